@@ -1,0 +1,24 @@
+#include "cli/CliCommon.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+int usage() {
+    std::fprintf(stderr, "pemakaian: kivu-cli PERINTAH [opsi]\n"
+                         "perintah:\n"
+                         "  profile   tulis profil koneksi ke berkas INI\n");
+    return CliUsage;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    if (command == "profile")
+        return RunProfileCommand(args);
+    return usage();
+}

@@ -1,0 +1,84 @@
+#include "core/Cipher.h"
+
+#include "core/TextUtils.h"
+
+#include <QByteArray>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSaltSize = 8;
+constexpr int kKeySize = 32;
+constexpr int kIvSize = 16;
+constexpr int kIterations = 10000;
+
+QString& passPhrase() {
+    static QString phrase = QStringLiteral(KIVU_CIPHER_PASSPHRASE);
+    return phrase;
+}
+
+bool deriveKey(const QByteArray& salt, unsigned char* key, unsigned char* iv) {
+    unsigned char out[kKeySize + kIvSize];
+    const QByteArray phrase = passPhrase().toUtf8();
+    if (PKCS5_PBKDF2_HMAC(phrase.constData(), int(phrase.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                          int(salt.size()), kIterations, EVP_sha256(), sizeof out, out) != 1)
+        return false;
+    std::copy(out, out + kKeySize, key);
+    std::copy(out + kKeySize, out + kKeySize + kIvSize, iv);
+    return true;
+}
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+QByteArray run(bool encrypt, const QByteArray& input, const QByteArray& salt) {
+    unsigned char key[kKeySize], iv[kIvSize];
+    if (!deriveKey(salt, key, iv))
+        return {};
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
+        return {};
+    QByteArray out(input.size() + kIvSize, Qt::Uninitialized);
+    int n1 = 0, n2 = 0;
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_CipherUpdate(ctx.get(), dst, &n1, reinterpret_cast<const unsigned char*>(input.constData()),
+                         int(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), dst + n1, &n2) != 1)
+        return {};
+    out.resize(n1 + n2);
+    return out;
+}
+
+} // namespace
+
+QString CipherPassPhrase() {
+    return passPhrase();
+}
+
+void SetCipherPassPhrase(const QString& phrase) {
+    passPhrase() = phrase;
+}
+
+QString EncryptText(const QString& text) {
+    if (IsBlank(text))
+        return text;
+    QByteArray salt(kSaltSize, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltSize) != 1)
+        return {};
+    const QByteArray cipher = run(true, text.toUtf8(), salt);
+    if (cipher.isEmpty())
+        return {};
+    return QString::fromLatin1((salt + cipher).toHex().toUpper());
+}
+
+QString DecryptText(const QString& hex) {
+    if (IsBlank(hex))
+        return hex;
+    const QByteArray raw = QByteArray::fromHex(hex.trimmed().toLatin1());
+    if (raw.size() <= kSaltSize)
+        return {};
+    const QByteArray plain = run(false, raw.mid(kSaltSize), raw.left(kSaltSize));
+    return QString::fromUtf8(plain);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// Errors that end the operation in progress and reach the window's error reporting
+// (a message box with the text), as driver and conversion errors do.
+class KivuError : public std::runtime_error {
+public:
+    explicit KivuError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// A text that should have been a number or a date.
+class ConversionError : public KivuError {
+public:
+    using KivuError::KivuError;
+};

@@ -1,0 +1,70 @@
+#include "core/Session.h"
+
+#include "core/Errors.h"
+#include "core/Ini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QString SessionDatabase;
+QString SessionCoreDatabase;
+QString SessionUser;
+QString SessionUserId;
+QString SessionBranchCode;
+QDate SessionDate(1899, 12, 30);
+int SessionProfileIndex = 0;
+QString SessionCompanyName;
+QString SessionCompanyAddress;
+QString SessionCompanyCity;
+QString SessionCompanyPhone;
+QString ProgramFolder;
+QString IniFilePath;
+GridColours SessionGridColours;
+
+QDate DayZero() {
+    return QDate(1899, 12, 30);
+}
+
+void InitProgramPaths() {
+    if (!ProgramFolder.isEmpty())
+        return;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    ProgramFolder = QDir::cleanPath(program.absolutePath()) + "/";
+    IniFilePath = ProgramFolder + program.completeBaseName() + ".ini";
+}
+
+void SetProgramPaths(const QString& folder, const QString& iniFile) {
+    ProgramFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + "/";
+    IniFilePath = iniFile;
+}
+
+void ReadGridColours() {
+    const GridColours d;
+    auto read = [](const char* key, const QString& def) {
+        return IniReadString(IniFilePath, "Configuration", key, def);
+    };
+    SessionGridColours.oddFront = read("ColorGridOddFront", d.oddFront);
+    SessionGridColours.oddBg = read("ColorGridOddBg", d.oddBg);
+    SessionGridColours.selectedFront = read("ColorGridSelectedFront", d.selectedFront);
+    SessionGridColours.selectedBg = read("ColorGridSelectedBg", d.selectedBg);
+    SessionGridColours.row = read("ColorGridRow", d.row);
+    SessionGridColours.minFront = read("ColorGridMinFront", d.minFront);
+    SessionGridColours.maxFront = read("ColorGridMaxFront", d.maxFront);
+}
+
+QString DateToText(const QDate& date) {
+    return date.toString("MM/dd/yyyy");
+}
+
+QDate TextToDate(const QString& text) {
+    static const QRegularExpression re(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(\s.*)?$)");
+    const auto m = re.match(text);
+    if (m.hasMatch()) {
+        const QDate d(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+        if (d.isValid())
+            return d;
+    }
+    throw ConversionError(QString("'%1' is not a valid date").arg(text));
+}

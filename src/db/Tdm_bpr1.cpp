@@ -1,0 +1,349 @@
+#include "db/Tdm_bpr1.h"
+
+#include "core/Cipher.h"
+#include "core/Ini.h"
+#include "core/Machine.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+Q_LOGGING_CATEGORY(kivuSql, "kivu.sql")
+
+namespace {
+
+Tdm_bpr1* theModule = nullptr;
+
+bool isConnectionLost(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    return code == "2006" || code == "2013";
+}
+
+QString valuesText(const QVariantList& values) {
+    QStringList parts;
+    for (const QVariant& v : values)
+        parts << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+    return parts.join(", ");
+}
+
+} // namespace
+
+QString LogStamp() {
+    return DateTextId(QDate::currentDate()) + " " + QTime::currentTime().toString("HH:mm:ss");
+}
+
+Tdm_bpr1::Tdm_bpr1() {
+    db_ = QSqlDatabase::addDatabase("QMYSQL", kName);
+}
+
+Tdm_bpr1::~Tdm_bpr1() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(kName);
+}
+
+Tdm_bpr1& Tdm_bpr1::Create() {
+    if (!theModule)
+        theModule = new Tdm_bpr1();
+    return *theModule;
+}
+
+Tdm_bpr1* Tdm_bpr1::Instance() {
+    return theModule;
+}
+
+void Tdm_bpr1::Destroy() {
+    delete theModule;
+    theModule = nullptr;
+}
+
+Tdm_bpr1& dm_bpr1() {
+    return Tdm_bpr1::Create();
+}
+
+QString Tdm_bpr1::ConnectionLogPath() {
+    return ProgramFolder + "Kestrandi.err";
+}
+QString Tdm_bpr1::DriverLogPath() {
+    return ProgramFolder + "Zotra.err";
+}
+
+void Tdm_bpr1::Connect() {
+    if (db_.isOpen())
+        db_.close();
+    if (SessionProfileIndex >= 0) {
+        const QString section = "KONEKSI_" + ZeroPad(SessionProfileIndex + 1, 2);
+        db_.setHostName(IniReadString(IniFilePath, section, "Host", "localhost"));
+        const QString portText = IniReadString(IniFilePath, section, "Port", "3306");
+        bool ok = false;
+        const int port = portText.trimmed().toInt(&ok);
+        if (!ok)
+            throw ConversionError(QString("'%1' is not a valid integer value").arg(portText));
+        db_.setPort(port);
+        const QString user = IniReadString(IniFilePath, section, "UserName", "");
+        db_.setUserName(IsBlank(user) ? QStringLiteral("root") : DecryptText(user));
+        const QString password = IniReadString(IniFilePath, section, "Password", "");
+        db_.setPassword(IsBlank(password) ? QString() : DecryptText(password));
+        db_.setDatabaseName(IniReadString(IniFilePath, section, "DatabaseName", ""));
+    }
+    // The driver's own reconnect is off: it would silently drop the session's user variables.
+    db_.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=60;CLIENT_COMPRESS=1");
+    if (!db_.open()) {
+        const QSqlError e = db_.lastError();
+        AppendLine(DriverLogPath(), e.text() + LogStamp());
+        throw DbError(e.text(), e.nativeErrorCode());
+    }
+    // Text columns arrive as UTF-8 whatever the server's defaults are.
+    QSqlQuery(db_).exec("SET NAMES utf8mb4");
+}
+
+bool Tdm_bpr1::IsConnected() const {
+    return db_.isOpen();
+}
+
+void Tdm_bpr1::Disconnect() {
+    db_.close();
+}
+
+void Tdm_bpr1::SetDatabase(const QString& schema) {
+    Query("USE " + Ident(schema));
+}
+
+bool Tdm_bpr1::IsIdent(const QString& name) {
+    static const QRegularExpression re("^[A-Za-z0-9_]+$");
+    return re.match(name).hasMatch();
+}
+
+QString Tdm_bpr1::Ident(const QString& name) {
+    if (!IsIdent(name))
+        throw KivuError(QString("Nama tabel atau kolom tidak sah: '%1'").arg(name));
+    return "`" + name + "`";
+}
+
+QString Tdm_bpr1::Table(const QString& table) {
+    return Ident(SessionDatabase) + "." + Ident(table);
+}
+
+void Tdm_bpr1::fail(const QSqlError& error, const QString& sql) {
+    Q_UNUSED(sql);
+    AppendLine(DriverLogPath(), error.text() + LogStamp());
+    if (isConnectionLost(error)) {
+        // Reopen once; the failed statement is reported, never re-run behind the caller's back.
+        AppendLine(ConnectionLogPath(), "Connection Lost" + LogStamp());
+        db_.close();
+        db_.open();
+        if (db_.isOpen()) {
+            QSqlQuery(db_).exec("SET NAMES utf8mb4");
+            if (!SessionDatabase.isEmpty() && IsIdent(SessionDatabase))
+                QSqlQuery(db_).exec("USE `" + SessionDatabase + "`");
+        }
+    }
+    throw DbError(error.text(), error.nativeErrorCode());
+}
+
+QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tagged) {
+    QString text = sql;
+    if (tagged) {
+        QString user = SessionUser;
+        user.remove('\r').remove('\n');
+        text = "#" + user + "\r\n " + sql;
+    }
+    if (monitor_)
+        qCDebug(kivuSql).noquote() << text << (values.isEmpty() ? QString() : " [" + valuesText(values) + "]");
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (values.isEmpty()) {
+        if (!q.exec(text))
+            fail(q.lastError(), sql);
+        return q;
+    }
+    // A failed prepare would make the driver substitute values into the text itself: never go on then.
+    if (!q.prepare(text))
+        fail(q.lastError(), sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        fail(q.lastError(), sql);
+    return q;
+}
+
+bool Tdm_bpr1::ExecSql(const QString& sql, const QVariantList& values) {
+    try {
+        run(sql, values, true);
+        return true;
+    } catch (const DbError& e) {
+        const QString source = values.isEmpty() ? sql : sql + "\n-- " + valuesText(values);
+        const QString db = Ident(SessionDatabase);
+        run("INSERT INTO " + Table("vant_logbin") + " (waktu, source_bin, AppVer, error_msg) VALUES (CONCAT(" + db +
+                ".get_tgl(), ' ', " + db + ".get_jam()), ?, ?, ?)",
+            {source, AppVersion(), e.message()}, false);
+        return false;
+    }
+}
+
+bool Tdm_bpr1::ExecSqlRaise(const QString& sql, const QVariantList& values) {
+    run(sql, values, true);
+    return true;
+}
+
+namespace {
+QString scalarText(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return DateToText(v.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? DateToText(dt.date()) : DateToText(dt.date()) + dt.toString(" HH:mm:ss");
+    }
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+} // namespace
+
+QString Tdm_bpr1::QueryScalar(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = run(sql, values, true);
+    if (!q.next())
+        return {};
+    return scalarText(q.value(0));
+}
+
+QSqlQuery Tdm_bpr1::Query(const QString& sql, const QVariantList& values) {
+    return run(sql, values, false);
+}
+
+bool Tdm_bpr1::WriteUserLog(const QString& menuCode, bool insert, const QString& note) {
+    if (insert)
+        return ExecSql("INSERT INTO " + Table("user_log") +
+                           " (`user`, kd_menu, waktu, ket, AppVer) VALUES (?, ?, NOW(), ?, ?)",
+                       {SessionUser, menuCode, IsBlank(note) ? QVariant() : QVariant(note), AppVersion()});
+    return ExecSql("DELETE FROM " + Table("user_log") + " WHERE `user` = ? AND kd_menu = ?", {SessionUser, menuCode});
+}
+
+bool Tdm_bpr1::IsAdminUser(const QString& login) {
+    return QueryScalar("SELECT `level` FROM " + Table("user") + " WHERE `user` = ?", {login}) == "1";
+}
+
+QString Tdm_bpr1::ReadParameter(const QString& id, const QString& def) {
+    QSqlQuery q = run("SELECT `value` FROM " + Table("parameter") + " WHERE id = ?", {id}, false);
+    if (q.next())
+        return q.value(0).toString();
+    WriteParameter(id, def);
+    return def;
+}
+
+bool Tdm_bpr1::WriteParameter(const QString& id, const QString& value) {
+    ExecSql("INSERT INTO " + Table("parameter") + " (id, `value`) VALUES (?, ?) ON DUPLICATE KEY UPDATE `value` = ?",
+            {id, value, value});
+    return true;
+}
+
+QString Tdm_bpr1::ReadSysParameter(const QString&, const QString& id, const QString& def) {
+    return ReadParameter(id, def);
+}
+
+bool Tdm_bpr1::WriteSysParameter(const QString&, const QString& id, const QString& value) {
+    return WriteParameter(id, value);
+}
+
+namespace {
+QString qualified(const QString& table) {
+    QStringList parts;
+    for (const QString& p : table.split('.'))
+        parts << Tdm_bpr1::Ident(p);
+    return parts.join('.');
+}
+} // namespace
+
+QString Tdm_bpr1::LookupValue(const QString& table, const QString& keyColumn, const QVariant& key,
+                              const QString& resultColumn) {
+    QSqlQuery q = run("SELECT " + Ident(resultColumn) + " FROM " + qualified(table) + " WHERE " + Ident(keyColumn) +
+                          " = ? LIMIT 1",
+                      {key}, false);
+    return q.next() ? scalarText(q.value(0)) : QString();
+}
+
+QDate Tdm_bpr1::LookupDate(const QString& table, const QString& keyColumn, const QVariant& key,
+                           const QString& dateColumn) {
+    QSqlQuery q =
+        run("SELECT " + Ident(dateColumn) + " FROM " + qualified(table) + " WHERE " + Ident(keyColumn) + " = ? LIMIT 1",
+            {key}, false);
+    if (!q.next() || q.value(0).isNull())
+        return DayZero();
+    const QVariant v = q.value(0);
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+
+bool Tdm_bpr1::IsHoliday(const QDate& date) {
+    if (date.dayOfWeek() == 7 && ReadSysParameter("SYS", "SYS_TRANSAKSI_MINGGU", "YA") == "TIDAK")
+        return true;
+    if (date.dayOfWeek() == 6 && ReadSysParameter("SYS", "SYS_TRANSAKSI_SABTU", "YA") == "TIDAK")
+        return true;
+    return QueryScalar("SELECT COUNT(*) FROM " + Table("hari_libur") + " WHERE tgl = ?", {date}).toInt() > 0;
+}
+
+QDate Tdm_bpr1::closingDateOf(const QString& id) {
+    const QString v = ReadSysParameter("SYS", id, "30/09/2013");
+    // Day, month and year sit at fixed positions of dd/mm/yyyy.
+    bool okD = false, okM = false, okY = false;
+    const int d = TakeMid(v, 1, 2).toInt(&okD);
+    const int m = TakeMid(v, 4, 2).toInt(&okM);
+    const int y = TakeMid(v, 7, 4).toInt(&okY);
+    const QDate date(y, m, d);
+    if (!okD || !okM || !okY || TakeMid(v, 7, 4).size() != 4 || !date.isValid())
+        throw ConversionError(QString("'%1' is not a valid date").arg(v));
+    return date;
+}
+
+QDate Tdm_bpr1::ClosingDate(const QString& suffix) {
+    return closingDateOf("SYS_TANGGAL_TUTUP_TRANSAKSI" + suffix);
+}
+
+QDate Tdm_bpr1::MonthlyClosingDate(const QString& suffix) {
+    return closingDateOf("SYS_TANGGAL_TUTUP_TRANSAKSI_BULANAN" + suffix);
+}
+
+QString Tdm_bpr1::instanceUser() const {
+    return OsUserName().toUpper().trimmed();
+}
+
+bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
+    // Counts today's registrations: the rows carry the local date-time they were made at.
+    const QDate today = QDate::currentDate();
+    const int count = QueryScalar("SELECT COUNT(*) FROM " + Table("daftar_dblock") +
+                                      " WHERE key_name = ? AND computer_name = ? AND computer_ip = ? AND "
+                                      "computer_user = ? AND DATE(waktu) = ?",
+                                  {keyName, ComputerNameOf(), LocalIpAddress(), instanceUser(), today})
+                          .toInt();
+    QString limitText = ReadParameter("MAX_LIMIT_PC", "2");
+    if (IsBlank(limitText))
+        limitText = "1";
+    bool ok = false;
+    const int limit = limitText.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConversionError(QString("'%1' is not a valid integer value").arg(limitText));
+    if (count >= limit)
+        return true;
+    ExecSql("INSERT INTO " + Table("daftar_dblock") +
+                " (key_name, status, user_id, waktu, computer_name, computer_ip, computer_user) "
+                "VALUES (?, 'Y', ?, ?, ?, ?, ?)",
+            {keyName, SessionUserId, QDateTime::currentDateTime(), ComputerNameOf(), LocalIpAddress(), instanceUser()});
+    return false;
+}
+
+bool Tdm_bpr1::UnregisterInstance(const QString& keyName) {
+    QSqlQuery q = run("SELECT id FROM " + Table("daftar_dblock") +
+                          " WHERE key_name = ? AND computer_name = ? AND computer_ip = ? AND computer_user = ? "
+                          "ORDER BY id LIMIT 1",
+                      {keyName, ComputerNameOf(), LocalIpAddress(), instanceUser()}, false);
+    const QVariant id = q.next() ? q.value(0) : QVariant(QString());
+    return ExecSql("DELETE FROM " + Table("daftar_dblock") + " WHERE id = ?", {id});
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/Errors.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// A failed statement or connection: the driver's message and its native error code.
+class DbError : public KivuError {
+public:
+    DbError(const QString& message, const QString& nativeCode) : KivuError(message), nativeCode_(nativeCode) {}
+    const QString& nativeCode() const { return nativeCode_; }
+
+private:
+    QString nativeCode_;
+};
+
+// The data module: owns the program's one database connection and the statement helpers
+// through which every other part talks to the server. Values always travel as bound values;
+// identifiers are checked and back-quoted.
+class Tdm_bpr1 {
+public:
+    static constexpr const char* kName = "dm_bpr1";
+
+    // The module exists from the login window's creation to the end of the program.
+    static Tdm_bpr1& Create();
+    static Tdm_bpr1* Instance(); // nullptr before Create
+    static void Destroy();       // closes the connection (tests, program end)
+
+    // Fills server, port, account, password and database from the connection profile
+    // (slot SessionProfileIndex + 1) and opens the connection; raises DbError or ConversionError.
+    // An open connection is closed first, so a new profile takes effect.
+    void Connect();
+    bool IsConnected() const;
+    void Disconnect();
+    // Makes the named schema the connection's current one.
+    void SetDatabase(const QString& schema);
+    // Statement monitor: every statement is written to the "kivu.sql" debug category.
+    void SetMonitor(bool on) { monitor_ = on; }
+    QSqlDatabase& MyCon2() { return db_; }
+
+    // `SessionDatabase`.`table`, both checked as identifiers.
+    static QString Table(const QString& table);
+    // `name` after checking ^[A-Za-z0-9_]+$; raises KivuError otherwise.
+    static QString Ident(const QString& name);
+    static bool IsIdent(const QString& name);
+
+    // Tagged statement; a failure leaves a vant_logbin row and returns false.
+    bool ExecSql(const QString& sql, const QVariantList& values = {});
+    // Tagged statement; a failure raises DbError.
+    bool ExecSqlRaise(const QString& sql, const QVariantList& values = {});
+    // Tagged query: first column of the first row as text (empty for no row or NULL); dates as MM/dd/yyyy.
+    QString QueryScalar(const QString& sql, const QVariantList& values = {});
+    // Untagged query for the windows' own statements; raises DbError. The query is positioned before the first row.
+    QSqlQuery Query(const QString& sql, const QVariantList& values = {});
+
+    bool WriteUserLog(const QString& menuCode, bool insert, const QString& note);
+    bool IsAdminUser(const QString& login);
+
+    QString ReadParameter(const QString& id, const QString& def);
+    bool WriteParameter(const QString& id, const QString& value);
+    QString ReadSysParameter(const QString& group, const QString& id, const QString& def);
+    bool WriteSysParameter(const QString& group, const QString& id, const QString& value);
+
+    // `table` is used as given ("schema.table" or "table"), each part checked as an identifier.
+    QString LookupValue(const QString& table, const QString& keyColumn, const QVariant& key,
+                        const QString& resultColumn);
+    QDate LookupDate(const QString& table, const QString& keyColumn, const QVariant& key, const QString& dateColumn);
+
+    bool IsHoliday(const QDate& date);
+    QDate ClosingDate(const QString& branchSuffix);
+    QDate MonthlyClosingDate(const QString& branchSuffix);
+    // True when the workstation's limit for the key is reached (nothing registered), else registers and returns false.
+    bool RegisterInstance(const QString& keyName);
+    bool UnregisterInstance(const QString& keyName);
+
+    // The two log files of the program folder.
+    static QString ConnectionLogPath(); // "Kestrandi.err"
+    static QString DriverLogPath();     // "Zotra.err"
+
+private:
+    Tdm_bpr1();
+    ~Tdm_bpr1();
+
+    QSqlQuery run(const QString& sql, const QVariantList& values, bool tagged);
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    QDate closingDateOf(const QString& id);
+    QString instanceUser() const;
+
+    QSqlDatabase db_;
+    bool monitor_ = false;
+};
+
+// The module's single instance; creates it when needed.
+Tdm_bpr1& dm_bpr1();
+
+// Log-line time stamp: DateTextId of today, a blank, hours:minutes:seconds.
+QString LogStamp();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test against a private MariaDB server started for this run only.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+scripts/install-deps.sh
+
+build=${KIVU_TEST_BUILD_DIR:-$root/build-test}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVU_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+server=$(mktemp -d /tmp/kivu-test-db.XXXXXX)
+cleanup() {
+    scripts/db-server.sh stop "$server" || true
+    rm -rf "$server"
+}
+trap cleanup EXIT
+port=$(scripts/db-server.sh start "$server")
+
+# The tests connect over TCP with an account of their own; the password never appears on a command line.
+password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+scripts/db-server.sh client "$server" <<SQL
+CREATE USER 'kivu_test'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON *.* TO 'kivu_test'@'127.0.0.1';
+SQL
+
+export KIVU_TEST_DB_PORT=$port KIVU_TEST_DB_USER=kivu_test KIVU_TEST_DB_PASSWORD=$password
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,149 @@
+#include "TestDatabase.h"
+
+#include "core/Cipher.h"
+#include "core/Ini.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+#include "db/Tdm_bpr1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+
+int TestServer::port() {
+    const QByteArray p = qgetenv("KIVU_TEST_DB_PORT");
+    return p.isEmpty() ? 3306 : p.toInt();
+}
+
+QString TestServer::user() {
+    const QString u = qEnvironmentVariable("KIVU_TEST_DB_USER");
+    return u.isEmpty() ? QStringLiteral("root") : u;
+}
+
+QString TestServer::password() {
+    return qEnvironmentVariable("KIVU_TEST_DB_PASSWORD");
+}
+
+bool TestServer::runScript(const QString& database, const QByteArray& script, QString* error) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MYSQL_PWD", password()); // kept off the command line
+    p.setProcessEnvironment(env);
+    QStringList args{"--no-defaults", "-h", host(), "-P", QString::number(port()), "-u", user(), "--batch"};
+    if (!database.isEmpty())
+        args << database;
+    p.start("mariadb", args);
+    if (!p.waitForStarted(10000)) {
+        if (error)
+            *error = "cannot start the mariadb client";
+        return false;
+    }
+    p.write(script);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    const bool ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok && error)
+        *error = QString::fromLocal8Bit(p.readAllStandardError());
+    return ok;
+}
+
+namespace {
+QByteArray scriptsOf(const QString& folder) {
+    QByteArray all;
+    QDir dir(QString(KIVU_SOURCE_DIR) + "/database/" + folder);
+    for (const QString& f : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll() + "\n";
+    }
+    return all;
+}
+} // namespace
+
+bool TestServer::createDatabase(const QString& name, bool demo, QString* error) {
+    const QByteArray create = "DROP DATABASE IF EXISTS `" + name.toLatin1() + "`; CREATE DATABASE `" + name.toLatin1() +
+                              "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;";
+    if (!runScript({}, create, error))
+        return false;
+    QByteArray script = scriptsOf("schema");
+    if (demo)
+        script += scriptsOf("demo");
+    return runScript(name, script, error);
+}
+
+bool TestServer::dropDatabase(const QString& name) {
+    return runScript({}, "DROP DATABASE IF EXISTS `" + name.toLatin1() + "`;");
+}
+
+void WriteTestProfile(const QString& iniFile, int slot, const QString& name, const QString& database) {
+    const QString section = "KONEKSI_" + ZeroPad(slot, 2);
+    IniWriteString(iniFile, section, "Name", name);
+    IniWriteString(iniFile, section, "Host", TestServer::host());
+    IniWriteString(iniFile, section, "Port", QString::number(TestServer::port()));
+    IniWriteString(iniFile, section, "UserName", EncryptText(TestServer::user()));
+    IniWriteString(iniFile, section, "Password", EncryptText(TestServer::password()));
+    IniWriteString(iniFile, section, "DatabaseName", database);
+    IniWriteString(iniFile, section, "DatabaseCore", database);
+}
+
+QString DbSuite::dbName_;
+std::unique_ptr<QTemporaryDir> DbSuite::folder_;
+
+QString DbSuite::programFolder() {
+    return ProgramFolder;
+}
+
+void DbSuite::SetUpTestSuite() {
+    static int counter = 0;
+    dbName_ = QString("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    folder_ = std::make_unique<QTemporaryDir>();
+    SetProgramPaths(folder_->path(), folder_->path() + "/kivu.ini");
+    WriteTestProfile(IniFilePath, 1, "Test", dbName_);
+    QString error;
+    ASSERT_TRUE(TestServer::createDatabase(dbName_, true, &error)) << error.toStdString();
+    SessionProfileIndex = 0;
+    SessionDatabase = dbName_;
+    SessionCoreDatabase = dbName_;
+    SessionUser = "admin";
+    SessionUserId = "1";
+    SessionBranchCode = "";
+    SessionDate = DayZero();
+    try {
+        dm_bpr1().Connect();
+        dm_bpr1().SetDatabase(dbName_);
+    } catch (const KivuError& e) {
+        FAIL() << "connect: " << e.message().toStdString();
+    }
+}
+
+void DbSuite::TearDownTestSuite() {
+    Tdm_bpr1::Destroy();
+    TestServer::dropDatabase(dbName_);
+    folder_.reset();
+    ProgramFolder.clear();
+    IniFilePath.clear();
+}
+
+void DbSuite::resetDatabase() {
+    QString error;
+    ASSERT_TRUE(TestServer::createDatabase(dbName_, true, &error)) << error.toStdString();
+    dm_bpr1().Connect();
+    dm_bpr1().SetDatabase(dbName_);
+}
+
+void DbSuite::exec(const QString& sql) {
+    QSqlQuery q(dm_bpr1().MyCon2());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+QString DbSuite::scalar(const QString& sql) {
+    QSqlQuery q(dm_bpr1().MyCon2());
+    if (!q.exec(sql) || !q.next()) {
+        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return {};
+    }
+    return q.value(0).isNull() ? QString() : q.value(0).toString();
+}

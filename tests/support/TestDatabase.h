@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The private test server that ./test.sh starts (KIVU_TEST_DB_PORT, KIVU_TEST_DB_USER, KIVU_TEST_DB_PASSWORD).
+struct TestServer {
+    static QString host() { return "127.0.0.1"; }
+    static int port();
+    static QString user();
+    static QString password();
+    // Runs an SQL script through the mariadb client; false (with the client's output in `error`) on failure.
+    static bool runScript(const QString& database, const QByteArray& script, QString* error = nullptr);
+    // Creates the database anew from database/schema/*.sql, then (when demo) database/demo/*.sql.
+    static bool createDatabase(const QString& name, bool demo = true, QString* error = nullptr);
+    static bool dropDatabase(const QString& name);
+};
+
+// A test suite with its own fresh bank database, a program folder with an INI file whose profile
+// slot 01 points at it, the session values of a logged-in administrator, and the data module connected.
+class DbSuite : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    static QString databaseName() { return dbName_; }
+    static QString programFolder(); // ends in "/"
+    // Re-creates the suite's database from the scripts (for tests that must start clean).
+    static void resetDatabase();
+    // Runs a statement directly on the data module's connection; fails the test on error.
+    static void exec(const QString& sql);
+    static QString scalar(const QString& sql);
+
+protected:
+    static QString dbName_;
+    static std::unique_ptr<QTemporaryDir> folder_;
+};
+
+// Writes connection profile slot `slot` (1-based) of `iniFile` for the test server and database.
+void WriteTestProfile(const QString& iniFile, int slot, const QString& name, const QString& database);
