@@ -1,0 +1,3 @@
+#include "forms/framework/FormRegistry.h"
+
+bool OpenReportForm(const QString&, const QDate&, const QDate&, QWidget*) { return false; }

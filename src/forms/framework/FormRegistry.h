@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+// Opens the list window of one report form, modally, and destroys it when it closes.
+// kodeForm is the registry code and console button suffix ("0000" CR006-A ... "1000" LQ006-A).
+// The console hands over its period; forms that take only the report date ignore periodStart.
+// Returns false (nothing shown) for a form that has no list window.
+bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDate& periodEnd, QWidget* parent);
