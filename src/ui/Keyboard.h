@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QGuiApplication>
+
+// True while a Control key is held down.
+inline bool IsCtrlDown() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}

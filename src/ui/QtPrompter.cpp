@@ -1,0 +1,69 @@
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* owner() {
+    return QApplication::activeWindow();
+}
+
+// "\r\n" in the program's texts is a line break.
+QString boxText(const QString& text) {
+    QString t = text;
+    return t.replace("\r\n", "\n");
+}
+
+} // namespace
+
+bool QtPrompter::ShowMsg(int kind, const QString& text) {
+    QMessageBox box(owner());
+    box.setText(boxText(text));
+    switch (kind) {
+    case 1:
+        QApplication::beep();
+        box.setWindowTitle("Informasi");
+        box.setIcon(QMessageBox::Information);
+        box.setStandardButtons(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok;
+    case 2:
+        QApplication::beep();
+        box.setWindowTitle("Perhatian");
+        box.setIcon(QMessageBox::Warning);
+        box.setStandardButtons(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok;
+    case 3:
+        box.setWindowTitle("Konfirmasi");
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    default:
+        return false;
+    }
+}
+
+void QtPrompter::ShowError(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, boxText(text), QMessageBox::Ok, owner());
+    box.exec();
+}
+
+bool QtPrompter::InputBox(const QString& caption, const QString& prompt, QString& value) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(owner(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = answer;
+    return ok;
+}
+
+QString QtPrompter::ChooseFolder(const QString& caption, const QString& initialFolder) {
+    return QFileDialog::getExistingDirectory(owner(), caption, initialFolder);
+}
+
+void QtPrompter::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
