@@ -1,0 +1,124 @@
+#include "forms/framework/EntryRules.h"
+
+#include "forms/framework/FormStatements.h"
+
+#include "core/Errors.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+#include "db/Tdm_bpr1.h"
+
+#include <QSqlRecord>
+
+QString DescriptionControl(const QString& codeControl) {
+    return "nm_" + codeControl;
+}
+
+QString ButtonControl(const QString& codeControl) {
+    return "bt_" + codeControl;
+}
+
+namespace {
+QString schemaTable(const QString& table) {
+    return SessionDatabase + "." + table;
+}
+} // namespace
+
+bool EntryRules::CodeCheck(const QString& control) {
+    const EntryField* field = d_.field(control);
+    const QString code = f_.text(control);
+    if (!field || IsBlank(code))
+        return true;
+    if (dm_bpr1().QueryScalar(FormSql::RefCodeCount(field->refTable), {code}) == "0") {
+        ShowMsg(2, "Kode sandi tersebut tidak ada");
+        f_.focusBack(control);
+        return false;
+    }
+    f_.setText(DescriptionControl(control),
+               dm_bpr1().LookupValue(schemaTable(field->refTable), "sandi", code, field->refColumn));
+    return true;
+}
+
+bool EntryRules::CustomerCheck() {
+    const QString cif = f_.text("nomor_cif");
+    if (IsBlank(cif))
+        return true;
+    if (dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("nasabah") + " WHERE `NASABAH_ID` = ?",
+                              {cif}) == "0") {
+        ShowMsg(2, "Kode sandi tersebut tidak ada");
+        f_.focusBack("nomor_cif");
+        return false;
+    }
+    f_.setText("nama_cif", dm_bpr1().LookupValue(schemaTable("nasabah"), "NASABAH_ID", cif, "NAMA_NASABAH"));
+    f_.setText("no_identitas", dm_bpr1().LookupValue(schemaTable("nasabah"), "NASABAH_ID", cif, "no_id"));
+    return true;
+}
+
+void EntryRules::AccountCheck(const QString& entryMode) {
+    const QString account = f_.text("no_rekening");
+    if (!IsBlank(account) && entryMode == "1") {
+        if (dm_bpr1().QueryScalar(FormSql::AccountCount(d_), {account}) != "0") {
+            ShowMsg(2, f_.hintOf("no_rekening") + " sudah ada...!");
+            f_.focusBack("no_rekening");
+            return;
+        }
+        AccountFill(account);
+    }
+    f_.markChanged();
+}
+
+void EntryRules::AccountFill(const QString& account) {
+    for (const FillStep& step : d_.accountFill) {
+        const QString value = dm_bpr1().LookupValue(schemaTable(step.table), "no_rekening", account, step.column);
+        const EntryField* field = d_.field(step.control);
+        const FieldKind kind = field ? field->kind : FieldKind::Text;
+        switch (kind) {
+        case FieldKind::Amount:
+            f_.setAmount(step.control, value.toDouble());
+            break;
+        case FieldKind::Date:
+            f_.setDate(step.control, TextToDate(value)); // an empty value stops the fill here
+            break;
+        case FieldKind::Customer:
+            f_.setText(step.control, value);
+            CustomerCheck();
+            break;
+        case FieldKind::Code:
+            f_.setText(step.control, value);
+            CodeCheck(step.control);
+            break;
+        case FieldKind::Text:
+            f_.setText(step.control, value);
+            break;
+        }
+    }
+    f_.markChanged();
+}
+
+void EntryRules::FillFromRow(const QSqlRecord& row) {
+    for (const QString& control : d_.fillOrder()) {
+        const EntryField* field = d_.field(control);
+        if (!field || field->column.isEmpty())
+            continue;
+        const QVariant v = row.value(field->column);
+        switch (field->kind) {
+        case FieldKind::Amount:
+            f_.setAmount(control, v.toDouble());
+            break;
+        case FieldKind::Date:
+            f_.setDate(control, FormSql::ImportValue(v, ColumnType::Date).toDate());
+            break;
+        case FieldKind::Customer:
+            f_.setText(control, v.toString());
+            CustomerCheck();
+            break;
+        case FieldKind::Code:
+            f_.setText(control, v.toString());
+            CodeCheck(control);
+            break;
+        case FieldKind::Text:
+            f_.setText(control, v.toString());
+            break;
+        }
+    }
+}

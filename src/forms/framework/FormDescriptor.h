@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class EntryFieldAccess;
+class Tfr_ReportEntry;
+class Tfr_ReportList;
+class QWidget;
+
+// A report form described as data: the list window, the entry dialog and every statement they run
+// are built from one of these. Only what is truly particular to a form is a hook.
+
+enum class ColumnType { Text, Number, Date };
+
+struct ReportColumn {
+    ReportColumn(const QString& name, ColumnType type = ColumnType::Text, int width = 0, const QString& source = {})
+        : name(name), type(type), width(width), source(source) {}
+    QString name;
+    ColumnType type = ColumnType::Text;
+    int width = 0;  // characters of a text column
+    QString source; // dialog control written into it on save; empty: the field loaded from this column
+};
+
+enum class CellFormat { Plain, Amount, Date };
+
+struct GridColumn {
+    GridColumn(const QString& field, const QString& title, CellFormat format = CellFormat::Plain, bool bold = false)
+        : field(field), title(title), format(format), bold(bold) {}
+    QString field;
+    QString title;
+    CellFormat format = CellFormat::Plain;
+    bool bold = false;
+};
+
+struct ImportMapping {
+    QString viewColumn;
+    QString tableColumn;
+};
+
+// How a value is written into a log or error line.
+enum class TextFormat { Plain, DateTextId, ShortDate };
+
+// A literal followed (optionally) by the value of a column.
+struct TextPiece {
+    TextPiece(const QString& literal = {}, const QString& column = {}, TextFormat format = TextFormat::Plain)
+        : literal(literal), column(column), format(format) {}
+    QString literal;
+    QString column;
+    TextFormat format = TextFormat::Plain;
+};
+
+enum class FieldKind {
+    Customer, // nomor_cif with the read-only name nama_cif; customer check on leaving
+    Code,     // sandi_X with bt_sandi_X and nm_sandi_X; code check on leaving, lookup on the button
+    Text,
+    Amount,
+    Date
+};
+
+struct EntryField {
+    EntryField(const QString& control, const QString& label, const QString& hint, FieldKind kind, bool required = false,
+               bool readOnly = false, bool marksChanged = false, const QString& column = {},
+               const QString& refTable = {}, const QString& refColumn = {}, int maxLength = -1, bool limitOnAdd = true,
+               int page = 1, const QString& group = {})
+        : control(control), label(label), hint(hint), kind(kind), required(required), readOnly(readOnly),
+          marksChanged(marksChanged), column(column), refTable(refTable), refColumn(refColumn), maxLength(maxLength),
+          limitOnAdd(limitOnAdd), page(page), group(group) {}
+    QString control;
+    QString label;
+    QString hint;
+    FieldKind kind = FieldKind::Text;
+    bool required = false;
+    bool readOnly = false;
+    bool marksChanged = false; // a change of its text marks the dialog changed
+    QString column;            // table column it is loaded from on Edit; empty: not loaded
+    QString refTable;          // codes: reference table and its description column
+    QString refColumn;
+    int maxLength = -1;     // -1: the width of `column`; 0: no limit
+    bool limitOnAdd = true; // false: the maximum length is set on Edit only
+    int page = 1;           // 1 or 2
+    QString group;          // group box on its page; empty: none
+};
+
+// One step of the account fill: control := table.column of the account (looked up by no_rekening).
+// A code field gets its code check after it, the customer field its customer check; a date field
+// refuses an empty value with a conversion error.
+struct FillStep {
+    QString control;
+    QString table;
+    QString column;
+};
+
+enum class ImportVariant { RowUpsert, Own };
+
+struct FormDescriptor {
+    // Registry and windows.
+    QString kodeForm;   // "0000"
+    QString windowName; // "fr_FormKivuCR006"
+    QString caption;
+    QString mainQueryName; // "MyQRekeningKredit"
+    bool periodEndOnly = false;
+
+    // Report table.
+    QString table;
+    QList<ReportColumn> columns; // table order, flag_detail first
+    QStringList keyColumns;
+
+    // List window.
+    QList<GridColumn> grid;
+    QString totalColumn;
+    QString totalLabel;
+    bool officeFilter = false;
+    QString balanceColumn; // listed rows have it > 0; empty: no condition
+    QString searchColumn;
+    bool searchStripsDash = false;
+    bool searchAppliesOfficeFilter = true;
+
+    ImportVariant importVariant = ImportVariant::RowUpsert;
+    QString importView;
+    QList<ImportMapping> importMap;
+    TextPiece importError; // literal + the view column named
+    QList<TextPiece> deleteLog;
+
+    // Entry dialog.
+    QString entryName;
+    QString entryCaption;
+    QString entryGroup;
+    QList<EntryField> fields;  // tab order, page 1 first
+    QStringList editOrder;     // order of filling on Edit; empty: field order
+    bool accountCheck = false; // credit forms: leaving no_rekening or no_identitas checks and fills
+    QList<FillStep> accountFill;
+    bool newDateIsPeriodEnd = false; // Tambah puts PeriodEnd, not SessionDate, into the date fields
+
+    // Hooks for what is particular to a form.
+    std::function<Tfr_ReportEntry*(QWidget* parent)> createEntry;
+    // Runs after a field's value changed (derived totals).
+    std::function<void(EntryFieldAccess& fields, const QString& control)> derive;
+    // Replaces the row-upsert import after the confirmation; runs with the window.
+    std::function<void(Tfr_ReportList& list)> ownImport;
+    // Runs after the rows of a row-upsert import, before its closing message.
+    std::function<void(Tfr_ReportList& list)> afterImport;
+
+    // Look-ups.
+    const ReportColumn* column(const QString& name) const;
+    const EntryField* field(const QString& control) const;
+    int columnIndex(const QString& name) const;
+    QStringList columnNames() const;
+    // Maximum length of a field: its own, else the width of its column (0: none).
+    int maxLengthOf(const EntryField& f) const;
+    // The control whose value a column takes on save; empty for flag_detail.
+    QString sourceOf(const ReportColumn& c) const;
+    QStringList fillOrder() const;
+};

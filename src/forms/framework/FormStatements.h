@@ -1,0 +1,65 @@
+#pragma once
+
+#include "forms/framework/FormDescriptor.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// A replaceable condition: a whole clause beginning with WHERE (or nothing) and its bound values.
+struct SqlCondition {
+    QString text;
+    QVariantList values;
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+// Every statement of the report forms, built from a descriptor. Identifiers are checked and
+// back-quoted (Tdm_bpr1::Ident/Table); values are always left to bound parameters.
+namespace FormSql {
+
+QString ColumnList(const FormDescriptor& d);
+// The main query and the totals query name the table without the schema (the connection's current one).
+QString MainQuery(const FormDescriptor& d, const SqlCondition& where);
+QString TotalsQuery(const FormDescriptor& d, const SqlCondition& where);
+// The office filter's condition for an office (sandi_cabang "000" is the consolidated entry).
+SqlCondition OfficeCondition(const FormDescriptor& d, const QString& sandiCabang);
+QString OfficeQuery();
+
+QString KeyCondition(const FormDescriptor& d); // WHERE `k1` = ? AND ...
+QString SelectRow(const FormDescriptor& d);    // the entry dialog's row, by key
+// INSERT … ON DUPLICATE KEY UPDATE; values: UpsertValues(row).
+QString Upsert(const FormDescriptor& d);
+QVariantList UpsertValues(const QVariantList& row);
+// UPDATE … SET every column WHERE key; values: row then the old key.
+QString Update(const FormDescriptor& d);
+QString Delete(const FormDescriptor& d);
+QString Truncate(const FormDescriptor& d);
+// The search column of a row whose column (with "-" removed when the form says so) equals the text.
+QString SearchFallback(const FormDescriptor& d);
+QString AccountCount(const FormDescriptor& d);
+
+QString SetPeriodVariables(); // values: the two dates
+QString ImportSelect(const FormDescriptor& d);
+// A view value as the table column takes it: NULL becomes the zero date, 0 or an empty text.
+QVariant ImportValue(const QVariant& value, ColumnType target);
+// The table row (table order, flag_detail "D") from one view row.
+QVariantList ImportRow(const FormDescriptor& d, const QSqlRecord& view);
+
+// Reference tables.
+QString RefQuery(const QString& table, const QString& descriptionColumn, const SqlCondition& where);
+SqlCondition RefSearch(const QString& descriptionColumn, const QString& text);
+QString RefCodeCount(const QString& table); // selectable codes equal to ?
+
+// "%text%" with the LIKE wildcards of the text escaped by "!" (the statements say ESCAPE '!').
+QString LikeContains(const QString& text);
+
+// Log and error lines from a row.
+QString PieceText(const QList<TextPiece>& pieces, const QSqlRecord& row);
+QString FormatValue(const QVariant& value, TextFormat format);
+
+// "#,#0.00" and "#,#0".
+QString FormatAmount(double value);
+QString FormatCount(qlonglong value);
+
+} // namespace FormSql

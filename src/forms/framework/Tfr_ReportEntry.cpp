@@ -1,0 +1,323 @@
+#include "forms/framework/Tfr_ReportEntry.h"
+
+#include "forms/framework/FormWidgets.h"
+#include "forms/framework/Tfr_MasterRefKIVU.h"
+
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit* readOnlyBeside(const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus); // outside the tab order
+    e->setMinimumWidth(260);
+    return e;
+}
+} // namespace
+
+Tfr_ReportEntry::Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent)
+    : Tfr_template(parent), d_(d), rules_(d, *this) {
+    setObjectName(d.entryName);
+    setWindowTitle(d.entryCaption);
+
+    auto* sPanel2 = new QWidget(this);
+    sPanel2->setObjectName("sPanel2");
+    auto* GroupEdit = new QGroupBox(d.entryGroup, sPanel2);
+    GroupEdit->setObjectName("GroupEdit");
+    sPageControl1 = new QTabWidget(GroupEdit);
+    sPageControl1->setObjectName("sPageControl1");
+    sPageControl1->setStyleSheet("QTabBar::tab:selected { font-weight: bold; }");
+    (new QVBoxLayout(GroupEdit))->addWidget(sPageControl1);
+    (new QVBoxLayout(sPanel2))->addWidget(GroupEdit);
+
+    int pages = 1;
+    for (const EntryField& f : d.fields)
+        pages = qMax(pages, f.page);
+    for (int p = 1; p <= pages; ++p) {
+        auto* sheet = new QWidget(sPageControl1);
+        sheet->setObjectName(QString("sTabSheet%1").arg(p));
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        auto* plain = new QGridLayout();
+        sheetLayout->addLayout(plain);
+        QHash<QString, QGridLayout*> groups;
+        QHash<QGridLayout*, int> rows;
+        for (const EntryField& f : d.fields) {
+            if (f.page != p)
+                continue;
+            QGridLayout* grid = plain;
+            QWidget* owner = sheet;
+            if (!f.group.isEmpty()) {
+                if (!groups.contains(f.group)) {
+                    auto* box = new QGroupBox(f.group, sheet);
+                    box->setObjectName("grp_" + QString(f.group).replace(' ', '_'));
+                    groups[f.group] = new QGridLayout(box);
+                    sheetLayout->addWidget(box);
+                }
+                grid = groups[f.group];
+                owner = grid->parentWidget();
+            }
+            buildField(f, owner, grid, rows[grid]++);
+        }
+        sheetLayout->addStretch();
+        sPageControl1->addTab(sheet, QString("Page %1").arg(p));
+    }
+
+    auto* sPanel1 = new QWidget(this);
+    sPanel1->setObjectName("sPanel1");
+    auto* buttons = new QHBoxLayout(sPanel1);
+    bt_save = new QPushButton("&Save", sPanel1);
+    bt_save->setObjectName("bt_save");
+    SetHint(bt_save, "Save");
+    bt_cancel = new QPushButton("&Cancel", sPanel1);
+    bt_cancel->setObjectName("bt_cancel");
+    SetHint(bt_cancel, "Close");
+    buttons->addStretch();
+    buttons->addWidget(bt_save);
+    buttons->addWidget(bt_cancel);
+    connect(bt_save, &QPushButton::clicked, this, [this] { RunReported([this] { bt_saveClick(); }); });
+    connect(bt_cancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sPanel2, 1);
+    layout->addWidget(sPanel1);
+
+    SetTag(this, 0);
+    FormCreate();
+}
+
+QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGridLayout* grid, int row) {
+    auto* label = new QLabel(f.label, parent);
+    label->setObjectName("lbl_" + f.control);
+    grid->addWidget(label, row, 0);
+    QWidget* w = nullptr;
+    switch (f.kind) {
+    case FieldKind::Amount: {
+        auto* a = new AmountEdit(parent);
+        connect(a, &QDoubleSpinBox::valueChanged, this, [this, &f] { valueChanged(f); });
+        w = a;
+        break;
+    }
+    case FieldKind::Date: {
+        auto* de = new QDateEdit(parent);
+        de->setDisplayFormat("dd/MM/yyyy");
+        de->setCalendarPopup(true);
+        de->setMinimumDate(QDate(1752, 9, 14));
+        connect(de, &QDateEdit::dateChanged, this, [this, &f] { valueChanged(f); });
+        w = de;
+        break;
+    }
+    default: {
+        auto* e = new QLineEdit(parent);
+        e->setValidator(new UpperCaseValidator(e));
+        e->setReadOnly(f.readOnly);
+        connect(e, &QLineEdit::textChanged, this, [this, &f] { valueChanged(f); });
+        w = e;
+        break;
+    }
+    }
+    w->setObjectName(f.control);
+    SetHint(w, f.hint);
+    if (f.required)
+        SetTag(w, 1);
+    w->installEventFilter(this);
+    widgets_[f.control] = w;
+    grid->addWidget(w, row, 1);
+    if (f.kind == FieldKind::Customer) {
+        QLineEdit* name = readOnlyBeside("nama_cif", parent);
+        widgets_["nama_cif"] = name;
+        grid->addWidget(name, row, 2, 1, 2);
+    } else if (f.kind == FieldKind::Code) {
+        auto* bt = new QPushButton("...", parent);
+        bt->setObjectName(ButtonControl(f.control));
+        bt->setFixedWidth(28);
+        bt->setFocusPolicy(Qt::NoFocus);
+        connect(bt, &QPushButton::clicked, this, [this, c = f.control] { RunReported([&] { LookupCode(c); }); });
+        grid->addWidget(bt, row, 2);
+        QLineEdit* desc = readOnlyBeside(DescriptionControl(f.control), parent);
+        widgets_[desc->objectName()] = desc;
+        grid->addWidget(desc, row, 3);
+    }
+    return w;
+}
+
+void Tfr_ReportEntry::valueChanged(const EntryField& f) {
+    if (f.marksChanged)
+        markChanged();
+    if (d_.derive)
+        d_.derive(*this, f.control);
+}
+
+void Tfr_ReportEntry::applyMaxLengths(bool adding) {
+    for (const EntryField& f : d_.fields) {
+        auto* e = qobject_cast<QLineEdit*>(widgets_.value(f.control));
+        if (!e || (adding && !f.limitOnAdd))
+            continue;
+        const int max = d_.maxLengthOf(f);
+        e->setMaxLength(max > 0 ? max : 32767);
+    }
+}
+
+void Tfr_ReportEntry::PrepareNew(const QDate& newDate) {
+    applyMaxLengths(true);
+    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
+        if (auto* e = qobject_cast<QLineEdit*>(it.value()))
+            e->clear();
+        else if (auto* a = qobject_cast<AmountEdit*>(it.value()))
+            a->setValue(0);
+        else if (auto* de = qobject_cast<QDateEdit*>(it.value()))
+            de->setDate(newDate);
+    }
+}
+
+void Tfr_ReportEntry::PrepareEdit(const QSqlRecord& row) {
+    applyMaxLengths(false);
+    rules_.FillFromRow(row);
+}
+
+QVariantList Tfr_ReportEntry::RowValues() const {
+    QVariantList row;
+    for (const ReportColumn& c : d_.columns) {
+        const QString source = d_.sourceOf(c);
+        if (source.isEmpty()) {
+            row << (c.name == "flag_detail" ? QVariant(QString("D")) : QVariant());
+            continue;
+        }
+        switch (c.type) {
+        case ColumnType::Number:
+            row << amount(source);
+            break;
+        case ColumnType::Date:
+            row << date(source);
+            break;
+        case ColumnType::Text:
+            row << text(source);
+            break;
+        }
+    }
+    return row;
+}
+
+bool Tfr_ReportEntry::hasExitRule(const QString& control) const {
+    const EntryField* f = d_.field(control);
+    if (!f)
+        return false;
+    return f->kind == FieldKind::Code || f->kind == FieldKind::Customer ||
+           (d_.accountCheck && (control == "no_rekening" || control == "no_identitas"));
+}
+
+void Tfr_ReportEntry::FieldExit(const QString& control) {
+    const EntryField* f = d_.field(control);
+    if (!f)
+        return;
+    if (d_.accountCheck && (control == "no_rekening" || control == "no_identitas"))
+        rules_.AccountCheck(EntryMode);
+    else if (f->kind == FieldKind::Code)
+        rules_.CodeCheck(control);
+    else if (f->kind == FieldKind::Customer)
+        rules_.CustomerCheck();
+}
+
+void Tfr_ReportEntry::LookupCode(const QString& control) {
+    const EntryField* f = d_.field(control);
+    if (!f)
+        return;
+    Tfr_MasterRefKIVU lookup(f->refTable, f->refColumn, this);
+    lookup.exec();
+    if (TagOf(&lookup) != 2)
+        return;
+    setText(control, lookup.PickedCode());
+    setText(DescriptionControl(control), lookup.PickedDescription());
+    markChanged();
+}
+
+void Tfr_ReportEntry::bt_saveClick() {
+    if (!CheckRequiredFields())
+        return;
+    SetState(2);
+    accept();
+}
+
+void Tfr_ReportEntry::reject() {
+    if (State() == 1 && !ShowMsg(3, "Batalkan perubahan data ?"))
+        return;
+    Tfr_template::reject();
+}
+
+void Tfr_ReportEntry::showEvent(QShowEvent* event) {
+    sPageControl1->setCurrentIndex(0);
+    Tfr_template::showEvent(event);
+}
+
+bool Tfr_ReportEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a move to another control of this dialog is leaving the field (not a message box opening).
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) {
+            const QString control = watched->objectName();
+            if (hasExitRule(control))
+                RunReported([&] { FieldExit(control); });
+        }
+    }
+    return Tfr_template::eventFilter(watched, event);
+}
+
+QString Tfr_ReportEntry::text(const QString& control) const {
+    QWidget* w = widgets_.value(control);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* a = qobject_cast<AmountEdit*>(w))
+        return a->cleanText();
+    if (auto* de = qobject_cast<QDateEdit*>(w))
+        return DateToText(de->date());
+    return {};
+}
+
+void Tfr_ReportEntry::setText(const QString& control, const QString& value) {
+    if (auto* e = qobject_cast<QLineEdit*>(widgets_.value(control)))
+        e->setText(value);
+}
+
+double Tfr_ReportEntry::amount(const QString& control) const {
+    auto* a = qobject_cast<AmountEdit*>(widgets_.value(control));
+    return a ? a->value() : 0;
+}
+
+void Tfr_ReportEntry::setAmount(const QString& control, double value) {
+    if (auto* a = qobject_cast<AmountEdit*>(widgets_.value(control)))
+        a->setValue(value);
+}
+
+QDate Tfr_ReportEntry::date(const QString& control) const {
+    auto* de = qobject_cast<QDateEdit*>(widgets_.value(control));
+    return de ? de->date() : QDate();
+}
+
+void Tfr_ReportEntry::setDate(const QString& control, const QDate& value) {
+    if (auto* de = qobject_cast<QDateEdit*>(widgets_.value(control)))
+        de->setDate(value);
+}
+
+QString Tfr_ReportEntry::hintOf(const QString& control) const {
+    QWidget* w = widgets_.value(control);
+    return w ? HintOf(w) : QString();
+}
+
+void Tfr_ReportEntry::focusBack(const QString& control) {
+    QWidget* w = widgets_.value(control);
+    if (w && isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+        w->setFocus();
+}

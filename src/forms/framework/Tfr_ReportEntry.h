@@ -1,0 +1,70 @@
+#pragma once
+
+#include "forms/framework/EntryRules.h"
+#include "forms/framework/FormDescriptor.h"
+#include "ui/Tfr_template.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <QVariantList>
+
+class QPushButton;
+class QTabWidget;
+
+// The entry dialog of a report form, built from its descriptor. Tag: 0 unchanged, 1 changed, 2 saved.
+class Tfr_ReportEntry : public Tfr_template, public EntryFieldAccess {
+    Q_OBJECT
+public:
+    Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent = nullptr);
+
+    // "1" adding, "2" editing; set by the list window before it prepares the dialog.
+    QString EntryMode;
+
+    int State() const { return TagOf(this); }
+    void SetState(int state) { SetTag(const_cast<Tfr_ReportEntry*>(this), state); }
+
+    // Tambah: blank texts, zero amounts, the new date; maximum lengths of the fields.
+    void PrepareNew(const QDate& newDate);
+    // Edit: the stored row, with the checks of the filled fields.
+    void PrepareEdit(const QSqlRecord& row);
+    // The row to write, in table order.
+    QVariantList RowValues() const;
+
+    // Event handlers (also the tests' handle on "leaving" a field and on the buttons).
+    void FieldExit(const QString& control);
+    void LookupCode(const QString& control);
+    void bt_saveClick();
+
+    QWidget* Field(const QString& control) const { return widgets_.value(control); }
+
+    // EntryFieldAccess
+    QString text(const QString& control) const override;
+    void setText(const QString& control, const QString& value) override;
+    double amount(const QString& control) const override;
+    void setAmount(const QString& control, double value) override;
+    QDate date(const QString& control) const override;
+    void setDate(const QString& control, const QDate& date) override;
+    QString hintOf(const QString& control) const override;
+    void focusBack(const QString& control) override;
+    void markChanged() override { SetState(1); }
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildField(const EntryField& f, QWidget* parent, class QGridLayout* grid, int row);
+    void valueChanged(const EntryField& f);
+    void applyMaxLengths(bool adding);
+    bool hasExitRule(const QString& control) const;
+
+    const FormDescriptor& d_;
+    EntryRules rules_;
+    QHash<QString, QWidget*> widgets_;
+    QTabWidget* sPageControl1 = nullptr;
+    QPushButton* bt_save = nullptr;
+    QPushButton* bt_cancel = nullptr;
+};

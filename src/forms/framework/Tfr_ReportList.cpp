@@ -1,0 +1,411 @@
+#include "forms/framework/Tfr_ReportList.h"
+
+#include "forms/framework/FormWidgets.h"
+#include "forms/framework/Tfr_ReportEntry.h"
+#include "ui/GridColourDelegate.h"
+
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+#include "db/Tdm_bpr1.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+constexpr int SandiCabangRole = Qt::UserRole + 1;
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLineEdit* numberBox(const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+} // namespace
+
+Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_template(parent), d_(d), table_(d) {
+    setObjectName(d.windowName);
+    setWindowTitle(d.caption);
+    resize(980, 620);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+
+    auto* sPanel4 = new QWidget(this);
+    sPanel4->setObjectName("sPanel4");
+    auto* top = new QHBoxLayout(sPanel4);
+    auto* Label58 = new QLabel("Search", sPanel4);
+    Label58->setObjectName("Label58");
+    Edit1 = new QLineEdit(sPanel4);
+    Edit1->setObjectName("Edit1");
+    bt_search = new QPushButton(sPanel4);
+    bt_search->setObjectName("bt_search");
+    bt_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    top->addWidget(Label58);
+    top->addWidget(Edit1, 1);
+    top->addWidget(bt_search);
+    if (d.officeFilter) {
+        auto* Label13 = new QLabel("Kode Cabang", sPanel4);
+        Label13->setObjectName("Label13");
+        cb_kantor = new QComboBox(sPanel4);
+        cb_kantor->setObjectName("cb_kantor");
+        cb_kantor->setMinimumWidth(220);
+        cb_kantor->view()->setMinimumWidth(300);
+        top->addSpacing(16);
+        top->addWidget(Label13);
+        top->addWidget(cb_kantor);
+        connect(cb_kantor, &QComboBox::activated, this, [this] { RunReported([this] { cb_kantorChange(); }); });
+    }
+
+    auto* sPanel2 = new QWidget(this);
+    sPanel2->setObjectName("sPanel2");
+    auto* centre = new QVBoxLayout(sPanel2);
+    centre->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new QTableView(sPanel2);
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->setItemDelegate(new GridColourDelegate(DBGrid1));
+    query_ = new QSqlQueryModel(this);
+    query_->setObjectName(d.mainQueryName);
+    grid_ = new ReportGridModel(d.grid, this);
+    grid_->setSourceModel(query_);
+    DBGrid1->setModel(grid_);
+    sMemo1 = new QPlainTextEdit(sPanel2);
+    sMemo1->setObjectName("sMemo1");
+    sMemo1->setReadOnly(true);
+    sMemo1->setMaximumHeight(110);
+    sMemo1->hide();
+    centre->addWidget(DBGrid1, 1);
+    centre->addWidget(sMemo1);
+
+    sGauge1 = new QProgressBar(this);
+    sGauge1->setObjectName("sGauge1");
+    sGauge1->setFormat("%p%");
+    sGauge1->hide();
+
+    auto* panel_info = new QWidget(this);
+    panel_info->setObjectName("panel_info");
+    auto* info = new QHBoxLayout(panel_info);
+    auto* sLabel3 = new QLabel("Record", panel_info);
+    sLabel3->setObjectName("sLabel3");
+    jml_rec = numberBox("jml_rec", panel_info);
+    auto* sLabel2 = new QLabel(d.totalLabel, panel_info);
+    sLabel2->setObjectName("sLabel2");
+    total_baki_debet = numberBox("total_baki_debet", panel_info);
+    total_baki_debet->setMinimumWidth(200);
+    info->addWidget(sLabel3);
+    info->addWidget(jml_rec);
+    info->addStretch();
+    info->addWidget(sLabel2);
+    info->addWidget(total_baki_debet);
+
+    auto* sPanel1 = new QWidget(this);
+    sPanel1->setObjectName("sPanel1");
+    auto* buttons = new QHBoxLayout(sPanel1);
+    bt_import = button("bt_import", "Import", sPanel1);
+    bt_tambah = button("bt_tambah", "Tambah", sPanel1);
+    bt_edit = button("bt_edit", "Edit", sPanel1);
+    bt_delete = button("bt_delete", "&Delete", sPanel1);
+    bt_close = button("bt_close", "&Close", sPanel1);
+    buttons->addWidget(bt_import);
+    buttons->addStretch();
+    for (QPushButton* b : {bt_tambah, bt_edit, bt_delete, bt_close})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sPanel4);
+    layout->addWidget(sPanel2, 1);
+    layout->addWidget(sGauge1);
+    layout->addWidget(panel_info);
+    layout->addWidget(sPanel1);
+
+    connect(bt_search, &QPushButton::clicked, this, [this] { RunReported([this] { bt_searchClick(); }); });
+    connect(bt_tambah, &QPushButton::clicked, this, [this] { RunReported([this] { bt_tambahClick(); }); });
+    connect(bt_edit, &QPushButton::clicked, this, [this] { RunReported([this] { bt_editClick(); }); });
+    connect(bt_delete, &QPushButton::clicked, this, [this] { RunReported([this] { bt_deleteClick(); }); });
+    connect(bt_import, &QPushButton::clicked, this, [this] { RunReported([this] { bt_importClick(); }); });
+    connect(bt_close, &QPushButton::clicked, this, [this] { reject(); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (bt_edit->isEnabled())
+            RunReported([this] { bt_editClick(); });
+    });
+
+    RunReported([this] {
+        if (d_.officeFilter)
+            loadOffices();
+        Refresh();
+    });
+    FormCreate();
+    bt_search->setDefault(true);
+}
+
+void Tfr_ReportList::OpenList() {
+    where_ = {};
+    Refresh();
+}
+
+void Tfr_ReportList::Refresh() {
+    const int row = CurrentRow();
+    QSqlQuery q(dm_bpr1().MyCon2());
+    if (!q.prepare(FormSql::MainQuery(d_, where_)))
+        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+    for (const QVariant& v : where_.values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+    query_->setQuery(std::move(q)); // the model fetches the rows in batches as the grid scrolls
+    grid_->ApplyLayout(DBGrid1);
+    if (query_->rowCount() > 0)
+        SelectRow(qBound(0, row, query_->rowCount() - 1));
+    totals();
+}
+
+void Tfr_ReportList::totals() {
+    jml_rec->setText("0");
+    total_baki_debet->setText(FormSql::FormatAmount(0));
+    const SqlCondition where = d_.officeFilter ? FormSql::OfficeCondition(d_, ChosenOffice()) : SqlCondition();
+    QSqlQuery q = dm_bpr1().Query(FormSql::TotalsQuery(d_, where), where.values);
+    if (q.next()) {
+        jml_rec->setText(FormSql::FormatCount(q.value("jml").toLongLong()));
+        const QVariant bd = q.value("bd");
+        total_baki_debet->setText(FormSql::FormatAmount(bd.isNull() ? 0.0 : bd.toDouble()));
+    }
+}
+
+void Tfr_ReportList::loadOffices() {
+    cb_kantor->clear();
+    QSqlQuery q = dm_bpr1().Query(FormSql::OfficeQuery());
+    while (q.next()) {
+        cb_kantor->addItem(q.value("nama_kantor").toString(), q.value("kode_kantor"));
+        cb_kantor->setItemData(cb_kantor->count() - 1, q.value("sandi_cabang"), SandiCabangRole);
+    }
+}
+
+QString Tfr_ReportList::ChosenOffice() const {
+    if (!cb_kantor || cb_kantor->currentIndex() < 0)
+        return "000";
+    return cb_kantor->currentData(SandiCabangRole).toString();
+}
+
+bool Tfr_ReportList::ChooseOffice(const QString& sandiCabang) {
+    if (!cb_kantor)
+        return false;
+    for (int i = 0; i < cb_kantor->count(); ++i) {
+        if (cb_kantor->itemData(i, SandiCabangRole).toString() == sandiCabang) {
+            cb_kantor->setCurrentIndex(i);
+            cb_kantorChange();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tfr_ReportList::showEvent(QShowEvent* event) {
+    Tfr_template::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        RunReported([this] { FormActivate(); });
+    }
+}
+
+void Tfr_ReportList::FormActivate() {
+    ApplyRequiredColours();
+    if (d_.officeFilter) {
+        loadOffices();
+        const int all = cb_kantor->findData("*");
+        cb_kantor->setCurrentIndex(all);
+        cb_kantorChange();
+    } else {
+        Refresh();
+    }
+}
+
+void Tfr_ReportList::cb_kantorChange() {
+    where_ = FormSql::OfficeCondition(d_, ChosenOffice());
+    Refresh();
+}
+
+int Tfr_ReportList::CurrentRow() const {
+    const QModelIndex i = DBGrid1->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QSqlRecord Tfr_ReportList::CurrentRecord() const {
+    const int row = CurrentRow();
+    return row >= 0 ? query_->record(row) : QSqlRecord();
+}
+
+void Tfr_ReportList::SelectRow(int row) {
+    const int column = DBGrid1->horizontalHeader()->logicalIndex(0);
+    DBGrid1->setCurrentIndex(grid_->index(row, qMax(0, column)));
+    DBGrid1->selectRow(row);
+}
+
+bool Tfr_ReportList::hasRows() const {
+    return query_->rowCount() > 0;
+}
+
+bool Tfr_ReportList::locate(const QString& text) {
+    const QString wanted = text.trimmed();
+    const int column = query_->record().indexOf(d_.searchColumn);
+    if (column < 0)
+        return false;
+    for (int row = 0;; ++row) {
+        while (row >= query_->rowCount() && query_->canFetchMore())
+            query_->fetchMore();
+        if (row >= query_->rowCount())
+            return false;
+        const QString value = grid_->index(row, column).data().toString();
+        if (value.startsWith(wanted, Qt::CaseInsensitive)) {
+            SelectRow(row);
+            return true;
+        }
+    }
+}
+
+void Tfr_ReportList::bt_searchClick() {
+    if (d_.officeFilter && d_.searchAppliesOfficeFilter)
+        cb_kantorChange();
+    if (locate(Edit1->text()))
+        return;
+    const QString found = dm_bpr1().QueryScalar(FormSql::SearchFallback(d_), {Edit1->text()});
+    if (!IsBlank(found))
+        locate(found);
+}
+
+void Tfr_ReportList::runEntry(bool adding) {
+    std::unique_ptr<Tfr_ReportEntry> dialog(d_.createEntry ? d_.createEntry(this) : new Tfr_ReportEntry(d_, this));
+    EntryMode = adding ? "1" : "2";
+    dialog->EntryMode = EntryMode;
+    QVariantList oldKey;
+    if (adding) {
+        dialog->PrepareNew(d_.newDateIsPeriodEnd ? PeriodEnd : SessionDate);
+    } else {
+        oldKey = table_.KeyOf(CurrentRecord());
+        dialog->PrepareEdit(table_.ReadRow(oldKey));
+    }
+    dialog->SetState(0);
+    dialog->exec();
+    if (dialog->State() == 2) {
+        QString reason;
+        const QVariantList row = dialog->RowValues();
+        const bool ok = adding ? table_.Upsert(row, &reason) : table_.Update(row, oldKey, &reason);
+        // A refused write is told, not left for the clerk to discover in an unchanged grid.
+        if (!ok)
+            ShowMsg(2, "Data gagal disimpan...!\r\n" + reason);
+        Refresh();
+    }
+    dialog.reset();
+    FormActivate();
+}
+
+void Tfr_ReportList::bt_tambahClick() {
+    runEntry(true);
+}
+
+void Tfr_ReportList::bt_editClick() {
+    if (!hasRows()) {
+        ShowMsg(2, "Maaf, Tdak ada data...!");
+        return;
+    }
+    runEntry(false);
+}
+
+void Tfr_ReportList::bt_deleteClick() {
+    if (!hasRows()) {
+        ShowMsg(2, "Maaf, Tdak ada data...!");
+        return;
+    }
+    if (!ShowMsg(3, "Anda sudah yakin menghapus data ini ?"))
+        return;
+    const QSqlRecord row = CurrentRecord();
+    dm_bpr1().WriteUserLog(objectName(), true, FormSql::PieceText(d_.deleteLog, row));
+    QString reason;
+    if (!table_.Delete(table_.KeyOf(row), &reason))
+        ShowMsg(2, "Data gagal dihapus...!\r\n" + reason);
+    Refresh();
+}
+
+void Tfr_ReportList::SetBusy(bool busy) {
+    busy_ = busy;
+    for (QPushButton* b : {bt_search, bt_import, bt_tambah, bt_edit, bt_delete, bt_close})
+        b->setEnabled(!busy);
+    if (cb_kantor)
+        cb_kantor->setEnabled(!busy);
+}
+
+void Tfr_ReportList::reject() {
+    if (busy_)
+        return; // an import is running
+    Tfr_template::reject();
+}
+
+void Tfr_ReportList::bt_importClick() {
+    if (busy_)
+        return;
+    if (!ShowMsg(3, "Proses Import Data dari Database Core ?")) {
+        Refresh();
+        return;
+    }
+    SetBusy(true);
+    try {
+        if (d_.ownImport)
+            d_.ownImport(*this);
+        else
+            RunRowImport();
+    } catch (...) {
+        sGauge1->hide();
+        SetBusy(false);
+        throw;
+    }
+    SetBusy(false);
+}
+
+void Tfr_ReportList::RunRowImport() {
+    const QList<QSqlRecord> rows = table_.ReadImportView(PeriodStart, PeriodEnd);
+    if (rows.isEmpty()) {
+        ShowMsg(2, "Maaf tidak ada data...!");
+        return;
+    }
+    sGauge1->setRange(0, int(rows.size()));
+    sGauge1->setValue(0);
+    sGauge1->show();
+    table_.ImportRows(rows, [this](const QString& error) {
+        if (!error.isEmpty()) {
+            sMemo1->show();
+            sMemo1->appendPlainText(error);
+        }
+        sGauge1->setValue(sGauge1->value() + 1);
+        CurrentPrompter().ProcessEvents();
+    });
+    if (d_.afterImport)
+        d_.afterImport(*this);
+    ShowMsg(1, "Proses Import Selesai...");
+    sGauge1->hide();
+    Refresh();
+}

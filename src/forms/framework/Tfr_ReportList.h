@@ -1,0 +1,97 @@
+#pragma once
+
+#include "forms/framework/FormDescriptor.h"
+#include "forms/framework/FormStatements.h"
+#include "forms/framework/ReportTable.h"
+#include "ui/Tfr_template.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+class ReportGridModel;
+
+// The list window of a report form, built from its descriptor.
+class Tfr_ReportList : public Tfr_template {
+    Q_OBJECT
+public:
+    Tfr_ReportList(const FormDescriptor& d, QWidget* parent = nullptr);
+
+    const FormDescriptor& Descriptor() const { return d_; }
+
+    QDate PeriodStart;
+    QDate PeriodEnd;
+    QString EntryMode;
+
+    // The console's opening: the main query's condition emptied and the query (re)opened.
+    void OpenList();
+    // The main query's replaceable condition; Refresh runs it.
+    void SetWhere(const SqlCondition& where) { where_ = where; }
+    const SqlCondition& Where() const { return where_; }
+    void Refresh();
+
+    // Event handlers (also the tests' handle).
+    void FormActivate();
+    void cb_kantorChange();
+    void bt_searchClick();
+    void bt_tambahClick();
+    void bt_editClick();
+    void bt_deleteClick();
+    void bt_importClick();
+
+    // The row-upsert import after its confirmation (forms with their own import call it no more).
+    void RunRowImport();
+    // For own imports: the gauge and the busy state of the window.
+    QProgressBar* Gauge() const { return sGauge1; }
+    void SetBusy(bool busy);
+
+    QSqlQueryModel* MainQuery() const { return query_; }
+    int CurrentRow() const;
+    QSqlRecord CurrentRecord() const;
+    void SelectRow(int row);
+    // Chooses the office whose sandi_cabang is given; false when the list has none.
+    bool ChooseOffice(const QString& sandiCabang);
+    QString ChosenOffice() const;
+
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* bt_search = nullptr;
+    QComboBox* cb_kantor = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPlainTextEdit* sMemo1 = nullptr;
+    QProgressBar* sGauge1 = nullptr;
+    QLineEdit* jml_rec = nullptr;
+    QLineEdit* total_baki_debet = nullptr;
+    QPushButton* bt_import = nullptr;
+    QPushButton* bt_tambah = nullptr;
+    QPushButton* bt_edit = nullptr;
+    QPushButton* bt_delete = nullptr;
+    QPushButton* bt_close = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void loadOffices();
+    void totals();
+    bool locate(const QString& text);
+    bool hasRows() const;
+    void runEntry(bool adding);
+
+    const FormDescriptor& d_;
+    ReportTable table_;
+    SqlCondition where_;
+    QSqlQueryModel* query_ = nullptr;
+    ReportGridModel* grid_ = nullptr;
+    bool busy_ = false;
+    bool activated_ = false;
+};

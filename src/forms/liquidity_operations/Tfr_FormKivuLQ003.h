@@ -1,0 +1,32 @@
+#pragma once
+
+#include "forms/framework/Tfr_ReportEntry.h"
+#include "forms/framework/Tfr_ReportList.h"
+
+// LQ003-A and LQ004-A: the ten customers with the largest funds in and out; twins but for their names.
+const FormDescriptor& LQ003Descriptor();
+const FormDescriptor& LQ004Descriptor();
+
+class Tfr_FormKivuLQ003 : public Tfr_ReportList {
+    Q_OBJECT
+public:
+    explicit Tfr_FormKivuLQ003(QWidget* parent = nullptr) : Tfr_ReportList(LQ003Descriptor(), parent) {}
+};
+
+class Tfr_EntryFormKivuLQ003 : public Tfr_ReportEntry {
+    Q_OBJECT
+public:
+    explicit Tfr_EntryFormKivuLQ003(QWidget* parent = nullptr) : Tfr_ReportEntry(LQ003Descriptor(), parent) {}
+};
+
+class Tfr_FormKivuLQ004 : public Tfr_ReportList {
+    Q_OBJECT
+public:
+    explicit Tfr_FormKivuLQ004(QWidget* parent = nullptr) : Tfr_ReportList(LQ004Descriptor(), parent) {}
+};
+
+class Tfr_EntryFormKivuLQ004 : public Tfr_ReportEntry {
+    Q_OBJECT
+public:
+    explicit Tfr_EntryFormKivuLQ004(QWidget* parent = nullptr) : Tfr_ReportEntry(LQ004Descriptor(), parent) {}
+};

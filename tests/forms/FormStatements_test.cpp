@@ -1,0 +1,113 @@
+#include "FormsTestKit.h"
+
+#include "forms/credit/Tfr_FormKivuCR006.h"
+#include "forms/framework/FormStatements.h"
+#include "forms/framework/Tfr_MasterRefKIVU.h"
+#include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+
+#include "db/Tdm_bpr1.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class FormStatements : public DbSuite {};
+
+QList<const FormDescriptor*> builtForms() {
+    return {&CR006Descriptor(), &LQ003Descriptor(), &LQ004Descriptor()};
+}
+
+// The table in the database is the descriptor: same columns in the same order, same kinds and widths,
+// and the key columns form the table's unique key.
+TEST_F(FormStatements, DescriptorsMatchTheReportTables) {
+    for (const FormDescriptor* d : builtForms()) {
+        SCOPED_TRACE(d->table.toStdString());
+        QSqlQuery q = dm_bpr1().Query("SHOW COLUMNS FROM " + Tdm_bpr1::Table(d->table));
+        QStringList names;
+        int i = 0;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            const QString type = q.value(1).toString().toLower();
+            names << name;
+            ASSERT_LT(i, d->columns.size());
+            const ReportColumn& c = d->columns[i++];
+            if (type.startsWith("varchar") || type.startsWith("char")) {
+                EXPECT_EQ(c.type, ColumnType::Text) << name.toStdString();
+                EXPECT_EQ(type.section('(', 1).section(')', 0, 0).toInt(), c.width) << name.toStdString();
+            } else if (type == "date") {
+                EXPECT_EQ(c.type, ColumnType::Date) << name.toStdString();
+            } else {
+                EXPECT_EQ(c.type, ColumnType::Number) << name.toStdString() << " " << type.toStdString();
+            }
+        }
+        EXPECT_EQ(names, d->columnNames());
+
+        QSqlQuery keys = dm_bpr1().Query("SHOW INDEX FROM " + Tdm_bpr1::Table(d->table) + " WHERE Non_unique = 0");
+        QStringList keyColumns;
+        while (keys.next())
+            keyColumns << keys.value("Column_name").toString();
+        EXPECT_EQ(keyColumns, d->keyColumns);
+    }
+}
+
+// Every mapped view column exists in the view, and every table column but flag_detail is fed.
+TEST_F(FormStatements, ImportMappingsNameRealViewColumns) {
+    for (const FormDescriptor* d : builtForms()) {
+        SCOPED_TRACE(d->importView.toStdString());
+        QSqlQuery q = dm_bpr1().Query("SHOW COLUMNS FROM " + Tdm_bpr1::Table(d->importView));
+        QStringList viewColumns;
+        while (q.next())
+            viewColumns << q.value(0).toString();
+        QStringList fed;
+        for (const ImportMapping& m : d->importMap) {
+            EXPECT_TRUE(viewColumns.contains(m.viewColumn)) << m.viewColumn.toStdString();
+            fed << m.tableColumn;
+        }
+        EXPECT_TRUE(viewColumns.contains(d->importError.column));
+        EXPECT_EQ(fed.size() + 1, d->columns.size());
+        for (const ReportColumn& c : d->columns)
+            EXPECT_TRUE(c.name == "flag_detail" || fed.contains(c.name)) << c.name.toStdString();
+    }
+}
+
+TEST_F(FormStatements, OfficeConditionFollowsTheBalanceRule) {
+    struct Case {
+        const FormDescriptor* d;
+        QString office;
+        QString text;
+        QVariantList values;
+    };
+    const QList<Case> cases{
+        {&CR006Descriptor(), "000", "WHERE `baki_debet` > 0", {}},
+        {&CR006Descriptor(), "002", "WHERE `baki_debet` > 0 AND `sandi_kantor` = ?", {"002"}},
+        {&LQ003Descriptor(), "000", "", {}},
+    };
+    for (const Case& c : cases) {
+        const SqlCondition where = FormSql::OfficeCondition(*c.d, c.office);
+        EXPECT_EQ(where.text, c.text);
+        EXPECT_EQ(where.values, c.values);
+    }
+}
+
+TEST_F(FormStatements, LikePatternsEscapeTheUsersWildcards) {
+    const QList<QPair<QString, QString>> cases{{"12", "%12%"}, {"5%", "%5!%%"}, {"a_b!", "%a!_b!!%"}};
+    for (const auto& [text, pattern] : cases)
+        EXPECT_EQ(FormSql::LikeContains(text), pattern);
+}
+
+// The lookup's search text reaches the server only as a bound value: quotes and wildcards are just text.
+TEST_F(FormStatements, LookupSearchTreatsTextAsData) {
+    ScriptedPrompter prompter;
+    Tfr_MasterRefKIVU lookup("kivu_ref_jenis_agunan", "jenis_agunan");
+    const int all = lookup.MyQMasterReferensi()->rowCount();
+    ASSERT_GT(all, 3);
+    const QList<QPair<QString, int>> cases{{"%", 0}, {"x' OR '1'='1", 0}, {"", all}};
+    for (const auto& [text, rows] : cases) {
+        lookup.Edit1->setText(text);
+        EXPECT_EQ(lookup.MyQMasterReferensi()->rowCount(), rows) << text.toStdString();
+    }
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_ref_jenis_agunan").toInt(), all);
+}
+
+} // namespace
