@@ -2,12 +2,14 @@
 #include "core/Session.h"
 #include "core/TextUtils.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-std::string s(const QString& q) { return q.toStdString(); }
+std::string s(const QString& q) {
+    return q.toStdString();
+}
 } // namespace
 
 TEST(TextUtils, TokenAtRules) {
@@ -16,9 +18,8 @@ TEST(TextUtils, TokenAtRules) {
         int field;
         const char* expected;
     } cases[] = {
-        {"a | b |c", 2, "b"},   {"a | b |c ", 3, "c "}, {"abc", 1, "abc"},   {"abc", 7, "abc"},
-        {" a |b", 1, "a"},      {"a|b|c", 0, "c"},      {"a|b|c", 9, "c"},   {"a|b|", 3, ""},
-        {"a||c", 2, ""},        {"", 1, ""},
+        {"a | b |c", 2, "b"}, {"a | b |c ", 3, "c "}, {"abc", 1, "abc"}, {"abc", 7, "abc"}, {" a |b", 1, "a"},
+        {"a|b|c", 0, "c"},    {"a|b|c", 9, "c"},      {"a|b|", 3, ""},   {"a||c", 2, ""},   {"", 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(s(TokenAt(c.text, c.field, '|')), c.expected) << c.text << " field " << c.field;
