@@ -1,6 +1,348 @@
 #include "console/Tfr_KIVU.h"
 
-Tfr_KIVU::Tfr_KIVU(QWidget* parent) : QDialog(parent) {
+#include "console/logic/ConsolePeriod.h"
+#include "console/logic/SubmissionExport.h"
+#include "core/Errors.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "db/Tdm_bpr1.h"
+#include "forms/framework/FormRegistry.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDateEdit>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct FormButton {
+    const char* code;
+    const char* caption;
+};
+
+// Three columns: credit, operations, liquidity.
+const QList<QList<FormButton>> kFormColumns{
+    {{"0000", "Form CR006-A - Debitur Baru Plafon Terbesar"},
+     {"0001", "Form CR007-A - Debitur Top-Up Plafon Terbesar"},
+     {"0002", "Form CR008-A - Debitur Penurunan Baki Debet Terbesar"},
+     {"0003", "Form CR009-A - Debitur Perubahan Kualitas Berdasarkan Baki Debet Terbesar"}},
+    {{"0011", "Form OP001-A - Pemantauan Mutasi Kas Harian"},
+     {"0012", "Form OP002-A - Pemantauan Penempatan pada Bank Lain"},
+     {"0100", "Form OP003-A - Pengelolaan Buku Tabungan dan Bilyet Deposito"}},
+    {{"0800", "Form LQ003-A - 10 Nasabah dengan Dana Masuk Terbesar"},
+     {"0900", "Form LQ004-A - 10 Nasabah dengan Dana Keluar Terbesar"},
+     {"0901", "Form LQ005-A - Pemantauan Cash Ratio Mingguan"},
+     {"1000", "Form LQ006-A - Pemantauan Loan to Deposit Ratio (LDR)"}}};
+
+const char* kPanelNames[] = {"sPanelZotraLeft", "sPanelZotraMiddle", "sPanelZotraRight"};
+
+// Runs a handler; database and conversion errors end it with the error shown.
+template <typename F> void guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const KivuError& e) {
+        CurrentPrompter().ShowError("KIVU", e.message());
+    }
+}
+
+// The console's two progress bars follow the export.
+class GaugeObserver : public ExportObserver {
+public:
+    GaugeObserver(QProgressBar* forms, QProgressBar* rows) : forms_(forms), rows_(rows) {}
+    void FormsBegin(int formCount) override {
+        forms_->setMaximum(formCount);
+        forms_->setValue(0);
+        forms_->show();
+    }
+    void FormBegin(int, const QString&, const QString& namaTable) override { forms_->setFormat("%p% " + namaTable); }
+    void RowsBegin(int rowCount) override {
+        rows_->setMaximum(qMax(rowCount, 1));
+        rows_->setValue(0);
+        rows_->show();
+    }
+    void RowWritten(int rowsWritten) override { rows_->setValue(rowsWritten); }
+    void FormEnd(int, int) override {
+        rows_->hide();
+        forms_->setValue(forms_->value() + 1);
+    }
+
+private:
+    QProgressBar* forms_;
+    QProgressBar* rows_;
+};
+
+QProgressBar* makeGauge(const QString& name, QWidget* parent) {
+    auto* g = new QProgressBar(parent);
+    g->setObjectName(name);
+    g->setStyleSheet("QProgressBar { border: 1px solid #7a8aa0; background: white; text-align: center; }"
+                     "QProgressBar::chunk { background-color: navy; }");
+    g->setValue(0);
+    g->hide();
+    return g;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumWidth(96);
+    return b;
+}
+
+} // namespace
+
+Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
     setObjectName("fr_KIVU");
     setWindowTitle("KIVU - Aplikasi OJK KIVU");
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 8);
+    auto* header = new QFrame(this);
+    header->setObjectName("sPanelHeader");
+    buildHeader(header);
+    root->addWidget(header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 4, 10, 0);
+    body->addWidget(buildPeriodGroup());
+    body->addWidget(buildFormGroup());
+    sGaugeJenisLaporan = makeGauge("sGaugeJenisLaporan", this);
+    sGaugeStatus = makeGauge("sGaugeStatus", this);
+    body->addWidget(sGaugeJenisLaporan);
+    body->addWidget(sGaugeStatus);
+    root->addLayout(body);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 4, 10, 0);
+    bt_setting = makeButton("bt_setting", "Setting", this);
+    bt_ganti_bulan = makeButton("bt_ganti_bulan", "Ganti Periode", this);
+    bt_restore_data = makeButton("bt_restore_data", "Restore Data", this);
+    bt_restore_point = makeButton("bt_restore_point", "Restore Point", this);
+    bt_update_status = makeButton("bt_update_status", "Update Status", this);
+    bt_import_text_all = makeButton("bt_import_text_all", "Import All", this);
+    bt_save = makeButton("bt_save", "Save Point", this);
+    bt_proses = makeButton("bt_proses", "Export All", this);
+    bt_close = makeButton("bt_close", "Close", this);
+    for (QPushButton* b : {bt_setting, bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    for (QPushButton* b : {bt_import_text_all, bt_save, bt_proses, bt_close})
+        bar->addWidget(b);
+    root->addLayout(bar);
+
+    SetHint(bt_proses, QStringList{":: PERHATIAN ::", "Pastikan anda sudah memeriksa tiap form pelaporan ",
+                                   "dengan meng-klik tombol masing-masing", "",
+                                   "Dan Klik Save Point untuk mengarsip kegiatan pelaporan sebelum mengirimkan",
+                                   "laporan ke OJK", "", "Terima Kasih"}
+                           .join('\n'));
+    SetHint(bt_import_text_all,
+            QStringList{":: PERHATIAN ::", "Pastikan anda sudah melakukan :", "1. Save Point", "2. Update Status",
+                        "Karena Proses ini akan mereplace semua data dari text file"}
+                .join('\n'));
+    bt_save->setEnabled(false);
+    bt_update_status->setEnabled(false);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    S1 = PopupMenu1->addAction("Setting Max. Record Per File");
+    S1->setObjectName("S1");
+    S1->setToolTip("Setting Max. Record Per File");
+    S1->setStatusTip("Setting Max. Record Per File");
+
+    connect(bt_proses, &QPushButton::clicked, this, [this] { bt_prosesClick(); });
+    connect(bt_ganti_bulan, &QPushButton::clicked, this, [this] { bt_ganti_bulanClick(); });
+    connect(bt_setting, &QPushButton::clicked, this, [this] { bt_settingClick(); });
+    connect(S1, &QAction::triggered, this, [this] { S1Click(); });
+    connect(bt_close, &QPushButton::clicked, this, &QDialog::close);
+    for (QPushButton* b : {bt_import_text_all, bt_save, bt_update_status, bt_restore_data, bt_restore_point})
+        connect(b, &QPushButton::clicked, this, [this] { laterIssueClick(); });
+
+    FormCreate();
+    LoadPeriod();
+    per_tgl->setDisplayFormat(" dd/MM/yyyy");
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Tfr_KIVU::buildHeader(QFrame* header) {
+    header->setAutoFillBackground(true);
+    header->setStyleSheet("#sPanelHeader { background-color: #1f4e96; } QLabel { color: white; }");
+    auto* h = new QHBoxLayout(header);
+    h->setContentsMargins(12, 8, 12, 8);
+    sb_logo = new QToolButton(header);
+    sb_logo->setObjectName("sb_logo");
+    sb_logo->setAutoRaise(true);
+    sb_logo->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    sb_logo->setIconSize(QSize(40, 40));
+    SetHint(sb_logo, "Search");
+    h->addWidget(sb_logo);
+    auto* texts = new QVBoxLayout;
+    sLabelCaption = new QLabel("KIVU", header);
+    sLabelCaption->setObjectName("sLabelCaption");
+    QFont big = sLabelCaption->font();
+    big.setPointSize(22);
+    big.setBold(true);
+    sLabelCaption->setFont(big);
+    sLabelFX2 = new QLabel("KIVU - Aplikasi KIVU", header);
+    sLabelFX2->setObjectName("sLabelFX2");
+    texts->addWidget(sLabelCaption);
+    texts->addWidget(sLabelFX2);
+    h->addLayout(texts);
+    h->addStretch(1);
+}
+
+QGroupBox* Tfr_KIVU::buildPeriodGroup() {
+    auto* group = new QGroupBox("Periode Laporan", this);
+    group->setObjectName("sGroupBoxPeriode");
+    auto* g = new QGridLayout(group);
+    auto label = [group](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, group);
+        l->setObjectName(name);
+        return l;
+    };
+    kode_sektor_ljk = new QLineEdit(group);
+    kode_sektor_ljk->setObjectName("kode_sektor_ljk");
+    kode_sektor_ljk->setReadOnly(true);
+    kode_ljk = new QLineEdit(group);
+    kode_ljk->setObjectName("kode_ljk");
+    kode_ljk->setReadOnly(true);
+    tgl_awal = new QDateEdit(group);
+    tgl_awal->setObjectName("tgl_awal");
+    tgl_awal->setDisplayFormat("dd/MM/yyyy");
+    tgl_awal->setMinimumDate(QDate(1899, 12, 30));
+    tgl_awal->setEnabled(false);
+    per_tgl = new QDateEdit(group);
+    per_tgl->setObjectName("per_tgl");
+    per_tgl->setDisplayFormat("dd/MM/yyyy");
+    per_tgl->setMinimumDate(QDate(1899, 12, 30));
+    per_tgl->setEnabled(false);
+    g->addWidget(label("lbl_kode_sektor_ljk", "Kode Sektor LJK"), 0, 0);
+    g->addWidget(kode_sektor_ljk, 0, 1, 1, 3);
+    g->addWidget(label("lbl_kode_ljk", "Kode LJK"), 1, 0);
+    g->addWidget(kode_ljk, 1, 1, 1, 3);
+    g->addWidget(label("lbl_periode", "Periode"), 2, 0);
+    g->addWidget(tgl_awal, 2, 1);
+    g->addWidget(label("lbl_sd", "s/d"), 2, 2, Qt::AlignCenter);
+    g->addWidget(per_tgl, 2, 3);
+    g->setColumnStretch(4, 1);
+    return group;
+}
+
+QGroupBox* Tfr_KIVU::buildFormGroup() {
+    auto* group = new QGroupBox("Form Laporan Mingguan BPR", this);
+    group->setObjectName("sGroupBoxForm");
+    auto* columns = new QHBoxLayout(group);
+    for (int c = 0; c < kFormColumns.size(); ++c) {
+        auto* panel = new QFrame(group);
+        panel->setObjectName(kPanelNames[c]);
+        auto* v = new QVBoxLayout(panel);
+        v->setContentsMargins(0, 0, 0, 0);
+        for (const FormButton& f : kFormColumns[c]) {
+            const QString code = f.code;
+            auto* b = new QPushButton(f.caption, panel);
+            b->setObjectName("bt_form" + code);
+            b->setMinimumHeight(44);
+            b->setFixedWidth(300);
+            b->setStyleSheet("text-align: left; padding-left: 8px;");
+            // Long captions wrap onto a second line.
+            auto* text = new QLabel(f.caption, b);
+            text->setObjectName("lbl_form" + code);
+            text->setWordWrap(true);
+            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* inner = new QHBoxLayout(b);
+            inner->setContentsMargins(8, 2, 8, 2);
+            inner->addWidget(text);
+            b->setText(QString());
+            b->setToolTip(f.caption);
+            b->setAccessibleName(f.caption);
+            connect(b, &QPushButton::clicked, this, [this, code] { openForm(code); });
+            v->addWidget(b);
+        }
+        v->addStretch(1);
+        columns->addWidget(panel);
+    }
+    return group;
+}
+
+void Tfr_KIVU::LoadPeriod() {
+    guarded([this] {
+        const ConsolePeriod p = ConsolePeriod::Read();
+        kode_sektor_ljk->setText(p.kodeSektorLjk);
+        kode_ljk->setText(p.kodeLjk);
+        tgl_awal->setDate(p.tglAwal);
+        per_tgl->setDate(p.perTgl);
+    });
+}
+
+QString Tfr_KIVU::InitialFolder() const {
+    if (!lastFolder_.isEmpty())
+        return lastFolder_;
+    const QString usual = "C:\\SlikClient\\inisialisasi";
+    return QDir(usual).exists() ? usual : QDir::homePath();
+}
+
+void Tfr_KIVU::openForm(const QString& kodeForm) {
+    guarded([&] {
+        if (!OpenReportForm(kodeForm, tgl_awal->date(), per_tgl->date(), this))
+            ShowMsg(1, "Form ini belum tersedia.");
+    });
+}
+
+void Tfr_KIVU::bt_prosesClick() {
+    bt_proses->setEnabled(false);
+    GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
+    SubmissionExport run({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}, &gauges);
+    const SubmissionExport::Outcome outcome = run.Run(InitialFolder());
+    if (!run.Folder().isEmpty())
+        lastFolder_ = run.Folder();
+    sGaugeStatus->hide();
+    sGaugeJenisLaporan->hide();
+    bt_proses->setEnabled(true);
+    if (outcome == SubmissionExport::Outcome::Complete)
+        bt_save->setEnabled(true);
+}
+
+void Tfr_KIVU::bt_ganti_bulanClick() {
+    guarded([this] {
+        if (ChangePeriod(per_tgl->date()) != PeriodChange::Changed)
+            return;
+        LoadPeriod();
+        ShowMsg(1, PeriodChangedMessage());
+    });
+}
+
+void Tfr_KIVU::bt_settingClick() {
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void Tfr_KIVU::S1Click() {
+    guarded([] { EditMaxRecordsPerFile(); });
+}
+
+void Tfr_KIVU::laterIssueClick() {
+    ShowMsg(1, "Proses ini belum tersedia.");
+}
+
+void Tfr_KIVU::reject() {
+    if (!ShowMsg(3, "Keluar dan kembali ke menu utama ?"))
+        return;
+    Tfr_template::reject();
+}
+
+void Tfr_KIVU::done(int result) {
+    Tfr_template::done(result);
+    if (unregistered_)
+        return;
+    unregistered_ = true;
+    guarded([] { dm_bpr1().UnregisterInstance("LOGIN_KIVU_" + SessionUser.toUpper().trimmed()); });
 }

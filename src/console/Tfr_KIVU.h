@@ -1,10 +1,69 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/Tfr_template.h"
 
-// The report console (placeholder until the console window is built).
-class Tfr_KIVU : public QDialog {
+#include <QDate>
+#include <QString>
+
+class QAction;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+// The report console: the bank's codes and the report period, the eleven form buttons and the
+// run-wide actions over all registered forms.
+class Tfr_KIVU : public Tfr_template {
     Q_OBJECT
 public:
     explicit Tfr_KIVU(QWidget* parent = nullptr);
+
+    // Reads the codes and the period from the database again (creation, Ganti Periode, restores).
+    void LoadPeriod();
+    // The folder offered by the folder dialog: the last one chosen, else the usual submission folder.
+    QString InitialFolder() const;
+
+    QToolButton* sb_logo = nullptr;
+    QLabel* sLabelCaption = nullptr;
+    QLabel* sLabelFX2 = nullptr;
+    QLineEdit* kode_sektor_ljk = nullptr;
+    QLineEdit* kode_ljk = nullptr;
+    QDateEdit* tgl_awal = nullptr;
+    QDateEdit* per_tgl = nullptr;
+    QProgressBar* sGaugeJenisLaporan = nullptr;
+    QProgressBar* sGaugeStatus = nullptr;
+    QPushButton* bt_setting = nullptr;
+    QPushButton* bt_ganti_bulan = nullptr;
+    QPushButton* bt_restore_data = nullptr;
+    QPushButton* bt_restore_point = nullptr;
+    QPushButton* bt_update_status = nullptr;
+    QPushButton* bt_import_text_all = nullptr;
+    QPushButton* bt_save = nullptr;
+    QPushButton* bt_proses = nullptr;
+    QPushButton* bt_close = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* S1 = nullptr;
+
+public slots:
+    void reject() override;
+    void done(int result) override;
+
+private:
+    void buildHeader(QFrame* header);
+    QGroupBox* buildPeriodGroup();
+    QGroupBox* buildFormGroup();
+    void openForm(const QString& kodeForm);
+    void bt_prosesClick();
+    void bt_ganti_bulanClick();
+    void bt_settingClick();
+    void S1Click();
+    void laterIssueClick();
+
+    QString lastFolder_;
+    bool unregistered_ = false;
 };

@@ -22,12 +22,8 @@ inline std::string ReadBytes(const QString& path) {
     return (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing: " + path.toUtf8() + ">")).toStdString();
 }
 
-// Empties the report tables and the export's records; the registry is the deployment's eleven rows.
+// Empties the report tables and the export's records.
 inline void ClearReportTables() {
-    if (DbSuite::scalar("SELECT COUNT(*) FROM kivu_ref_kode_form") == "0")
-        for (const auto& [code, table] : ReportRegistry())
-            DbSuite::exec("INSERT INTO kivu_ref_kode_form (kode_form, nama_form, nama_table) VALUES ('" + code +
-                          "', 'Form', '" + table + "')");
     for (const auto& [code, table] : ReportRegistry())
         DbSuite::exec("DELETE FROM " + table);
     DbSuite::exec("DELETE FROM kivu_header");

@@ -1,0 +1,233 @@
+#include "ConsoleFixtures.h"
+#include "ScriptedPrompter.h"
+#include "TestDatabase.h"
+#include "console/Tfr_KIVU.h"
+#include "console/logic/SubmissionExport.h"
+#include "core/Session.h"
+#include "db/Tdm_bpr1.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Notes whether the forms bar was on screen when each message came.
+class GaugeWatchingPrompter : public ScriptedPrompter {
+public:
+    Tfr_KIVU* window = nullptr;
+    QList<bool> gaugeShown;
+    bool ShowMsg(int kind, const QString& text) override {
+        gaugeShown << (window && window->sGaugeJenisLaporan->isVisible());
+        return ScriptedPrompter::ShowMsg(kind, text);
+    }
+};
+
+} // namespace
+
+class ConsoleTest : public DbSuite {
+protected:
+    void SetUp() override {
+        ClearReportTables();
+        exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'");
+        exec("INSERT INTO sistem (jenis, tanggal) VALUES ('TGL_KIVU', '2026-12-04')");
+        exec("DROP TRIGGER IF EXISTS sistem_locked");
+    }
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+};
+
+TEST_F(ConsoleTest, ShowsCodesAndPeriodAndStartingGates) {
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    EXPECT_EQ(w.objectName(), "fr_KIVU");
+    EXPECT_EQ(w.windowTitle(), "KIVU - Aplikasi OJK KIVU");
+    EXPECT_EQ(w.kode_sektor_ljk->text(), "01020101");
+    EXPECT_EQ(w.kode_ljk->text(), "602317");
+    EXPECT_EQ(w.tgl_awal->date(), QDate(2026, 12, 5));
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
+    EXPECT_EQ(w.tgl_awal->text(), "05/12/2026");
+    EXPECT_EQ(w.per_tgl->text(), " 11/12/2026");
+    EXPECT_FALSE(w.tgl_awal->isEnabled());
+    EXPECT_TRUE(w.kode_ljk->isReadOnly());
+    EXPECT_FALSE(w.bt_save->isEnabled());
+    EXPECT_FALSE(w.bt_update_status->isEnabled());
+    for (QPushButton* b : {w.bt_setting, w.bt_ganti_bulan, w.bt_restore_data, w.bt_restore_point, w.bt_import_text_all,
+                           w.bt_proses, w.bt_close})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (const auto& [code, table] : ReportRegistry())
+        EXPECT_NE(w.findChild<QPushButton*>("bt_form" + code), nullptr) << code.toStdString();
+    EXPECT_TRUE(w.sGaugeJenisLaporan->isHidden());
+    EXPECT_TRUE(w.sGaugeStatus->isHidden());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// A report date before 2018 becomes 31/12/2018 and is stored; the start stays the day after the old date.
+TEST_F(ConsoleTest, ReportDateBefore2018) {
+    ScriptedPrompter prompter;
+    exec("UPDATE sistem SET tanggal = '2017-01-06' WHERE jenis = 'TGL_KIVU'");
+    Tfr_KIVU w;
+    EXPECT_EQ(w.tgl_awal->date(), QDate(2017, 1, 7));
+    EXPECT_EQ(w.per_tgl->date(), QDate(2018, 12, 31));
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2018-12-31");
+}
+
+TEST_F(ConsoleTest, WithoutClosedDateTheStartIsDayZeroPlusOne) {
+    ScriptedPrompter prompter;
+    exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'");
+    Tfr_KIVU w;
+    EXPECT_EQ(w.tgl_awal->date(), QDate(1899, 12, 31));
+    EXPECT_EQ(w.tgl_awal->text(), "31/12/1899");
+    EXPECT_EQ(w.per_tgl->date(), QDate::fromString(scalar("SELECT get_tgl_akhir_kivu()"), Qt::ISODate));
+}
+
+TEST_F(ConsoleTest, GantiPeriodeNeedsTheArchivedDate) {
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    click(w.bt_ganti_bulan);
+    EXPECT_EQ(
+        prompter.texts(),
+        QStringList{"Maaf, Anda belum melakukan Update Status Kirim Data Pelaporan Periode=11 Desember 2026...!"});
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
+}
+
+TEST_F(ConsoleTest, GantiPeriodeMovesThePeriodOn) {
+    exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
+         "('11122026','2026-12-05','2026-12-11')");
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    prompter.answerNo();
+    click(w.bt_ganti_bulan);
+    EXPECT_EQ(prompter.last(), "Jalankan Proses Ganti Periode Data manjadi 11 Desember 2026 ?");
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
+
+    prompter.answerYes();
+    click(w.bt_ganti_bulan);
+    EXPECT_EQ(prompter.last(), "Proses Ganti Periode sudah dijalankan...");
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
+    EXPECT_EQ(w.tgl_awal->date(), QDate(2026, 12, 12));
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
+}
+
+// A failed write of the closed date is shown and the period stays.
+TEST_F(ConsoleTest, GantiPeriodeFailureKeepsThePeriod) {
+    exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
+         "('11122026','2026-12-05','2026-12-11')");
+    exec("CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'");
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    prompter.answerYes();
+    click(w.bt_ganti_bulan);
+    exec("DROP TRIGGER sistem_locked");
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[1].kind, 2);
+    EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
+}
+
+// The answer is stored as typed when it is not blank and differs; cancel keeps the value.
+TEST_F(ConsoleTest, MaxRecordsPerFileSetting) {
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    QAction* s1 = w.findChild<QAction*>("S1");
+    ASSERT_NE(s1, nullptr);
+    EXPECT_EQ(s1->text(), "Setting Max. Record Per File");
+    const QList<QPair<QString, QString>> answers{{"5", "5"}, {"", "5"}, {"abc", "abc"}, {"<cancel>", "abc"}};
+    for (const auto& [answer, stored] : answers) {
+        if (answer == "<cancel>")
+            prompter.inputCancel();
+        else
+            prompter.inputAnswer(answer);
+        s1->trigger();
+        EXPECT_EQ(scalar("SELECT `value` FROM parameter WHERE id = 'KIVU_JUMLAH_REC_PERFILE'"), stored)
+            << answer.toStdString();
+    }
+    EXPECT_EQ(prompter.inputCaptions().first(), "Max Record Per File");
+    EXPECT_EQ(prompter.pendingAnswers(), 0);
+}
+
+// Export All: bars shown during the run and hidden after; Save Point only after a complete run.
+TEST_F(ConsoleTest, ExportAllGates) {
+    GaugeWatchingPrompter prompter;
+    Tfr_KIVU w;
+    prompter.window = &w;
+    w.show();
+    QTemporaryDir dir;
+
+    prompter.answerNo();
+    click(w.bt_proses);
+    EXPECT_TRUE(w.bt_proses->isEnabled());
+    EXPECT_FALSE(w.bt_save->isEnabled());
+
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(w.bt_proses);
+    EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
+    EXPECT_TRUE(prompter.gaugeShown.last());
+    EXPECT_TRUE(w.sGaugeJenisLaporan->isHidden());
+    EXPECT_TRUE(w.sGaugeStatus->isHidden());
+    EXPECT_TRUE(w.bt_proses->isEnabled());
+    EXPECT_TRUE(w.bt_save->isEnabled());
+    EXPECT_TRUE(QFile::exists(dir.filePath("01020101.602317.1000.20261211.ready")));
+    EXPECT_EQ(prompter.folderInitials(), QStringList{QDir::homePath()});
+
+    // The next run offers the folder chosen last.
+    prompter.answerYes();
+    prompter.folderAnswer({});
+    click(w.bt_proses);
+    EXPECT_EQ(prompter.folderInitials().last(), dir.path());
+
+    // An archived date is refused.
+    exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
+         "('11122026','2026-12-05','2026-12-11')");
+    Tfr_KIVU fresh;
+    click(fresh.bt_proses);
+    EXPECT_TRUE(prompter.last().startsWith("Maaf, Status Kirim Data Pelaporan Tgl Laporan=11 Desember 2026"));
+    EXPECT_TRUE(fresh.bt_proses->isEnabled());
+    EXPECT_FALSE(fresh.bt_save->isEnabled());
+}
+
+// A failing form: warning, no success message, Export All usable again, Save Point still off.
+TEST_F(ConsoleTest, ExportAllFailure) {
+    exec("INSERT INTO kivu_ref_kode_form (kode_form, nama_form, nama_table) VALUES ('0050','X','kivu_hilang')");
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    QTemporaryDir dir;
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(w.bt_proses);
+    exec("DELETE FROM kivu_ref_kode_form WHERE kode_form = '0050'");
+    EXPECT_TRUE(prompter.last().startsWith("Proses Export Form 0050 GAGAL...!\r\nTabel kivu_hilang: "));
+    EXPECT_FALSE(prompter.contains(SubmissionExport::DoneMessage()));
+    EXPECT_TRUE(w.bt_proses->isEnabled());
+    EXPECT_FALSE(w.bt_save->isEnabled());
+    EXPECT_TRUE(w.sGaugeJenisLaporan->isHidden());
+}
+
+// Closing asks first; once closed the workstation's instance row is removed.
+TEST_F(ConsoleTest, CloseQuestionAndUnregister) {
+    ScriptedPrompter prompter;
+    const QString key = "LOGIN_KIVU_" + SessionUser.toUpper().trimmed();
+    ASSERT_FALSE(dm_bpr1().RegisterInstance(key));
+    auto w = std::make_unique<Tfr_KIVU>();
+    w->show();
+    prompter.answerNo();
+    click(w->bt_close);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompter.last(), "Keluar dan kembali ke menu utama ?");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = '" + key + "'"), "1");
+    prompter.answerYes();
+    click(w->bt_close);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = '" + key + "'"), "0");
+}
