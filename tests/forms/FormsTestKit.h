@@ -13,6 +13,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Acts on the next visible window of type T once a modal loop shows it (Tambah, Edit, lookups).
 template <class T> void OnNextWindow(std::function<void(T*)> act) {
@@ -32,7 +37,7 @@ template <class T> void OnNextWindow(std::function<void(T*)> act) {
 }
 
 // The grid's rows as the values of one column, in grid order (every batch fetched).
-inline QStringList GridColumn(Tfr_ReportList& list, const QString& column) {
+inline QStringList GridValues(Tfr_ReportList& list, const QString& column) {
     QSqlQueryModel* m = list.MainQuery();
     while (m->canFetchMore())
         m->fetchMore();
@@ -44,4 +49,35 @@ inline QStringList GridColumn(Tfr_ReportList& list, const QString& column) {
 
 inline void SetField(Tfr_ReportEntry* e, const QString& control, const QString& text) {
     e->setText(control, text);
+}
+
+// Small core fixtures of the entry checks (the demo data may hold others; these ids are the tests' own).
+inline void InsertCustomer(const QString& id, const QString& name, const QString& noId) {
+    DbSuite::exec(QString("INSERT INTO nasabah (NASABAH_ID, NAMA_NASABAH, no_id, kode_kantor, tgl_register) "
+                          "VALUES ('%1', '%2', '%3', '001', '2020-01-01')")
+                      .arg(id, name, noId));
+}
+
+// A loan with its regulatory row (when `f0600`): office 002, credit kind 10, sector and codes valid.
+inline void InsertLoan(const QString& account, const QString& cif, double balance, bool f0600) {
+    DbSuite::exec(QString("INSERT INTO kredit (no_rekening, nasabah_id, kode_kantor, kode_produk, tgl_realisasi, "
+                          "jangka_waktu, tgl_jatuh_tempo, plafond, suku_bunga, pokok_saldo_akhir) VALUES "
+                          "('%1', '%2', '002', 'KMK', '2026-12-07', 24, '2028-12-07', 50000000, 12, %3)")
+                      .arg(account, cif)
+                      .arg(balance, 0, 'f', 2));
+    if (!f0600)
+        return;
+    DbSuite::exec(
+        QString("INSERT INTO zotra_f0600_kredit (no_rekening, nasabah_id, sandi_kantor, jenis, jenis_debitur, "
+                "sektor_ekonomi, kategori_usaha, suku_bunga_persentase, suku_bunga_cara_hitung, plafon_awal, "
+                "plafon_efektif, jangka_waktu_mulai, jangka_waktu_jatuh_tempo) VALUES "
+                "('%1', '%2', '002', '10', '%3', '%4', '%5', 12.5, '02', 50000000, 45000000, '2026-12-07', "
+                "'2028-12-07')")
+            .arg(account, cif,
+                 DbSuite::scalar("SELECT sandi FROM kivu_ref_jenis_debitur WHERE selectable = 1 "
+                                 "ORDER BY id LIMIT 1"),
+                 DbSuite::scalar("SELECT sandi FROM kivu_ref_sektor_ekonomi WHERE selectable = 1 ORDER BY id "
+                                 "LIMIT 1"),
+                 DbSuite::scalar("SELECT sandi FROM kivu_ref_kategori_usaha WHERE selectable = 1 ORDER BY id "
+                                 "LIMIT 1")));
 }

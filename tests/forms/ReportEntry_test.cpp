@@ -1,0 +1,245 @@
+#include "FormsTestKit.h"
+
+#include "forms/credit/Tfr_FormKivuCR006.h"
+#include "forms/framework/FormWidgets.h"
+#include "forms/framework/Tfr_MasterRefKIVU.h"
+#include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+
+#include "core/Session.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class ReportEntry : public DbSuite {
+protected:
+    void SetUp() override {
+        exec("DELETE FROM kivu_cr006");
+        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
+        exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
+        exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
+    }
+};
+
+QString lineText(Tfr_ReportEntry& e, const QString& control) {
+    return e.text(control);
+}
+
+// A valid code fills its description; an unknown or unselectable one warns and keeps the old one;
+// a blank one is not tested.
+TEST_F(ReportEntry, CodeCheck) {
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuCR006 e;
+    struct Case {
+        QString code;
+        QString message;
+        QString description;
+    };
+    const QList<Case> cases{{"110", "", "Tabungan"},
+                            {"100", "Kode sandi tersebut tidak ada", "Tabungan"},
+                            {"777", "Kode sandi tersebut tidak ada", "Tabungan"},
+                            {"", "", "Tabungan"},
+                            {"120", "", "Deposito Berjangka"}};
+    for (const Case& c : cases) {
+        prompter.clear();
+        e.setText("sandi_jenis_agunan", c.code);
+        e.FieldExit("sandi_jenis_agunan");
+        EXPECT_EQ(prompter.last(), c.message) << c.code.toStdString();
+        EXPECT_EQ(lineText(e, "nm_sandi_jenis_agunan"), c.description) << c.code.toStdString();
+    }
+}
+
+// The lookup narrows as the user types, moves with the arrow keys, takes letters typed in the grid,
+// and picks only selectable rows; a pick fills code and description and marks the dialog changed.
+TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuCR006 e;
+    e.SetState(0);
+    bool refusedStayedOpen = false;
+    OnNextWindow<Tfr_MasterRefKIVU>([&](Tfr_MasterRefKIVU* l) {
+        QTest::keyClicks(l->DBGrid1, "tanah");
+        EXPECT_EQ(l->Edit1->text(), "tanah");
+        QTest::keyClick(l->DBGrid1, Qt::Key_Backspace);
+        EXPECT_EQ(l->Edit1->text(), "tana");
+        QStringList codes;
+        for (int r = 0; r < l->MyQMasterReferensi()->rowCount(); ++r)
+            codes << l->MyQMasterReferensi()->record(r).value("sandi").toString();
+        EXPECT_EQ(codes, QStringList({"200", "210", "220", "230"}));
+        EXPECT_TRUE(l->bt_pilih->isDefault());
+        EXPECT_EQ(l->PickedCode(), "200"); // a heading: not selectable
+        l->Pick();
+        refusedStayedOpen = l->isVisible();
+        QTest::keyClick(l->Edit1, Qt::Key_Down);
+        QTest::keyClick(l->Edit1, Qt::Key_Down);
+        QTest::keyClick(l->Edit1, Qt::Key_Up);
+        EXPECT_EQ(l->PickedCode(), "210");
+        l->Pick();
+    });
+    e.LookupCode("sandi_jenis_agunan");
+    EXPECT_TRUE(refusedStayedOpen);
+    EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
+    EXPECT_EQ(lineText(e, "nm_sandi_jenis_agunan"), "Tanah dan Bangunan Bersertifikat Hak Milik");
+    EXPECT_EQ(e.State(), 1);
+
+    e.SetState(0);
+    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { l->bt_close->click(); });
+    e.LookupCode("sandi_jenis_agunan");
+    EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
+    EXPECT_EQ(e.State(), 0);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST_F(ReportEntry, CustomerCheck) {
+    InsertCustomer("T0001", "SITI AMINAH", "3310010101");
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuLQ003 e;
+    e.setText("nomor_cif", "T0001");
+    e.FieldExit("nomor_cif");
+    EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
+    EXPECT_EQ(lineText(e, "no_identitas"), "3310010101");
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    e.setText("nomor_cif", "T9999");
+    e.FieldExit("nomor_cif");
+    EXPECT_EQ(prompter.texts(), QStringList({"Kode sandi tersebut tidak ada"}));
+    EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
+}
+
+// Adding an account fills the dialog from kredit and zotra_f0600_kredit; one already reported is refused.
+TEST_F(ReportEntry, AccountCheckFillsOrRefuses) {
+    InsertCustomer("T0001", "SITI AMINAH", "3310010101");
+    InsertLoan("TR-001", "T0001", 42500000, true);
+    exec("INSERT INTO kivu_cr006 (no_rekening, no_cif) VALUES ('TR-TAKEN', 'T0001')");
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuCR006 e;
+    e.EntryMode = "1";
+    e.PrepareNew(SessionDate);
+    e.SetState(0);
+
+    e.setText("no_rekening", "TR-TAKEN");
+    e.SetState(0); // typing marked it; the refusal itself leaves the state alone
+    e.FieldExit("no_rekening");
+    EXPECT_EQ(prompter.texts(), QStringList({"Nomor Rekening sudah ada...!"}));
+    EXPECT_EQ(lineText(e, "nomor_cif"), "");
+    EXPECT_EQ(e.State(), 0);
+
+    prompter.clear();
+    e.setText("no_rekening", "TR-001");
+    e.FieldExit("no_identitas"); // leaving either field runs it on no_rekening
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
+    EXPECT_EQ(lineText(e, "nomor_cif"), "T0001");
+    EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
+    EXPECT_EQ(lineText(e, "no_identitas"), "3310010101");
+    EXPECT_DOUBLE_EQ(e.amount("baki_debet"), 42500000);
+    EXPECT_EQ(lineText(e, "sandi_kantor"), "002");
+    EXPECT_EQ(lineText(e, "nm_sandi_kantor"), "Kantor Cabang Delanggu");
+    EXPECT_EQ(lineText(e, "sandi_jenis"), "10");
+    EXPECT_EQ(lineText(e, "nm_sandi_jenis"), "Kredit Modal Kerja");
+    EXPECT_FALSE(lineText(e, "nm_sandi_sektor_ekonomi").isEmpty());
+    EXPECT_DOUBLE_EQ(e.amount("suku_bunga_persentase"), 12.5);
+    EXPECT_EQ(lineText(e, "sandi_suku_bunga_cara_hitung"), "02");
+    EXPECT_DOUBLE_EQ(e.amount("plafon_awal"), 50000000);
+    EXPECT_DOUBLE_EQ(e.amount("plafon_efektif"), 45000000);
+    EXPECT_EQ(e.date("tgl_mulai"), QDate(2026, 12, 7));
+    EXPECT_EQ(e.date("tgl_jt_tempo"), QDate(2028, 12, 7));
+    EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "");
+    EXPECT_EQ(e.State(), 1);
+
+    // Editing never counts or fills: a taken number only marks the dialog changed.
+    Tfr_EntryFormKivuCR006 edit;
+    edit.EntryMode = "2";
+    edit.SetState(0);
+    edit.setText("no_rekening", "TR-TAKEN");
+    edit.FieldExit("no_rekening");
+    EXPECT_EQ(lineText(edit, "nomor_cif"), "");
+    EXPECT_EQ(edit.State(), 1);
+}
+
+// Without its regulatory row the fill stops at the first date: the error is shown, earlier fields stay.
+TEST_F(ReportEntry, AccountFillStopsAtAnEmptyDate) {
+    InsertCustomer("T0002", "BUDI", "3310020202");
+    InsertLoan("TR-002", "T0002", 1000, false);
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuCR006 e;
+    e.EntryMode = "1";
+    e.PrepareNew(QDate(2026, 12, 4));
+    e.setText("no_rekening", "TR-002");
+    RunReported([&] { e.FieldExit("no_rekening"); });
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().kind, 0);
+    EXPECT_EQ(lineText(e, "nama_cif"), "BUDI");
+    EXPECT_DOUBLE_EQ(e.amount("baki_debet"), 1000);
+    EXPECT_EQ(e.date("tgl_mulai"), QDate(2026, 12, 4));
+}
+
+// Save needs the required fields; Cancel asks only after a change of a marked field.
+TEST_F(ReportEntry, SaveAndCloseRules) {
+    InsertCustomer("T0001", "SITI AMINAH", "3310010101");
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuLQ003 e;
+    e.PrepareNew(SessionDate);
+    e.SetState(0);
+    e.show();
+    e.setAmount("nominal", 5); // not a marked field
+    EXPECT_EQ(e.State(), 0);
+    e.bt_saveClick();
+    EXPECT_EQ(prompter.texts(), QStringList({"Nomor CIF masih kosong !\r\nNo. Identitas masih kosong !\r\n"
+                                             "Jenis DPK masih kosong !\r\n"}));
+    EXPECT_TRUE(e.isVisible());
+
+    e.setText("nomor_cif", "T0001");
+    e.FieldExit("nomor_cif");
+    EXPECT_EQ(e.State(), 1);
+    prompter.clear();
+    prompter.answerNo();
+    e.reject();
+    EXPECT_TRUE(e.isVisible());
+    prompter.answerYes();
+    e.reject();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(prompter.texts(), QStringList({"Batalkan perubahan data ?", "Batalkan perubahan data ?"}));
+    EXPECT_EQ(e.State(), 1);
+
+    Tfr_EntryFormKivuLQ003 unchanged;
+    unchanged.SetState(0);
+    unchanged.show();
+    prompter.clear();
+    unchanged.reject();
+    EXPECT_FALSE(unchanged.isVisible());
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// Edit fills the stored row, then the current core name and the stored identity number; the row written
+// takes every column from its field.
+TEST_F(ReportEntry, EditFillsTheStoredRowAndWritesItBack) {
+    InsertCustomer("T0001", "NAMA BARU", "999");
+    exec("INSERT INTO kivu_cr006 VALUES ('D', '002', 'NAMA LAMA', 'T0001', 'ID-SIMPAN', 'KK1', 'TR-9', '10', "
+         "'2026-01-02', '2027-01-02', '" +
+         scalar("SELECT sandi FROM kivu_ref_jenis_debitur WHERE selectable = 1 ORDER BY id LIMIT 1") +
+         "', 'X', 'Y', 11.5, '01', 100, 90, 80, '110', 70)");
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuCR006 e;
+    e.EntryMode = "2";
+    e.PrepareEdit(ReportTable(CR006Descriptor()).ReadRow({"TR-9"}));
+    EXPECT_EQ(prompter.texts(), QStringList({"Kode sandi tersebut tidak ada", "Kode sandi tersebut tidak ada"}));
+    EXPECT_EQ(lineText(e, "nama_cif"), "NAMA BARU");
+    EXPECT_EQ(lineText(e, "no_identitas"), "ID-SIMPAN");
+    EXPECT_EQ(lineText(e, "nm_sandi_kantor"), "Kantor Cabang Delanggu");
+    EXPECT_EQ(lineText(e, "nm_sandi_sektor_ekonomi"), "");
+    const QVariantList row = e.RowValues();
+    ASSERT_EQ(row.size(), 20);
+    EXPECT_EQ(row[0], "D");
+    EXPECT_EQ(row[2], "NAMA BARU");
+    EXPECT_EQ(row[6], "TR-9");
+    EXPECT_EQ(row[8].toDate(), QDate(2026, 1, 2));
+    EXPECT_EQ(row[11], "X");
+    EXPECT_DOUBLE_EQ(row[13].toDouble(), 11.5);
+    EXPECT_DOUBLE_EQ(row[19].toDouble(), 70);
+    auto* limited = qobject_cast<QLineEdit*>(e.Field("kode_kelompok_kredit"));
+    ASSERT_NE(limited, nullptr);
+    EXPECT_EQ(limited->maxLength(), 15);
+}
+
+} // namespace

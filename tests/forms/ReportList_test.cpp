@@ -1,0 +1,312 @@
+#include "FormsTestKit.h"
+
+#include "forms/credit/Tfr_FormKivuCR006.h"
+#include "forms/framework/FormRegistry.h"
+#include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+
+#include "db/Tdm_bpr1.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+const QDate kStart(2026, 12, 5);
+const QDate kEnd(2026, 12, 11);
+
+class ReportList : public DbSuite {
+protected:
+    void SetUp() override {
+        for (const char* t : {"kivu_cr006", "kivu_lq003", "kivu_lq004", "user_log", "vant_logbin"})
+            exec(QString("DELETE FROM %1").arg(t));
+        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
+    }
+    static void cr006Row(const QString& account, const QString& office, double balance) {
+        exec(
+            QString("INSERT INTO kivu_cr006 (flag_detail, sandi_kantor, no_cif, no_rekening, jenis_kredit, baki_debet) "
+                    "VALUES ('D', '%1', 'C-%2', '%2', '10', %3)")
+                .arg(office, account)
+                .arg(balance, 0, 'f', 2));
+    }
+    static void lq003Row(const QString& cif, const QString& name, double nominal) {
+        exec(QString("INSERT INTO kivu_lq003 VALUES ('D', '%1', '%2', 'ID-%1', '1', %3)")
+                 .arg(cif, name)
+                 .arg(nominal, 0, 'f', 2));
+    }
+};
+
+// The view's rows replace the whole table, hand-added rows included, each mapped to its column.
+TEST_F(ReportList, ImportReplacesTheTableWithTheViewRows) {
+    lq003Row("HAND1", "Ditambah Tangan", 5);
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.PeriodStart = kStart;
+    list.PeriodEnd = kEnd;
+    prompter.answerYes();
+    list.bt_importClick();
+    EXPECT_EQ(prompter.texts(), QStringList({"Proses Import Data dari Database Core ?", "Proses Import Selesai..."}));
+
+    QSqlQuery view =
+        dm_bpr1().Query("SELECT nasabah_id, nama_nasabah, nominal FROM " + Tdm_bpr1::Table("view_imp_lq003"));
+    int rows = 0;
+    while (view.next()) {
+        ++rows;
+        const QString cif = view.value(0).toString();
+        EXPECT_EQ(scalar("SELECT nama_nasabah FROM kivu_lq003 WHERE no_cif = '" + cif + "'"), view.value(1).toString());
+        EXPECT_DOUBLE_EQ(scalar("SELECT nominal FROM kivu_lq003 WHERE no_cif = '" + cif + "'").toDouble(),
+                         view.value(2).toDouble());
+    }
+    ASSERT_GT(rows, 0) << "the demo view returns no rows for the demo period";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003").toInt(), rows);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003 WHERE no_cif = 'HAND1' OR flag_detail <> 'D'"), "0");
+    EXPECT_EQ(GridValues(list, "no_cif").size(), rows);
+    EXPECT_FALSE(list.sGauge1->isVisible());
+    EXPECT_TRUE(list.sMemo1->isHidden());
+    EXPECT_TRUE(list.bt_import->isEnabled() && list.bt_close->isEnabled());
+}
+
+// The credit import goes through the same path, with its renamed view columns.
+TEST_F(ReportList, CreditImportMapsRenamedColumns) {
+    ScriptedPrompter prompter;
+    Tfr_FormKivuCR006 list;
+    list.PeriodStart = kStart;
+    list.PeriodEnd = kEnd;
+    prompter.answerYes();
+    list.bt_importClick();
+    EXPECT_EQ(prompter.last(), "Proses Import Selesai...");
+    QSqlQuery view =
+        dm_bpr1().Query("SELECT no_rekening, kode_kelompok, tgl_mulai FROM " + Tdm_bpr1::Table("view_imp_cr006"));
+    int rows = 0;
+    while (view.next()) {
+        ++rows;
+        const QString where = " FROM kivu_cr006 WHERE no_rekening = '" + view.value(0).toString() + "'";
+        EXPECT_EQ(scalar("SELECT kode_kelompok_kredit" + where), view.value(1).toString());
+        EXPECT_EQ(scalar("SELECT tanggal_mulai" + where), view.value(2).toDate().toString("yyyy-MM-dd"));
+    }
+    ASSERT_GT(rows, 0) << "the demo view returns no rows for the demo period";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_cr006").toInt(), rows);
+}
+
+// An empty view, or No to the question, leaves the table as it was.
+TEST_F(ReportList, ImportRefusesAnEmptyView) {
+    lq003Row("HAND1", "Ditambah Tangan", 5);
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.PeriodStart = QDate(1990, 1, 1);
+    list.PeriodEnd = QDate(1990, 1, 7);
+    prompter.answerYes();
+    list.bt_importClick();
+    EXPECT_EQ(prompter.last(), "Maaf tidak ada data...!");
+    prompter.answerNo();
+    list.PeriodStart = kStart;
+    list.PeriodEnd = kEnd;
+    list.bt_importClick();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_cif) FROM kivu_lq003"), "HAND1");
+}
+
+// A row the table refuses shows its error line instead of vanishing behind "Selesai".
+TEST_F(ReportList, ImportTellsTheRowsTheTableRefused) {
+    exec("CREATE TRIGGER t_refuse_lq004 BEFORE INSERT ON kivu_lq004 FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ004 list;
+    list.PeriodStart = kStart;
+    list.PeriodEnd = kEnd;
+    prompter.answerYes();
+    list.bt_importClick();
+    exec("DROP TRIGGER t_refuse_lq004");
+    const QStringList lines = list.sMemo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_FALSE(list.sMemo1->isHidden());
+    EXPECT_TRUE(lines.first().startsWith("Error : Nasabah ID :")) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains("ditolak"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq004"), "0");
+}
+
+// Grid and totals list only the chosen office's rows with a positive balance; activation goes back to all.
+TEST_F(ReportList, OfficeFilterAndBalanceConditionNarrowGridAndTotals) {
+    cr006Row("A1", "001", 100);
+    cr006Row("A2", "002", 250.5);
+    cr006Row("A3", "002", 0);
+    cr006Row("A4", "001", -5);
+    ScriptedPrompter prompter;
+    Tfr_FormKivuCR006 list;
+    list.FormActivate();
+    EXPECT_EQ(list.cb_kantor->currentText(), "000 - Konsolidasi");
+    struct Case {
+        QString office;
+        QStringList rows;
+        QString count, total;
+    };
+    for (const Case& c : QList<Case>{{"000", {"A1", "A2"}, "2", "350.50"}, {"002", {"A2"}, "1", "250.50"}}) {
+        ASSERT_TRUE(list.ChooseOffice(c.office));
+        QStringList rows = GridValues(list, "no_rekening");
+        rows.sort();
+        EXPECT_EQ(rows, c.rows) << c.office.toStdString();
+        EXPECT_EQ(list.jml_rec->text(), c.count);
+        EXPECT_EQ(list.total_baki_debet->text(), c.total);
+    }
+    list.FormActivate();
+    EXPECT_EQ(list.ChosenOffice(), "000");
+    EXPECT_EQ(GridValues(list, "no_rekening").size(), 2);
+}
+
+TEST_F(ReportList, WindowWithoutOfficeFilterTotalsTheWholeTable) {
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.FormActivate();
+    EXPECT_EQ(list.jml_rec->text(), "0");
+    EXPECT_EQ(list.total_baki_debet->text(), "0.00");
+    lq003Row("C1", "SATU", 1234567.5);
+    lq003Row("C2", "DUA", -0.5);
+    list.FormActivate();
+    EXPECT_EQ(list.cb_kantor, nullptr);
+    EXPECT_EQ(list.jml_rec->text(), "2");
+    EXPECT_EQ(list.total_baki_debet->text(), "1,234,567.00");
+}
+
+// The search finds the first row beginning with the text; else the stored value without "-" that equals it.
+TEST_F(ReportList, SearchAndItsFallback) {
+    cr006Row("555", "001", 10);
+    cr006Row("12-345-67", "002", 10);
+    cr006Row("1239", "001", 10);
+    ScriptedPrompter prompter;
+    Tfr_FormKivuCR006 list;
+    list.FormActivate();
+    for (const auto& [text, found] : QList<QPair<QString, QString>>{{" 123 ", "1239"}, {"1234567", "12-345-67"}}) {
+        list.SelectRow(0);
+        list.Edit1->setText(text);
+        list.bt_searchClick();
+        EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), found) << text.toStdString();
+    }
+    list.Edit1->setText("999");
+    list.bt_searchClick();
+    EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), "12-345-67");
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    lq003Row("C1", "SITI-AMINAH", 1);
+    lq003Row("C2", "BUDI", 1);
+    Tfr_FormKivuLQ003 lq;
+    lq.FormActivate();
+    lq.SelectRow(1);
+    lq.Edit1->setText("SITIAMINAH");
+    lq.bt_searchClick();
+    EXPECT_EQ(lq.CurrentRecord().value("no_cif").toString(), "C1");
+}
+
+// Tambah over an existing key overwrites that row, with the customer's current name.
+TEST_F(ReportList, TambahOverAnExistingKeyOverwritesIt) {
+    InsertCustomer("T0001", "SITI AMINAH", "3310010101");
+    lq003Row("T0001", "NAMA LAMA", 5);
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.FormActivate();
+    OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
+        EXPECT_EQ(e->EntryMode, "1");
+        EXPECT_EQ(e->State(), 0);
+        e->setText("nomor_cif", "T0001");
+        e->FieldExit("nomor_cif");
+        e->setText("sandi_jenis_dpk", "2");
+        e->FieldExit("sandi_jenis_dpk");
+        e->setAmount("nominal", 99.25);
+        e->bt_saveClick();
+    });
+    list.bt_tambahClick();
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', flag_detail, nama_nasabah, no_identitas, jenis_dpk, nominal) "
+                     "FROM kivu_lq003"),
+              "D|SITI AMINAH|3310010101|2|99.25");
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// Edit moves the row to a new key; a key that is taken is refused with the database's reason.
+TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
+    InsertCustomer("T0001", "SATU", "111");
+    InsertCustomer("T0002", "DUA", "222");
+    InsertCustomer("T0003", "TIGA", "333");
+    lq003Row("T0001", "SATU", 10);
+    lq003Row("T0002", "DUA", 20);
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.FormActivate();
+    auto moveTo = [](const QString& cif) {
+        OnNextWindow<Tfr_EntryFormKivuLQ003>([cif](Tfr_EntryFormKivuLQ003* e) {
+            EXPECT_EQ(e->EntryMode, "2");
+            e->setText("nomor_cif", cif);
+            e->FieldExit("nomor_cif");
+            e->bt_saveClick();
+        });
+    };
+    list.Edit1->setText("SATU");
+    list.bt_searchClick();
+    moveTo("T0003");
+    list.bt_editClick();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(no_cif, '=', nominal) ORDER BY no_cif) FROM kivu_lq003"),
+              "T0002=20,T0003=10");
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    list.Edit1->setText("TIGA");
+    list.bt_searchClick();
+    moveTo("T0002");
+    list.bt_editClick();
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.last().startsWith("Data gagal disimpan...!\r\n")) << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains("Duplicate"));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(no_cif, '=', nominal) ORDER BY no_cif) FROM kivu_lq003"),
+              "T0002=20,T0003=10");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin"), "1");
+}
+
+// Delete asks, logs the row and deletes it; a refused delete is told and its log line stays.
+TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.FormActivate();
+    list.bt_deleteClick();
+    list.bt_editClick();
+    EXPECT_EQ(prompter.texts(), QStringList({"Maaf, Tdak ada data...!", "Maaf, Tdak ada data...!"}));
+    prompter.clear();
+
+    lq003Row("C1", "SATU", 1);
+    list.FormActivate();
+    prompter.answerNo();
+    list.bt_deleteClick();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "1");
+    prompter.answerYes();
+    list.bt_deleteClick();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "0");
+    EXPECT_EQ(scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log"), "fr_FormKivuLQ003:Hapus No CIF=C1 Jenis DPK=1");
+    EXPECT_TRUE(GridValues(list, "no_cif").isEmpty());
+
+    exec("INSERT INTO kivu_lq004 VALUES ('D', 'C9', 'SEMBILAN', '9', '3', 9)");
+    exec("CREATE TRIGGER t_keep_lq004 BEFORE DELETE ON kivu_lq004 FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'terkunci'");
+    Tfr_FormKivuLQ004 lq4;
+    lq4.FormActivate();
+    prompter.clear();
+    prompter.answerYes();
+    lq4.bt_deleteClick();
+    exec("DROP TRIGGER t_keep_lq004");
+    EXPECT_TRUE(prompter.last().startsWith("Data gagal dihapus...!\r\n"));
+    EXPECT_TRUE(prompter.last().contains("terkunci"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq004"), "1");
+    EXPECT_EQ(scalar("SELECT ket FROM user_log WHERE kd_menu = 'fr_FormKivuLQ004'"), "Hapus No CIF=C9 Jenis DPK=3");
+}
+
+TEST_F(ReportList, RegistryOpensTheBuiltFormsOnly) {
+    ScriptedPrompter prompter;
+    QString opened;
+    for (const char* code : {"0000", "0800", "0900"}) {
+        OnNextWindow<Tfr_ReportList>([&opened](Tfr_ReportList* l) {
+            opened += l->objectName() + "@" + l->PeriodStart.toString("dd") + l->PeriodEnd.toString("dd") + ";";
+            l->reject();
+        });
+        EXPECT_TRUE(OpenReportForm(code, kStart, kEnd, nullptr));
+    }
+    EXPECT_EQ(opened, "fr_FormKivuCR006@0511;fr_FormKivuLQ003@0511;fr_FormKivuLQ004@0511;");
+    EXPECT_FALSE(OpenReportForm("0001", kStart, kEnd, nullptr));
+}
+
+} // namespace
