@@ -1,15 +1,21 @@
 #include "core/Session.h"
+#include "login/Tfr_LoginBPR.h"
+#include "ui/QtPrompter.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("KIVU :: Aplikasi KIVU");
     InitProgramPaths();
-    QLabel placeholder("KIVU :: Aplikasi KIVU");
-    placeholder.setMinimumSize(400, 120);
-    placeholder.setAlignment(Qt::AlignCenter);
-    placeholder.show();
-    return app.exec();
+    QtPrompter prompter;
+    SetPrompter(&prompter);
+
+    // The login window is the only window made at start; closing it by any path ends the program.
+    Tfr_LoginBPR login;
+    QObject::connect(&login, &Tfr_LoginBPR::programEnds, &app, &QApplication::quit, Qt::QueuedConnection);
+    login.show();
+    const int rc = app.exec();
+    SetPrompter(nullptr);
+    return rc;
 }

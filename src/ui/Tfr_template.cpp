@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -129,12 +130,6 @@ Tfr_template::Tfr_template(QWidget* parent) : QDialog(parent) {
     setObjectName("fr_template");
     setWindowTitle("Form Template");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (!SkinActive()) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, DesignBackground());
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
     lbl_view_only = new QLabel("View Only", this);
     lbl_view_only->setObjectName("lbl_view_only");
     lbl_view_only->hide();
@@ -419,6 +414,11 @@ void Tfr_template::ApplyRequiredColours() {
 }
 
 void Tfr_template::showEvent(QShowEvent* event) {
+    // The design colour shows only without a skin; a skin brings its own background.
+    QPalette p = palette();
+    p.setColor(QPalette::Window, SkinActive() ? QApplication::palette().color(QPalette::Window) : DesignBackground());
+    setPalette(p);
+    setAutoFillBackground(true);
     ApplyRequiredColours();
     QDialog::showEvent(event);
 }

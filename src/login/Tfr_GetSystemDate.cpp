@@ -1,0 +1,74 @@
+#include "login/Tfr_GetSystemDate.h"
+
+#include "core/Errors.h"
+#include "core/Prompter.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+Tfr_GetSystemDate::Tfr_GetSystemDate(QWidget* parent, const QDate& today) : Tfr_template(parent) {
+    setObjectName("fr_GetSystemDate");
+    setWindowTitle("Tanggal System");
+
+    Label1 = new QLabel("Tanggal", this);
+    Label1->setObjectName("Label1");
+    tgl = new QDateEdit(this);
+    tgl->setObjectName("tgl");
+    tgl->setDisplayFormat("dd/MM/yyyy");
+    tgl->setCalendarPopup(true);
+    tgl->setMinimumWidth(140);
+    ket_tgl = new QLabel(this);
+    ket_tgl->setObjectName("ket_tgl");
+    ket_tgl->setAlignment(Qt::AlignCenter);
+    ket_tgl->setWordWrap(true);
+    ket_tgl->setMinimumHeight(64);
+    QFont bold = ket_tgl->font();
+    bold.setBold(true);
+    ket_tgl->setFont(bold);
+    bt_ok = new QPushButton("OK", this);
+    bt_ok->setObjectName("bt_ok");
+    bt_ok->setMinimumWidth(90);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(18, 16, 18, 14);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(tgl, 0, 1);
+    grid->addWidget(ket_tgl, 1, 0, 1, 2);
+    grid->addWidget(bt_ok, 2, 0, 1, 2, Qt::AlignHCenter);
+    setFixedWidth(300);
+
+    FormCreate();
+    bt_ok->setDefault(true);
+    connect(tgl, &QDateEdit::dateChanged, this, &Tfr_GetSystemDate::tglChange);
+    connect(bt_ok, &QPushButton::clicked, this, &Tfr_GetSystemDate::bt_okClick);
+    const QSignalBlocker quiet(tgl);
+    tgl->setDate(today);
+    tglChange();
+}
+
+void Tfr_GetSystemDate::tglChange() {
+    try {
+        ket_tgl->setText(rules.DayDescription(tgl->date()).replace("\r\n", "\n"));
+    } catch (const KivuError& e) {
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+    }
+}
+
+void Tfr_GetSystemDate::bt_okClick() {
+    bt_ok->setFocus();
+    try {
+        const DateDecision d = rules.Decide(tgl->date());
+        for (const QString& m : d.messages)
+            ShowMsg(2, m);
+        if (d.accepted) {
+            SetTag(this, 2);
+            accept();
+        }
+    } catch (const KivuError& e) {
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+    }
+}

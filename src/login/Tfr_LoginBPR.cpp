@@ -1,0 +1,416 @@
+#include "login/Tfr_LoginBPR.h"
+
+#include "console/Tfr_KIVU.h"
+#include "core/Errors.h"
+#include "core/Ini.h"
+#include "core/Machine.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+#include "db/Tdm_bpr1.h"
+#include "login/Tfr_GetSystemDate.h"
+#include "ui/Keyboard.h"
+#include "ui/Skins.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+}
+
+LoginService::Options serviceOptions() {
+    LoginService::Options o;
+    o.onMaintenanceLock = [](const QString& message, bool isAdmin) {
+        if (!isAdmin)
+            return LockDecision::Refuse; // the window shows the message as the attempt's result
+        ShowMsg(2, message);
+        return ShowMsg(3, "Non Aktifkan LOCK SYSTEM Sekarang ?") ? LockDecision::ContinueAndUnlock
+                                                                 : LockDecision::Continue;
+    };
+    return o;
+}
+
+QString appTitle() {
+    return QCoreApplication::applicationName();
+}
+
+void showError(const KivuError& e) {
+    CurrentPrompter().ShowError(appTitle(), e.message());
+}
+
+} // namespace
+
+Tfr_LoginBPR::Tfr_LoginBPR(QWidget* parent) : Tfr_template(parent), service_(serviceOptions()) {
+    setObjectName("fr_LoginBPR");
+    buildWindow();
+
+    chooseWorkingDate = [this] {
+        Tfr_GetSystemDate dialog(this);
+        dialog.exec();
+        return TagOf(&dialog) == 2;
+    };
+    openConsole = [this](const QString& caption) {
+        Tfr_KIVU console(this);
+        console.setWindowTitle(caption);
+        console.exec();
+    };
+
+    FormCreate();
+    Version->setText("Versi " + AppVersion());
+    loadLogo();
+    ApplySkin(IniReadString(IniFilePath, "Configuration", "Skin", DefaultSkinName()),
+              IniReadString(IniFilePath, "Configuration", "SkinAktif", "1") == "1");
+    loadProfiles(true);
+    selectDefaultProfile();
+
+    QCoreApplication::setApplicationName(appTitle() + " Ver." + AppVersion());
+    setWindowTitle(appTitle());
+    IniWriteString(IniFilePath, "Configuration", "Location", ProgramFolder);
+    IniReadString(IniFilePath, "Configuration", "FontJudulForm", ""); // read and kept, nothing uses it
+    if (!Tdm_bpr1::Instance())
+        Tdm_bpr1::Create();
+    if (IniReadString(IniFilePath, "Configuration", "MonitorDB", "0") == "1")
+        dm_bpr1().SetMonitor(true);
+
+    for (QLineEdit* e : {log_server, log_port, log_user, log_password})
+        connect(e, &QLineEdit::textChanged, this, &Tfr_LoginBPR::updateDefaultButton);
+    connect(cb_db, &QComboBox::currentIndexChanged, this, &Tfr_LoginBPR::cb_dbChange);
+    connect(bt_ok, &QPushButton::clicked, this, &Tfr_LoginBPR::bt_okClick);
+    connect(bt_cancel, &QPushButton::clicked, this, &Tfr_LoginBPR::bt_cancelClick);
+    connect(bt_config, &QPushButton::clicked, this, &Tfr_LoginBPR::bt_configClick);
+    connect(bt_cek_update, &QPushButton::clicked, this, &Tfr_LoginBPR::bt_cek_updateClick);
+    connect(sSpeedButton1, &QToolButton::clicked, sPanel0, &QWidget::hide);
+    updateDefaultButton();
+}
+
+void Tfr_LoginBPR::buildWindow() {
+    ProgramIcon = named(new QLabel(this), "ProgramIcon");
+    ProgramIcon->setFixedSize(96, 96);
+    ProgramIcon->setAlignment(Qt::AlignCenter);
+    ProgramIcon->setScaledContents(true);
+    ProductName = named(new QLabel("KIVU", this), "ProductName");
+    QFont big = ProductName->font();
+    big.setPointSize(big.pointSize() * 2 + 6);
+    big.setBold(true);
+    ProductName->setFont(big);
+    ProductName->setAlignment(Qt::AlignCenter);
+    Version = named(new QLabel(this), "Version");
+    Version->setAlignment(Qt::AlignCenter);
+    lbl_notice = named(new QLabel("Laporan Mingguan BPR kepada OJK", this), "lbl_notice");
+    lbl_notice->setAlignment(Qt::AlignCenter);
+    lbl_notice->setWordWrap(true);
+    QFont small = lbl_notice->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    lbl_notice->setFont(small);
+
+    sPanel0 = named(new QFrame(this), "sPanel0");
+    sPanel0->setFrameShape(QFrame::StyledPanel);
+    auto* stripLayout = new QHBoxLayout(sPanel0);
+    stripLayout->setContentsMargins(8, 2, 2, 2);
+    stripLayout->addWidget(named(new QLabel("Login", sPanel0), "lbl_panel0"));
+    stripLayout->addStretch();
+    sSpeedButton1 = named(new QToolButton(sPanel0), "sSpeedButton1");
+    sSpeedButton1->setText("x");
+    stripLayout->addWidget(sSpeedButton1);
+    sPanel0->hide();
+
+    sPanel3 = named(new QFrame(this), "sPanel3");
+    sPanel3->setFrameShape(QFrame::StyledPanel);
+    log_user = named(new QLineEdit(sPanel3), "log_user");
+    log_user->setMaxLength(30);
+    // Typed letters become lower case, as login names are stored.
+    connect(log_user, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString lower = text.toLower();
+        if (lower != text) {
+            const int pos = log_user->cursorPosition();
+            log_user->setText(lower);
+            log_user->setCursorPosition(pos);
+        }
+    });
+    log_password = named(new QLineEdit(sPanel3), "log_password");
+    log_password->setEchoMode(QLineEdit::Password);
+    SetHint(log_password, "Password Case Sensitif");
+    cb_db = named(new QComboBox(sPanel3), "cb_db");
+    cb_db->addItems({"Pusat", "Cabang Bandung", "Cabang Bogor", "Cabang Garut"}); // replaced at creation
+    log_server = named(new QLineEdit(sPanel3), "log_server");
+    log_server->setReadOnly(true);
+    log_server->hide();
+    log_port = named(new QLineEdit(sPanel3), "log_port");
+    log_port->setReadOnly(true);
+    log_port->setMaxLength(4);
+    log_port->hide();
+
+    auto* form = new QFormLayout(sPanel3);
+    form->setContentsMargins(14, 12, 14, 12);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(8);
+    form->addRow(named(new QLabel("User", sPanel3), "lbl_user"), log_user);
+    form->addRow(named(new QLabel("Password", sPanel3), "lbl_password"), log_password);
+    form->addRow(named(new QLabel("Koneksi", sPanel3), "lbl_koneksi"), cb_db);
+
+    bt_cek_update = named(new QPushButton("Check Update", this), "bt_cek_update");
+    SetHint(bt_cek_update, "Check Update");
+    bt_config = named(new QPushButton("Setting", this), "bt_config");
+    SetHint(bt_config, "Setting");
+    bt_config->hide();
+    bt_ok = named(new QPushButton("Login", this), "bt_ok");
+    SetHint(bt_ok, "Login");
+    bt_cancel = named(new QPushButton("Cancel", this), "bt_cancel");
+    SetHint(bt_cancel, "Cancel");
+    for (QPushButton* b : {bt_cek_update, bt_config, bt_ok, bt_cancel})
+        b->setMinimumWidth(90);
+
+    auto* brand = new QVBoxLayout;
+    brand->setSpacing(4);
+    brand->addStretch();
+    brand->addWidget(ProgramIcon, 0, Qt::AlignHCenter);
+    brand->addWidget(ProductName);
+    brand->addWidget(Version);
+    brand->addWidget(lbl_notice);
+    brand->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(bt_cek_update);
+    buttons->addWidget(bt_config);
+    buttons->addStretch();
+    buttons->addWidget(bt_ok);
+    buttons->addWidget(bt_cancel);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(sPanel3);
+    right->addLayout(buttons);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(18);
+    body->addLayout(brand, 2);
+    body->addLayout(right, 3);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 14);
+    outer->addWidget(sPanel0);
+    outer->addLayout(body);
+    setMinimumWidth(560);
+}
+
+void Tfr_LoginBPR::loadLogo() {
+    const QString customer = ProgramFolder + kCustomerLogo;
+    const QString maker = ProgramFolder + kMakerLogo;
+    if (QFile::exists(customer)) {
+        lbl_notice->setText("Laporan Mingguan OJK");
+        ProgramIcon->setPixmap(QPixmap(customer));
+    } else if (QFile::exists(maker)) {
+        lbl_notice->setText("Laporan Mingguan BPR kepada OJK");
+        ProgramIcon->setPixmap(QPixmap(maker));
+    } else {
+        ProgramIcon->clear();
+    }
+}
+
+void Tfr_LoginBPR::loadProfiles(bool cleanIni) {
+    const QSignalBlocker quiet(cb_db);
+    cb_db->clear();
+    for (int slot = 0; slot < 25; ++slot) {
+        const QString section = LoginService::ProfileSection(slot);
+        const QString name = IniReadString(IniFilePath, section, "Name", "");
+        if (!IsBlank(name)) {
+            cb_db->addItem(name, slot);
+        } else if (slot == 0) {
+            cb_db->addItem("KONEKSI_01 Empty", slot);
+        } else if (cleanIni) {
+            IniEraseSection(IniFilePath, section);
+        }
+        if (cleanIni)
+            for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS"})
+                IniDeleteKey(IniFilePath, section, key);
+    }
+    if (!cleanIni)
+        return;
+    for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS", "DatabaseName", "Host"})
+        IniDeleteKey(IniFilePath, "Configuration", key);
+    IniEraseSection(IniFilePath, "SID");
+}
+
+void Tfr_LoginBPR::selectDefaultProfile() {
+    const QSignalBlocker quiet(cb_db);
+    cb_db->setCurrentIndex(cb_db->count() > 0 ? 0 : -1);
+    const QString text = IniReadString(IniFilePath, "Configuration", "KoneksiDefault", "0").trimmed().toLower();
+    if (!IsBlank(text)) {
+        bool ok = false;
+        const int position = text.toInt(&ok);
+        if (!ok)
+            CurrentPrompter().ShowError(appTitle(), QString("'%1' is not a valid integer value").arg(text));
+        else if (position >= 0 && position < cb_db->count())
+            cb_db->setCurrentIndex(position);
+    }
+    cb_dbChange();
+}
+
+int Tfr_LoginBPR::SelectedProfileSlot() const {
+    // Each entry keeps its slot, so a gap in the slots cannot send an entry to another profile's settings.
+    return cb_db->currentIndex() < 0 ? -1 : cb_db->currentData().toInt();
+}
+
+void Tfr_LoginBPR::cb_dbChange() {
+    const int slot = SelectedProfileSlot();
+    if (slot < 0)
+        return;
+    const QString section = LoginService::ProfileSection(slot);
+    log_server->setText(IniReadString(IniFilePath, section, "Host", "localhost"));
+    log_port->setText(IniReadString(IniFilePath, section, "Port", "3306"));
+    log_user->setText(IniReadString(IniFilePath, section, "User", OsUserName()));
+}
+
+void Tfr_LoginBPR::updateDefaultButton() {
+    const bool ready = !IsBlank(log_server->text()) && !IsBlank(log_port->text()) && !IsBlank(log_user->text()) &&
+                       !IsBlank(log_password->text());
+    bt_ok->setDefault(ready);
+}
+
+void Tfr_LoginBPR::focusEmptyInput() {
+    if (IsBlank(log_user->text()) && log_user->isEnabled() && log_user->isVisible())
+        log_user->setFocus();
+    if (IsBlank(log_password->text()) && log_password->isEnabled() && log_password->isVisible())
+        log_password->setFocus();
+}
+
+void Tfr_LoginBPR::showEvent(QShowEvent* event) {
+    Tfr_template::showEvent(event);
+    focusEmptyInput();
+}
+
+void Tfr_LoginBPR::changeEvent(QEvent* event) {
+    Tfr_template::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        focusEmptyInput();
+}
+
+bool Tfr_LoginBPR::PreviewKey(QKeyEvent* event) {
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier) || IsCtrlDown();
+    if (ctrl && event->key() == Qt::Key_F6) {
+        bt_config->setVisible(!bt_config->isVisible());
+        return true;
+    }
+    if (ctrl && event->key() == Qt::Key_F3) {
+        sPanel0->setVisible(!sPanel0->isVisible());
+        return true;
+    }
+    return Tfr_template::PreviewKey(event);
+}
+
+void Tfr_LoginBPR::done(int result) {
+    Tfr_template::done(result);
+    if (!ended_) {
+        ended_ = true;
+        emit programEnds();
+    }
+}
+
+void Tfr_LoginBPR::endProgram() {
+    done(QDialog::Rejected);
+}
+
+void Tfr_LoginBPR::bt_cancelClick() {
+    endProgram();
+}
+
+void Tfr_LoginBPR::bt_configClick() {
+    ShowMsg(1, "Menu Setting Program belum tersedia pada versi ini.");
+    loadProfiles(false);
+    selectDefaultProfile();
+}
+
+void Tfr_LoginBPR::bt_cek_updateClick() {
+    const int slot = SelectedProfileSlot();
+    if (slot < 0)
+        return;
+    SessionUser = "x";
+    SessionDatabase = IniReadString(IniFilePath, LoginService::ProfileSection(slot), "DatabaseName", "xqt_online");
+    try {
+        LoginService::ConnectProfile(slot);
+    } catch (const DbError&) {
+        CurrentPrompter().ShowError("Perhatian", "Maaf, tidak dapat terhubung ke database !");
+    } catch (const KivuError& e) {
+        showError(e);
+    }
+}
+
+void Tfr_LoginBPR::showResult(const LoginResult& result) {
+    if (result.message.isEmpty())
+        return;
+    if (result.errorBox)
+        CurrentPrompter().ShowError(result.title, result.message);
+    else
+        ShowMsg(2, result.message);
+}
+
+void Tfr_LoginBPR::bt_okClick() {
+    if (IsBlank(log_password->text()) && !ShowMsg(3, "Password masih kosong, lanjutkan ?"))
+        return;
+
+    LoginRequest request;
+    request.profileIndex = SelectedProfileSlot();
+    request.listPosition = cb_db->currentIndex();
+    request.loginName = log_user->text();
+    request.password = log_password->text();
+    request.shownHost = log_server->text();
+    LoginResult result = service_.CheckUser(request);
+    if (!result.ok()) {
+        if (result.outcome == LoginOutcome::WrongPassword) {
+            log_user->clear();
+            log_password->clear();
+        }
+        showResult(result);
+        if (result.terminate)
+            endProgram();
+        else if (result.outcome == LoginOutcome::WrongPassword)
+            log_password->setFocus();
+        return;
+    }
+
+    bool dateAccepted = false;
+    try {
+        dateAccepted = chooseWorkingDate();
+    } catch (const KivuError& e) {
+        showError(e);
+    }
+    if (!dateAccepted) {
+        service_.Unregister();
+        endProgram();
+        return;
+    }
+
+    result = service_.Complete();
+    if (!result.ok()) {
+        showResult(result);
+        return;
+    }
+
+    log_password->clear();
+    hide();
+    sPanel3->setEnabled(false);
+    bt_ok->setEnabled(false);
+    bt_cancel->setEnabled(false);
+    try {
+        openConsole(appTitle() + " - " + SessionCompanyName + " (" + service_.DatabaseName() + ")");
+    } catch (const KivuError& e) {
+        showError(e);
+    }
+    IniWriteString(IniFilePath, "Configuration", "Skin", CurrentSkinName());
+    IniWriteString(IniFilePath, "Configuration", "SkinAktif", SkinActive() ? "1" : "0");
+    endProgram();
+}

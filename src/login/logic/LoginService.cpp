@@ -1,0 +1,283 @@
+#include "login/logic/LoginService.h"
+
+#include "core/Errors.h"
+#include "core/Ini.h"
+#include "core/Machine.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+#include "db/Tdm_bpr1.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+namespace {
+
+// The profile the open connection was made for; -2 when this code did not open it.
+int connectedProfile = -2;
+
+const char* const kMenu = "fr_LoginBPR";
+
+QString errorTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("KIVU") : name;
+}
+
+} // namespace
+
+LoginService::LoginService() : LoginService(Options{}) {}
+
+LoginService::LoginService(Options options) : options_(std::move(options)) {}
+
+QString LoginService::RegistrationKey(const QString& loginName) {
+    return "LOGIN_KIVU_" + loginName.trimmed().toUpper();
+}
+
+QString LoginService::ProfileSection(int profileIndex) {
+    return "KONEKSI_" + ZeroPad(profileIndex + 1, 2);
+}
+
+QString LoginService::LogTail() {
+    return " Tanggal System : " + DateTextId(SessionDate) + " IP : " + LocalIpAddress() +
+           " OS User : " + CurrentUserName().toUpper().trimmed();
+}
+
+void LoginService::ConnectProfile(int profileIndex) {
+    Tdm_bpr1& dm = dm_bpr1();
+    if (profileIndex >= 0)
+        SessionProfileIndex = profileIndex;
+    // A later attempt with another profile must reach that profile's server, not the first one's.
+    if (dm.IsConnected() && connectedProfile == SessionProfileIndex)
+        return;
+    connectedProfile = -2;
+    dm.Connect();
+    connectedProfile = SessionProfileIndex;
+}
+
+LoginResult LoginService::stop(LoginOutcome outcome, const QString& message, bool terminate) {
+    Unregister();
+    LoginResult r;
+    r.outcome = outcome;
+    r.message = message;
+    r.terminate = terminate;
+    return r;
+}
+
+LoginResult LoginService::error(const QString& message) {
+    Unregister();
+    LoginResult r;
+    r.outcome = LoginOutcome::Error;
+    r.message = message;
+    r.errorBox = true;
+    r.title = errorTitle();
+    return r;
+}
+
+void LoginService::Unregister() {
+    if (!registered_)
+        return;
+    registered_ = false;
+    try {
+        dm_bpr1().UnregisterInstance(key_);
+    } catch (const KivuError&) {
+        // The connection is gone: the row cannot be removed now; the error was already reported.
+    }
+}
+
+LoginResult LoginService::CheckUser(const LoginRequest& request) {
+    try {
+        return checkUser(request);
+    } catch (const KivuError& e) {
+        return error(e.message());
+    }
+}
+
+LoginResult LoginService::Complete() {
+    try {
+        return complete();
+    } catch (const KivuError& e) {
+        return error(e.message());
+    }
+}
+
+LoginResult LoginService::checkUser(const LoginRequest& request) {
+    registered_ = false;
+    const QString section = request.profileIndex >= 0 ? ProfileSection(request.profileIndex) : QString();
+    // Step: the session's schemas from the profile.
+    if (request.profileIndex >= 0) {
+        SessionProfileIndex = request.profileIndex;
+        SessionCoreDatabase = IniReadString(IniFilePath, section, "DatabaseCore", "xqt_online");
+        SessionDatabase = IniReadString(IniFilePath, section, "DatabaseName", "kivu");
+    }
+    databaseName_ = SessionDatabase;
+
+    // Step: the connection.
+    try {
+        ConnectProfile(request.profileIndex);
+    } catch (const DbError&) {
+        LoginResult r;
+        r.outcome = LoginOutcome::ConnectionFailed;
+        r.message =
+            "Maaf, tidak dapat terhubung ke database !\r\nPeriksa kembali seting user dan password database anda !";
+        r.errorBox = true;
+        r.title = "Perhatian";
+        return r;
+    }
+    Tdm_bpr1& dm = dm_bpr1();
+    if (!dm.IsConnected()) {
+        LoginResult r;
+        r.outcome = LoginOutcome::ConnectionFailed;
+        r.message = "Maaf, tidak dapat terhubung ke database !";
+        r.errorBox = true;
+        r.title = "Perhatian";
+        return r;
+    }
+
+    // Step: the running-instance registry.
+    SessionUser = request.loginName.trimmed();
+    key_ = RegistrationKey(request.loginName);
+    if (dm.RegisterInstance(key_))
+        return stop(LoginOutcome::InstanceLimit, "Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max " +
+                                                     dm.ReadParameter("MAX_LIMIT_PC", "2") + "/PC)...!");
+    registered_ = true;
+
+    // Step: remember the choice.
+    if (request.profileIndex >= 0 && options_.writeIni && IniReadString(IniFilePath, section, "Online", "N") == "Y")
+        IniWriteString(IniFilePath, section, "Host", request.shownHost);
+    dm.SetDatabase(databaseName_);
+    if (options_.writeIni) {
+        IniWriteString(IniFilePath, "Configuration", "User", request.loginName);
+        IniWriteString(IniFilePath, "Configuration", "Host", request.shownHost);
+        IniWriteString(IniFilePath, "Configuration", "Version", AppVersion());
+        if (request.profileIndex >= 0) {
+            const int position = request.listPosition >= 0 ? request.listPosition : request.profileIndex;
+            IniWriteString(IniFilePath, "Configuration", "KoneksiDefault", QString::number(position));
+            IniWriteString(IniFilePath, section, "User", request.loginName);
+        }
+    }
+
+    // Step: the password test.
+    const bool rightPassword =
+        dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("user") + " WHERE `user` = ? AND `password` = ?",
+                       {SessionUser, Md5Hex(request.password.trimmed())}) == "1";
+
+    // Step: the user row.
+    QSqlQuery user =
+        dm.Query("SELECT user_id, `password`, nama, `level`, kd_cabang, flg_block, tgl_expired, user_id_induk, "
+                 "reg_id_gcm, email, kode_perk_kas, kode_perk_kas_utama FROM " +
+                     Tdm_bpr1::Table("user") + " WHERE `user` = ?",
+                 {SessionUser});
+    if (!user.next())
+        return stop(LoginOutcome::UnknownUser, "Maaf User Name tidak ditemukan...!", true);
+    SessionUserId = user.value("user_id").toString();
+    branchOffice_ = user.value("kd_cabang").toString();
+    messagingId_ = user.value("reg_id_gcm").toString();
+    email_ = user.value("email").toString();
+    cashAccount_ = user.value("kode_perk_kas").toString();
+    mainCashAccount_ = user.value("kode_perk_kas_utama").toString();
+    SessionBranchCode = dm.QueryScalar(
+        "SELECT kode_cabang FROM " + Tdm_bpr1::Table("app_kode_kantor") + " WHERE kode_kantor = ?", {branchOffice_});
+
+    if (user.value("flg_block").toString() == "Y")
+        return stop(LoginOutcome::Blocked,
+                    "Maaf, User anda sudah di Blokir, \r\nanda tidak berhak menggunakan Aplikasi ini...!", true);
+
+    SessionDate = dm.ClosingDate(SessionBranchCode).addDays(1);
+    const QVariant expiry = user.value("tgl_expired");
+    const QDate expiryDate = expiry.isNull() ? DayZero() : expiry.toDate();
+    if (SessionDate >= expiryDate)
+        return stop(LoginOutcome::Expired,
+                    "Maaf, User anda telah expired, \r\nanda tidak berhak lagi menggunakan Aplikasi ini...!", true);
+
+    itSupervisorId_ = dm.QueryScalar("SELECT user_id FROM " + Tdm_bpr1::Table("user") +
+                                     " WHERE user_code = 3 AND group_menu = 'IT' ORDER BY user_id LIMIT 1");
+    androidAuthorisation_ = dm.ReadParameter("OTORISASI_ANDROID", "TIDAK");
+
+    if (!rightPassword) {
+        const int count = options_.countFailures ? ++failures_ : 1;
+        QString message = "Maaf, user dan password yang anda masukkan salah...!\r\nPeriksa kembali penulisan user dan "
+                          "password anda !\r\n";
+        if (count == 2)
+            message += "Anda sudah melakukan kesalahan 2 kali...\r\nUntuk ke 3 kali User ID anda akan kami "
+                       "block...\r\nTerima kasih...";
+        if (count >= 3) {
+            message = "Maaf User ID anda kami block...!\r\nKejadian ini telah kami catat di log\r\nHarap hubungi "
+                      "Administrator\r\nTerima kasih...";
+            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = 'Y' WHERE `user` = ?", {SessionUser});
+            dm.WriteUserLog(kMenu, true, "Login Failed > 2, Block User : " + SessionUser + LogTail());
+        } else {
+            dm.WriteUserLog(kMenu, true,
+                            "Login Failed, ke : " + QString::number(count) + " : " + SessionUser + LogTail());
+        }
+        return stop(LoginOutcome::WrongPassword, message, count >= 3);
+    }
+
+    LoginResult r;
+    r.outcome = LoginOutcome::PasswordAccepted;
+    return r;
+}
+
+LoginResult LoginService::complete() {
+    Tdm_bpr1& dm = dm_bpr1();
+
+    // The password expiry; a user without a current password row simply keeps none.
+    const QString expiry = dm.QueryScalar("SELECT tgl_expired FROM " + Tdm_bpr1::Table("user_password") +
+                                              " WHERE `user` = ? AND tgl_expired >= ? ORDER BY id LIMIT 1",
+                                          {SessionUser, SessionDate});
+    passwordExpiry_ = IsBlank(expiry) ? QDate() : TextToDate(expiry);
+    loginDate_ = SessionDate;
+
+    // Maintenance lock.
+    if (dm.ReadParameter("LOCK_SYSTEM", "TIDAK") == "YA") {
+        const QString message = "Maaf, Untuk sementara system tidak dapat diakses...!\r\n" +
+                                dm.ReadParameter("LOCK_SYSTEM_MESSAGE", "Sedang Proses Maintenance Database");
+        const bool admin = dm.IsAdminUser(SessionUser);
+        const LockDecision decision =
+            options_.onMaintenanceLock ? options_.onMaintenanceLock(message, admin) : LockDecision::Refuse;
+        if (!admin || decision == LockDecision::Refuse)
+            return stop(LoginOutcome::MaintenanceLock, message);
+        if (decision == LockDecision::ContinueAndUnlock)
+            dm.WriteParameter("LOCK_SYSTEM", "TIDAK");
+    }
+
+    // Version rule: plain text order, as the parameter has always been compared.
+    if (dm.ReadParameter("CEK_LAST_VERSION_KIVU", "YA") == "YA") {
+        const QString last = dm.ReadParameter("LAST_VERSION_KIVU", "1.0.0.0");
+        const QString mine = AppVersion();
+        if (QString::compare(mine, last, Qt::CaseSensitive) < 0)
+            return stop(LoginOutcome::VersionTooOld, "Harap Update System ke Versi " + last + "...!");
+        if (QString::compare(mine, last, Qt::CaseSensitive) > 0)
+            dm.WriteParameter("LAST_VERSION_KIVU", mine);
+    }
+
+    // Kept values.
+    cashAccountName_ = dm.LookupValue("perkiraan", "kode_perk", cashAccount_, "nama_perk");
+    mainCashAccountName_ = dm.LookupValue("perkiraan", "kode_perk", mainCashAccount_, "nama_perk");
+    maxLimitRow_ = dm.ReadParameter("MAX_LIMIT_ROW", "25");
+    summary_ = dm.QueryScalar("SELECT CONCAT_WS(';', user_id, nama, kd_cabang, penerimaan, pengeluaran, "
+                              "kode_perk_kas, penerimaan_ob, pengeluaran_ob, ip_address) FROM " +
+                                  Tdm_bpr1::Table("user") + " WHERE user_code IN (2, 3) AND user_id = ?",
+                              {SessionUserId});
+
+    dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flag = 1, ip_address = ? WHERE user_id = ?",
+               {LocalIpAddress(), SessionUserId});
+
+    QSqlQuery setup =
+        dm.Query("SELECT nama, alamat, kota, telp, fax FROM " + Tdm_bpr1::Table("setup") + " ORDER BY id LIMIT 1");
+    if (setup.next()) {
+        SessionCompanyName = setup.value("nama").toString();
+        SessionCompanyAddress = setup.value("alamat").toString();
+        SessionCompanyCity = setup.value("kota").toString();
+        const QString phone = setup.value("telp").toString();
+        const QString fax = setup.value("fax").toString();
+        SessionCompanyPhone.clear();
+        if (!phone.isEmpty())
+            SessionCompanyPhone += "Telp. " + phone;
+        if (!fax.isEmpty())
+            SessionCompanyPhone += ", Fax. " + fax;
+    }
+
+    dm.WriteUserLog(kMenu, true, "Login Sukses : " + SessionUser + LogTail());
+    LoginResult r;
+    r.outcome = LoginOutcome::Success;
+    return r;
+}

@@ -1,0 +1,313 @@
+#include "LoginFixture.h"
+
+#include "core/Ini.h"
+#include "core/Machine.h"
+#include "core/TextUtils.h"
+#include "login/Tfr_GetSystemDate.h"
+#include "login/Tfr_LoginBPR.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kWrong = "Maaf, user dan password yang anda masukkan salah...!\r\nPeriksa kembali penulisan user dan "
+                       "password anda !\r\n";
+
+// A login window whose working-date dialog and console are observed instead of shown.
+struct LoginWindow {
+    Tfr_LoginBPR w;
+    QSignalSpy ends{&w, &Tfr_LoginBPR::programEnds};
+    QStringList consoleCaptions;
+    bool acceptDate = true;
+    int dateDialogs = 0;
+    int registeredDuringDate = -1;
+
+    LoginWindow() {
+        w.chooseWorkingDate = [this] {
+            ++dateDialogs;
+            registeredDuringDate = DbSuite::scalar("SELECT COUNT(*) FROM daftar_dblock").toInt();
+            return acceptDate;
+        };
+        w.openConsole = [this](const QString& caption) {
+            consoleCaptions << caption;
+        };
+    }
+    void attempt(const QString& user, const QString& password) {
+        w.log_user->setText(user);
+        w.log_password->setText(password);
+        QTest::mouseClick(w.bt_ok, Qt::LeftButton);
+    }
+    bool ended() const { return !ends.isEmpty(); }
+};
+
+} // namespace
+
+class LoginTest : public LoginSuite {};
+
+TEST_F(LoginTest, WindowIsBuiltWithItsProfilesAndCaption) {
+    IniWriteString(IniFilePath, "KONEKSI_03", "Name", "Cabang Tiga");
+    IniWriteString(IniFilePath, "KONEKSI_02", "DbUSSI", "lama");
+    IniWriteString(IniFilePath, "SID", "x", "y");
+    IniWriteString(IniFilePath, "Configuration", "KoneksiDefault", "7");
+    LoginWindow l;
+    EXPECT_EQ(l.w.objectName(), "fr_LoginBPR");
+    EXPECT_EQ(l.w.windowTitle(), "KIVU :: Aplikasi KIVU Ver." + AppVersion());
+    EXPECT_EQ(l.w.ProductName->text(), "KIVU");
+    EXPECT_EQ(l.w.Version->text(), "Versi " + AppVersion());
+    ASSERT_EQ(l.w.cb_db->count(), 2);
+    EXPECT_EQ(l.w.cb_db->itemText(1), "Cabang Tiga");
+    EXPECT_EQ(l.w.cb_db->currentIndex(), 0); // 7 is outside the list
+    EXPECT_EQ(l.w.SelectedProfileSlot(), 0);
+    EXPECT_EQ(IniReadString(IniFilePath, "KONEKSI_02", "DbUSSI", "<gone>"), "<gone>");
+    EXPECT_EQ(IniReadString(IniFilePath, "SID", "x", "<gone>"), "<gone>");
+    EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "Location", ""), ProgramFolder);
+    EXPECT_EQ(l.w.log_server->text(), TestServer::host());
+    EXPECT_TRUE(l.w.log_password->echoMode() == QLineEdit::Password);
+
+    // The third slot's entry keeps its own slot although slot 02 is empty.
+    l.w.cb_db->setCurrentIndex(1);
+    EXPECT_EQ(l.w.SelectedProfileSlot(), 2);
+    IniEraseSection(IniFilePath, "KONEKSI_03");
+}
+
+TEST_F(LoginTest, LoginNameIsLowerCasedAndCtrlKeysToggleHiddenControls) {
+    LoginWindow l;
+    l.w.log_user->clear();
+    QTest::keyClicks(l.w.log_user, "UjiAdmin");
+    EXPECT_EQ(l.w.log_user->text(), "ujiadmin");
+    EXPECT_FALSE(l.w.bt_config->isVisibleTo(&l.w));
+    QTest::keyClick(l.w.log_user, Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_TRUE(l.w.bt_config->isVisibleTo(&l.w));
+    QTest::keyClick(l.w.log_user, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_TRUE(l.w.sPanel0->isVisibleTo(&l.w));
+    QTest::mouseClick(l.w.sSpeedButton1, Qt::LeftButton);
+    EXPECT_FALSE(l.w.sPanel0->isVisibleTo(&l.w));
+}
+
+TEST_F(LoginTest, SuccessfulLoginOpensTheConsoleWithItsCaption) {
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.attempt(kAdmin, kPassword);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.last().toStdString();
+    ASSERT_EQ(l.consoleCaptions.size(), 1);
+    const QString company = scalar("SELECT nama FROM setup ORDER BY id LIMIT 1");
+    EXPECT_EQ(l.consoleCaptions[0],
+              "KIVU :: Aplikasi KIVU Ver." + AppVersion() + " - " + company + " (" + databaseName() + ")");
+    EXPECT_EQ(SessionCompanyName, company);
+    EXPECT_EQ(SessionUser, kAdmin);
+    EXPECT_EQ(SessionBranchCode, "T01");
+    EXPECT_EQ(scalar("SELECT flag FROM `user` WHERE `user` = 'ujiadmin'"), "1");
+    EXPECT_TRUE(logLines("fr_LoginBPR").last().startsWith("Login Sukses : ujiadmin Tanggal System : "));
+    // No user_password row: the kept expiry is simply empty.
+    EXPECT_FALSE(l.w.Service().PasswordExpiry().isValid());
+    EXPECT_TRUE(l.ended());
+    EXPECT_FALSE(l.w.bt_ok->isEnabled());
+    EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "User", ""), kAdmin);
+    EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "Skin", ""), "WLM (internal)");
+    EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "SkinAktif", ""), "1");
+}
+
+TEST_F(LoginTest, RefusalsShowTheirMessageUnregisterAndEndWhenTheyMust) {
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* user;
+        QString message;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"unknown user", "", "tidakada", "Maaf User Name tidak ditemukan...!", true},
+        {"blocked", "UPDATE `user` SET flg_block = 'Y' WHERE `user` = 'ujikasir'", kClerk,
+         "Maaf, User anda sudah di Blokir, \r\nanda tidak berhak menggunakan Aplikasi ini...!", true},
+        {"expired on the working date", "UPDATE `user` SET tgl_expired = '2026-12-05' WHERE `user` = 'ujikasir'",
+         kClerk, "Maaf, User anda telah expired, \r\nanda tidak berhak lagi menggunakan Aplikasi ini...!", true},
+        {"no expiry", "UPDATE `user` SET tgl_expired = NULL WHERE `user` = 'ujikasir'", kClerk,
+         "Maaf, User anda telah expired, \r\nanda tidak berhak lagi menggunakan Aplikasi ini...!", true},
+        {"maintenance lock", "REPLACE INTO parameter (id, `value`) VALUES ('LOCK_SYSTEM', 'YA')", kClerk,
+         "Maaf, Untuk sementara system tidak dapat diakses...!\r\nSedang Proses Maintenance Database", false},
+        {"version", "REPLACE INTO parameter (id, `value`) VALUES ('LAST_VERSION_KIVU', CONCAT(@v, '0'))", kClerk,
+         "Harap Update System ke Versi " + AppVersion() + "0...!", false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        exec("SET @v = '" + AppVersion() + "'");
+        if (*c.setup)
+            exec(c.setup);
+        ScriptedPrompter prompter;
+        LoginWindow l;
+        l.attempt(c.user, kPassword);
+        EXPECT_EQ(prompter.last(), c.message) << c.name;
+        EXPECT_EQ(prompter.messages().size(), 1) << c.name;
+        EXPECT_EQ(l.ended(), c.ends) << c.name;
+        EXPECT_TRUE(l.consoleCaptions.isEmpty()) << c.name;
+        EXPECT_EQ(registrations(), 0) << c.name;
+    }
+}
+
+TEST_F(LoginTest, ThirdWrongPasswordBlocksTheThirdNameAndEnds) {
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.attempt(kClerk, "salah");
+    EXPECT_EQ(prompter.last(), kWrong);
+    EXPECT_TRUE(l.w.log_user->text().isEmpty());
+    l.attempt(kClerk, "salah");
+    EXPECT_EQ(prompter.last(), kWrong + "Anda sudah melakukan kesalahan 2 kali...\r\nUntuk ke 3 kali User ID anda "
+                                        "akan kami block...\r\nTerima kasih...");
+    EXPECT_FALSE(l.ended());
+    l.attempt(kAdmin, "salah");
+    EXPECT_EQ(prompter.last(), "Maaf User ID anda kami block...!\r\nKejadian ini telah kami catat di log\r\nHarap "
+                               "hubungi Administrator\r\nTerima kasih...");
+    EXPECT_TRUE(l.ended());
+    EXPECT_EQ(scalar("SELECT flg_block FROM `user` WHERE `user` = 'ujiadmin'"), "Y");
+    EXPECT_EQ(scalar("SELECT flg_block FROM `user` WHERE `user` = 'ujikasir'"), "N");
+    const QStringList lines = logLines("fr_LoginBPR");
+    ASSERT_EQ(lines.size(), 3);
+    const QString tail = " Tanggal System : 05 Desember 2026 IP : " + LocalIpAddress() +
+                         " OS User : " + CurrentUserName().toUpper().trimmed();
+    EXPECT_EQ(lines[0], "Login Failed, ke : 1 : ujikasir" + tail);
+    EXPECT_EQ(lines[1], "Login Failed, ke : 2 : ujikasir" + tail);
+    EXPECT_EQ(lines[2], "Login Failed > 2, Block User : ujiadmin" + tail);
+    EXPECT_EQ(registrations(), 0);
+}
+
+TEST_F(LoginTest, BlankPasswordAsksFirst) {
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    prompter.answerNo();
+    l.attempt(kClerk, "");
+    EXPECT_EQ(prompter.texts(), QStringList{"Password masih kosong, lanjutkan ?"});
+    prompter.answerYes();
+    l.attempt(kClerk, "");
+    EXPECT_EQ(prompter.last(), kWrong);
+}
+
+TEST_F(LoginTest, MaintenanceLockLetsAnAdministratorChoose) {
+    for (const bool unlock : {false, true}) {
+        SetUp();
+        setParameter("LOCK_SYSTEM", "YA");
+        ScriptedPrompter prompter;
+        unlock ? prompter.answerYes() : prompter.answerNo();
+        LoginWindow l;
+        l.attempt(kAdmin, kPassword);
+        EXPECT_EQ(prompter.texts(), QStringList({"Maaf, Untuk sementara system tidak dapat diakses...!\r\nSedang "
+                                                 "Proses Maintenance Database",
+                                                 "Non Aktifkan LOCK SYSTEM Sekarang ?"}));
+        EXPECT_EQ(l.consoleCaptions.size(), 1);
+        EXPECT_EQ(parameter("LOCK_SYSTEM"), unlock ? "TIDAK" : "YA");
+    }
+}
+
+TEST_F(LoginTest, VersionRuleComparesTextAndRecordsANewerProgram) {
+    struct Case {
+        QString last;
+        bool refused;
+        QString stored;
+    };
+    // «1.0.0.1» sorts after «1.0.0.09» as text, so the older-looking stored text is replaced.
+    const QString mine = AppVersion();
+    const QString textOlder = mine.left(mine.lastIndexOf('.') + 1) + "0" + mine.mid(mine.lastIndexOf('.') + 1) + "9";
+    const Case cases[] = {{mine + "0", true, mine + "0"}, {textOlder, false, mine}, {mine, false, mine}};
+    for (const Case& c : cases) {
+        SetUp();
+        setParameter("LAST_VERSION_KIVU", c.last);
+        ScriptedPrompter prompter;
+        LoginWindow l;
+        l.attempt(kClerk, kPassword);
+        EXPECT_EQ(l.consoleCaptions.isEmpty(), c.refused) << c.last.toStdString();
+        EXPECT_EQ(parameter("LAST_VERSION_KIVU"), c.stored) << c.last.toStdString();
+    }
+    SetUp();
+    setParameter("CEK_LAST_VERSION_KIVU", "TIDAK");
+    setParameter("LAST_VERSION_KIVU", mine + "0");
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.attempt(kClerk, kPassword);
+    EXPECT_EQ(l.consoleCaptions.size(), 1);
+}
+
+TEST_F(LoginTest, InstanceLimitStopsWithoutRegisteringAgain) {
+    setParameter("MAX_LIMIT_PC", "1");
+    SessionUserId = scalar("SELECT user_id FROM `user` WHERE `user` = 'ujikasir'");
+    ASSERT_FALSE(dm_bpr1().RegisterInstance("LOGIN_KIVU_UJIKASIR"));
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.attempt(" UjiKasir ", kPassword);
+    EXPECT_EQ(prompter.last(), "Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max 1/PC)...!");
+    EXPECT_EQ(registrations(), 1);
+    EXPECT_FALSE(l.ended());
+    EXPECT_EQ(l.dateDialogs, 0);
+}
+
+TEST_F(LoginTest, RefusedWorkingDateEndsTheProgramAndUnregisters) {
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.acceptDate = false;
+    SessionUserId.clear(); // as in a fresh program
+    l.attempt(kClerk, kPassword);
+    EXPECT_EQ(l.dateDialogs, 1);
+    EXPECT_EQ(l.registeredDuringDate, 1);
+    EXPECT_TRUE(l.ended());
+    EXPECT_EQ(registrations(), 0);
+    EXPECT_TRUE(l.consoleCaptions.isEmpty());
+}
+
+TEST_F(LoginTest, EscInTheRealDateDialogEndsTheProgram) {
+    ScriptedPrompter prompter;
+    Tfr_LoginBPR w;
+    QSignalSpy ends(&w, &Tfr_LoginBPR::programEnds);
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<Tfr_GetSystemDate*>(top); d && d->isVisible()) {
+                sawDialog = true;
+                QTest::keyClick(d->tgl, Qt::Key_Escape);
+            }
+        }
+    });
+    w.log_user->setText(kClerk);
+    w.log_password->setText(kPassword);
+    w.bt_okClick();
+    EXPECT_TRUE(sawDialog);
+    EXPECT_FALSE(ends.isEmpty());
+    EXPECT_EQ(registrations(), 0);
+}
+
+TEST_F(LoginTest, ErrorsAfterRegistrationAreShownAndUnregistered) {
+    setParameter("SYS_TANGGAL_TUTUP_TRANSAKSIT01", "bukan tanggal");
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.attempt(kClerk, kPassword);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, 0); // the error box
+    EXPECT_TRUE(prompter.last().contains("bukan tanggal"));
+    EXPECT_EQ(registrations(), 0);
+    EXPECT_FALSE(l.ended());
+}
+
+TEST_F(LoginTest, AnotherProfileChosenForTheNextAttemptIsConnected) {
+    WriteTestProfile(IniFilePath, 2, "Kedua", databaseName());
+    IniWriteString(IniFilePath, "KONEKSI_02", "Port", "1"); // nothing listens there
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.attempt(kClerk, "salah");
+    EXPECT_EQ(prompter.last(), kWrong);
+    l.w.cb_db->setCurrentIndex(1);
+    l.attempt(kClerk, kPassword);
+    EXPECT_EQ(prompter.messages().last().title, "Perhatian");
+    EXPECT_EQ(prompter.last(),
+              "Maaf, tidak dapat terhubung ke database !\r\nPeriksa kembali seting user dan password database anda !");
+    l.w.cb_db->setCurrentIndex(0);
+    l.attempt(kClerk, kPassword);
+    EXPECT_EQ(l.consoleCaptions.size(), 1);
+    IniEraseSection(IniFilePath, "KONEKSI_02");
+    SessionProfileIndex = 0;
+}
