@@ -231,3 +231,16 @@ TEST_F(ConsoleTest, CloseQuestionAndUnregister) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = '" + key + "'"), "0");
 }
+
+// For looking at the window on a real display: KIVU_SHOW_CONSOLE_MS=8000 test_console --gtest_also_run_disabled_tests
+TEST_F(ConsoleTest, DISABLED_ShowOnScreen) {
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    w.show();
+    w.sGaugeJenisLaporan->setMaximum(11);
+    w.sGaugeJenisLaporan->setValue(4);
+    w.sGaugeJenisLaporan->setFormat("%p% kivu_op001");
+    w.sGaugeJenisLaporan->setVisible(qEnvironmentVariableIsSet("KIVU_SHOW_GAUGES"));
+    QTest::qWait(qEnvironmentVariableIntValue("KIVU_SHOW_CONSOLE_MS"));
+    EXPECT_TRUE(w.isVisible());
+}
