@@ -1,5 +1,16 @@
 #include "cli/CliCommon.h"
 
+#include "cli/TerminalPrompter.h"
+#include "core/Errors.h"
+#include "core/Ini.h"
+#include "core/Session.h"
+#include "core/TextUtils.h"
+#include "db/Tdm_bpr1.h"
+#include "login/logic/WorkingDateRules.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -52,4 +63,107 @@ QString ReadSecret(const char* envName, const QString& prompt) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return QString::fromStdString(line);
+}
+
+QStringList LoginOptionNames() {
+    return {"ini", "profile", "user", "date"};
+}
+
+namespace {
+
+void printErr(const QString& text) {
+    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
+}
+
+int usageError(const QString& text) {
+    printErr(text);
+    return CliUsage;
+}
+
+// The slot of the login window's default entry: its list holds slot 1 always and every other named slot.
+int defaultSlot(const QString& ini) {
+    bool ok = false;
+    const int position = IniReadString(ini, "Configuration", "KoneksiDefault", "0").trimmed().toInt(&ok);
+    int listed = -1;
+    for (int slot = 0; slot < 25; ++slot) {
+        const bool inList = slot == 0 || !IsBlank(IniReadString(ini, "KONEKSI_" + ZeroPad(slot + 1, 2), "Name", ""));
+        if (inList && ++listed == (ok ? position : 0))
+            return slot + 1;
+    }
+    return 1;
+}
+
+int refused(const LoginResult& r) {
+    printErr(r.errorBox ? r.title + ": " + r.message : r.message);
+    return CliFailed;
+}
+
+} // namespace
+
+CliSession::CliSession()
+    : service_([] {
+          LoginService::Options o;
+          o.countFailures = false;
+          o.writeIni = false; // the workstation's remembered choices stay the login window's
+          return o;
+      }()) {}
+
+CliSession::~CliSession() {
+    if (open_)
+        service_.Unregister();
+}
+
+int CliSession::Open(const CliOptions& o) {
+    const QString ini =
+        QFileInfo(o.value("ini", QCoreApplication::applicationDirPath() + "/kivu.ini")).absoluteFilePath();
+    if (!QFileInfo::exists(ini))
+        return usageError("Berkas INI tidak ditemukan: " + ini);
+    SetProgramPaths(QFileInfo(ini).absolutePath(), ini);
+
+    int slot = defaultSlot(ini);
+    if (o.has("profile")) {
+        bool ok = false;
+        slot = o.value("profile").toInt(&ok);
+        if (!ok || slot < 1 || slot > 25)
+            return usageError("opsi --profile memerlukan nomor profil 1..25");
+    }
+    const QString user = o.value("user", IniReadString(ini, "Configuration", "User", "")).trimmed();
+    if (user.isEmpty())
+        return usageError("opsi --user memerlukan nama pengguna");
+    QDate date;
+    if (o.has("date")) {
+        date = QDate::fromString(o.value("date"), "yyyy-MM-dd");
+        if (!date.isValid())
+            return usageError("opsi --date memerlukan tanggal YYYY-MM-DD");
+    }
+
+    Tdm_bpr1::Create();
+    LoginRequest request;
+    request.profileIndex = slot - 1;
+    request.loginName = user;
+    request.password = ReadSecret("KIVU_PASSWORD", "Password: ");
+    request.shownHost = IniReadString(ini, LoginService::ProfileSection(slot - 1), "Host", "localhost");
+    LoginResult r = service_.CheckUser(request);
+    if (!r.ok())
+        return refused(r);
+    open_ = true;
+
+    // Without --date the working date stays the login's: the day after the branch's closing date.
+    if (date.isValid()) {
+        try {
+            WorkingDateRules rules;
+            const DateDecision d = rules.Decide(date);
+            for (const QString& m : d.messages)
+                printErr(m);
+            if (!d.accepted)
+                return CliFailed;
+        } catch (const KivuError& e) {
+            printErr(e.message());
+            return CliFailed;
+        }
+    }
+    r = service_.Complete();
+    if (!r.ok())
+        return refused(r);
+    return CliOk;
 }

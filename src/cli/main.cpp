@@ -7,7 +7,9 @@ namespace {
 int usage() {
     std::fprintf(stderr, "pemakaian: kivu-cli PERINTAH [opsi]\n"
                          "perintah:\n"
-                         "  profile   tulis profil koneksi ke berkas INI\n");
+                         "  profile   tulis profil koneksi ke berkas INI\n"
+                         "  period    tampilkan kode LJK dan periode laporan\n"
+                         "  export    Export All: tulis file laporan ke folder\n");
     return CliUsage;
 }
 } // namespace
@@ -20,5 +22,9 @@ int main(int argc, char** argv) {
     const QString command = args.takeFirst();
     if (command == "profile")
         return RunProfileCommand(args);
+    if (command == "period")
+        return RunPeriodCommand(args);
+    if (command == "export")
+        return RunExportCommand(args);
     return usage();
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+// The command-line tool's prompter: messages on standard error, questions answered on the terminal
+// (or all with Yes), the folder choice answered by the folder given on the command line.
+class TerminalPrompter : public Prompter {
+public:
+    TerminalPrompter();           // installs itself
+    ~TerminalPrompter() override; // restores the plain prompter
+
+    void SetAssumeYes(bool yes) { assumeYes_ = yes; }
+    void SetFolder(const QString& folder) { folder_ = folder; }
+
+    bool ShowMsg(int kind, const QString& text) override;
+    void ShowError(const QString& title, const QString& text) override;
+    bool InputBox(const QString& caption, const QString& prompt, QString& value) override;
+    QString ChooseFolder(const QString& caption, const QString& initialFolder) override;
+
+private:
+    bool assumeYes_ = false;
+    QString folder_;
+};
+
+// A message for the terminal: the program's "\r\n" line breaks as plain new lines.
+QString TerminalText(const QString& text);
