@@ -24,7 +24,7 @@ QLineEdit* readOnlyBeside(const QString& name, QWidget* parent) {
     e->setObjectName(name);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus); // outside the tab order
-    e->setMinimumWidth(260);
+    e->setMinimumWidth(340);
     return e;
 }
 } // namespace
@@ -102,7 +102,13 @@ Tfr_ReportEntry::Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent)
 QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGridLayout* grid, int row) {
     auto* label = new QLabel(f.label, parent);
     label->setObjectName("lbl_" + f.control);
+    int labelWidth = 0;
+    for (const EntryField& other : d_.fields)
+        labelWidth = qMax(labelWidth, label->fontMetrics().horizontalAdvance(other.label));
+    label->setMinimumWidth(labelWidth + 8); // the same label column on every page and group
     grid->addWidget(label, row, 0);
+    auto* line = new QHBoxLayout();
+    grid->addLayout(line, row, 1);
     QWidget* w = nullptr;
     switch (f.kind) {
     case FieldKind::Amount: {
@@ -130,26 +136,36 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
     }
     }
     w->setObjectName(f.control);
+    // Boxes as wide as what they hold, so the pages line up.
+    const int digit = w->fontMetrics().horizontalAdvance('W');
+    if (f.kind == FieldKind::Amount)
+        w->setFixedWidth(digit * 12);
+    else if (f.kind == FieldKind::Date)
+        w->setFixedWidth(digit * 9);
+    else
+        w->setFixedWidth(qBound(digit * 4, digit * d_.maxLengthOf(f) * 7 / 10 + 16, digit * 16));
     SetHint(w, f.hint);
     if (f.required)
         SetTag(w, 1);
     w->installEventFilter(this);
     widgets_[f.control] = w;
-    grid->addWidget(w, row, 1);
+    line->addWidget(w);
     if (f.kind == FieldKind::Customer) {
         QLineEdit* name = readOnlyBeside("nama_cif", parent);
         widgets_["nama_cif"] = name;
-        grid->addWidget(name, row, 2, 1, 2);
+        line->addWidget(name, 1);
     } else if (f.kind == FieldKind::Code) {
         auto* bt = new QPushButton("...", parent);
         bt->setObjectName(ButtonControl(f.control));
         bt->setFixedWidth(28);
         bt->setFocusPolicy(Qt::NoFocus);
         connect(bt, &QPushButton::clicked, this, [this, c = f.control] { RunReported([&] { LookupCode(c); }); });
-        grid->addWidget(bt, row, 2);
+        line->addWidget(bt);
         QLineEdit* desc = readOnlyBeside(DescriptionControl(f.control), parent);
         widgets_[desc->objectName()] = desc;
-        grid->addWidget(desc, row, 3);
+        line->addWidget(desc, 1);
+    } else {
+        line->addStretch(1);
     }
     return w;
 }

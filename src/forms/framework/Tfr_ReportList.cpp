@@ -160,8 +160,24 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
             loadOffices();
         Refresh();
     });
+    sizeColumns();
     FormCreate();
     bt_search->setDefault(true);
+}
+
+void Tfr_ReportList::sizeColumns() {
+    const QFontMetrics fm(DBGrid1->font());
+    const QSqlRecord rec = query_->record();
+    for (const GridColumn& g : d_.grid) {
+        const ReportColumn* c = d_.column(g.field);
+        int chars = g.format == CellFormat::Amount ? 18 : g.format == CellFormat::Date ? 11 : 12;
+        if (c && c->type == ColumnType::Text)
+            chars = qBound(4, c->width, 40);
+        const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), fm.horizontalAdvance(g.title) + 12) + 16;
+        if (rec.indexOf(g.field) >= 0)
+            DBGrid1->setColumnWidth(rec.indexOf(g.field), width);
+    }
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 }
 
 void Tfr_ReportList::OpenList() {

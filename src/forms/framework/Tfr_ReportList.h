@@ -82,6 +82,7 @@ protected:
 
 private:
     void loadOffices();
+    void sizeColumns();
     void totals();
     bool locate(const QString& text);
     bool hasRows() const;
