@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
 
     // The login window is the only window made at start; closing it by any path ends the program.
     Tfr_LoginBPR login;
-    QObject::connect(&login, &Tfr_LoginBPR::programEnds, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        &login, &Tfr_LoginBPR::programEnds, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     login.show();
     const int rc = app.exec();
     SetPrompter(nullptr);

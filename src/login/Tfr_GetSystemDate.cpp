@@ -3,9 +3,9 @@
 #include "core/Errors.h"
 #include "core/Prompter.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -32,13 +32,24 @@ Tfr_GetSystemDate::Tfr_GetSystemDate(QWidget* parent, const QDate& today) : Tfr_
     bt_ok->setObjectName("bt_ok");
     bt_ok->setMinimumWidth(90);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(18, 16, 18, 14);
-    grid->setVerticalSpacing(10);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(tgl, 0, 1);
-    grid->addWidget(ket_tgl, 1, 0, 1, 2);
-    grid->addWidget(bt_ok, 2, 0, 1, 2, Qt::AlignHCenter);
+    ket_tgl->setFrameShape(QFrame::StyledPanel);
+    ket_tgl->setMargin(8);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addStretch();
+    dateRow->addWidget(Label1);
+    dateRow->addSpacing(8);
+    dateRow->addWidget(tgl);
+    dateRow->addStretch();
+    auto* okRow = new QHBoxLayout;
+    okRow->addStretch();
+    okRow->addWidget(bt_ok);
+    okRow->addStretch();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 16, 18, 14);
+    outer->setSpacing(10);
+    outer->addLayout(dateRow);
+    outer->addWidget(ket_tgl);
+    outer->addLayout(okRow);
     setFixedWidth(300);
 
     FormCreate();

@@ -191,20 +191,29 @@ void Tfr_LoginBPR::buildWindow() {
     buttons->addWidget(bt_ok);
     buttons->addWidget(bt_cancel);
 
+    auto* heading = named(new QLabel("Silakan masuk dengan user aplikasi", this), "lbl_heading");
     auto* right = new QVBoxLayout;
+    right->setSpacing(10);
+    right->addStretch();
+    right->addWidget(heading);
     right->addWidget(sPanel3);
     right->addLayout(buttons);
+    right->addStretch();
 
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
     auto* body = new QHBoxLayout;
     body->setSpacing(18);
     body->addLayout(brand, 2);
+    body->addWidget(divider);
     body->addLayout(right, 3);
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 12, 16, 14);
+    outer->setContentsMargins(20, 16, 20, 18);
     outer->addWidget(sPanel0);
     outer->addLayout(body);
-    setMinimumWidth(560);
+    setMinimumSize(600, 260);
 }
 
 void Tfr_LoginBPR::loadLogo() {
@@ -219,6 +228,7 @@ void Tfr_LoginBPR::loadLogo() {
     } else {
         ProgramIcon->clear();
     }
+    ProgramIcon->setVisible(!ProgramIcon->pixmap().isNull()); // no empty square above the name
 }
 
 void Tfr_LoginBPR::loadProfiles(bool cleanIni) {

@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "login/Tfr_GetSystemDate.h"
 #include "login/Tfr_LoginBPR.h"
+#include "ui/Skins.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,8 +80,34 @@ TEST_F(LoginTest, WindowIsBuiltWithItsProfilesAndCaption) {
     IniEraseSection(IniFilePath, "KONEKSI_03");
 }
 
+TEST_F(LoginTest, KoneksiDefaultThatIsNoNumberIsReportedAndSkinSettingsAreRead) {
+    IniWriteString(IniFilePath, "Configuration", "KoneksiDefault", "abc");
+    IniWriteString(IniFilePath, "Configuration", "Skin", "Wood (internal)");
+    IniWriteString(IniFilePath, "Configuration", "SkinAktif", "0");
+    ScriptedPrompter prompter;
+    {
+        LoginWindow l;
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].kind, 0);
+        EXPECT_TRUE(prompter.last().contains("abc"));
+        EXPECT_EQ(l.w.cb_db->currentIndex(), 0);
+        EXPECT_EQ(CurrentSkinName(), "Wood (internal)");
+        EXPECT_FALSE(SkinActive());
+        prompter.clear();
+        l.attempt(kClerk, kPassword);
+        EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "Skin", ""), "Wood (internal)");
+        EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "SkinAktif", ""), "0");
+    }
+    IniWriteString(IniFilePath, "Configuration", "Skin", "WLM (internal)");
+    IniWriteString(IniFilePath, "Configuration", "SkinAktif", "1");
+}
+
 TEST_F(LoginTest, LoginNameIsLowerCasedAndCtrlKeysToggleHiddenControls) {
     LoginWindow l;
+    l.w.log_password->clear();
+    EXPECT_FALSE(l.w.bt_ok->isDefault());
+    l.w.log_password->setText("x");
+    EXPECT_TRUE(l.w.bt_ok->isDefault()); // Enter logs in once all four fields are filled
     l.w.log_user->clear();
     QTest::keyClicks(l.w.log_user, "UjiAdmin");
     EXPECT_EQ(l.w.log_user->text(), "ujiadmin");
