@@ -3,6 +3,7 @@
 #include "cli/TerminalPrompter.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
+#include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
@@ -142,6 +143,8 @@ int CliSession::Open(const CliOptions& o) {
     request.profileIndex = slot - 1;
     request.loginName = user;
     request.password = ReadSecret("KIVU_PASSWORD", "Password: ");
+    if (IsBlank(request.password) && !ShowMsg(3, "Password masih kosong, lanjutkan ?"))
+        return CliFailed;
     request.shownHost = IniReadString(ini, LoginService::ProfileSection(slot - 1), "Host", "localhost");
     LoginResult r = service_.CheckUser(request);
     if (!r.ok())

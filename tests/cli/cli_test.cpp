@@ -104,6 +104,14 @@ TEST_F(CliTest, RefusalsExitWithOne) {
                                "ada...! (Kode Arsip : 11122026)"))
         << r.err.toStdString();
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    // The maintenance lock refuses everyone, administrators included.
+    exec("INSERT INTO parameter (id, `value`) VALUES ('LOCK_SYSTEM', 'YA') ON DUPLICATE KEY UPDATE `value` = 'YA'");
+    const CliRun locked = run(QStringList{"period"} + login());
+    exec("UPDATE parameter SET `value` = 'TIDAK' WHERE id = 'LOCK_SYSTEM'");
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_TRUE(locked.err.startsWith("Maaf, Untuk sementara system tidak dapat diakses...!\n"))
+        << locked.err.toStdString();
 }
 
 TEST_F(CliTest, BadUsageExitsWithTwo) {

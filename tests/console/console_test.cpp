@@ -5,6 +5,7 @@
 #include "console/logic/SubmissionExport.h"
 #include "core/Session.h"
 #include "db/Tdm_bpr1.h"
+#include "forms/framework/Tfr_ReportList.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -230,6 +232,27 @@ TEST_F(ConsoleTest, CloseQuestionAndUnregister) {
     click(w->bt_close);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = '" + key + "'"), "0");
+}
+
+// A form button opens that form's list window modally with the console's period.
+TEST_F(ConsoleTest, FormButtonOpensTheListWithThePeriod) {
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    QString opened;
+    QDate start, end;
+    QTimer::singleShot(200, [&] {
+        if (auto* list = qobject_cast<Tfr_ReportList*>(QApplication::activeModalWidget())) {
+            opened = list->objectName();
+            start = list->PeriodStart;
+            end = list->PeriodEnd;
+            list->done(QDialog::Rejected);
+        }
+    });
+    click(w.findChild<QPushButton*>("bt_form0000"));
+    EXPECT_EQ(opened, "fr_FormKivuCR006");
+    EXPECT_EQ(start, QDate(2026, 12, 5));
+    EXPECT_EQ(end, QDate(2026, 12, 11));
+    EXPECT_FALSE(prompter.contains("Form ini belum tersedia."));
 }
 
 // For looking at the window on a real display: KIVU_SHOW_CONSOLE_MS=8000 test_console --gtest_also_run_disabled_tests
