@@ -10,7 +10,10 @@ build=${KIVU_TEST_BUILD_DIR:-$root/build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVU_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-server=$(mktemp -d /tmp/kivu-test-db.XXXXXX)
+# A throw-away server lives in memory when it can: creating tables on disk costs a sync per table.
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=/tmp
+server=$(mktemp -d "$shm/kivu-test-db.XXXXXX")
 cleanup() {
     scripts/db-server.sh stop "$server" || true
     rm -rf "$server"
@@ -25,7 +28,13 @@ CREATE USER 'kivu_test'@'127.0.0.1' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO 'kivu_test'@'127.0.0.1';
 SQL
 
+# The demo data is loaded once; each test suite copies its rows from this template.
+scripts/db-server.sh client "$server" -e \
+    'CREATE DATABASE kivu_template CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci'
+cat database/schema/*.sql database/demo/*.sql | scripts/db-server.sh client "$server" kivu_template
+
 export KIVU_TEST_DB_PORT=$port KIVU_TEST_DB_USER=kivu_test KIVU_TEST_DB_PASSWORD=$password
+export KIVU_TEST_TEMPLATE_DB=kivu_template
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

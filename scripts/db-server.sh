@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's private MariaDB server: its own data directory, a free port on 127.0.0.1, never the system service.
-# Usage: db-server.sh start DIR   (prints the port; DIR/port, DIR/pid)
+# Usage: db-server.sh start DIR   (prints the port; DIR/port, DIR/pid; KIVU_DB_SERVER_ARGS adds server options)
 #        db-server.sh stop DIR
 #        db-server.sh client DIR [mariadb options...]   (as the server's root, over its own socket)
 set -euo pipefail
@@ -31,7 +31,7 @@ start)
     mariadbd --no-defaults --user=root --datadir="$dir/data" --port="$port" --bind-address=127.0.0.1 \
         --socket="$dir/sock" --pid-file="$dir/pid" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-        --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --log-error="$dir/server.log" &
+        --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --log-error="$dir/server.log" ${KIVU_DB_SERVER_ARGS:-} &
     for _ in $(seq 1 120); do
         if mariadb-admin --no-defaults --socket="$dir/sock" -uroot ping >/dev/null 2>&1; then
             echo "$port"

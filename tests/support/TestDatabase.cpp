@@ -63,15 +63,50 @@ QByteArray scriptsOf(const QString& folder) {
 }
 } // namespace
 
+bool TestServer::runQuery(const QString& sql, QStringList* rows, QString* error) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MYSQL_PWD", password());
+    p.setProcessEnvironment(env);
+    p.start("mariadb", {"--no-defaults", "-h", host(), "-P", QString::number(port()), "-u", user(), "--batch",
+                        "--skip-column-names", "-e", sql});
+    p.waitForFinished(60000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(p.readAllStandardError());
+        return false;
+    }
+    if (rows)
+        *rows = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return true;
+}
+
 bool TestServer::createDatabase(const QString& name, bool demo, QString* error) {
     const QByteArray create = "DROP DATABASE IF EXISTS `" + name.toLatin1() + "`; CREATE DATABASE `" + name.toLatin1() +
                               "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;";
     if (!runScript({}, create, error))
         return false;
-    QByteArray script = scriptsOf("schema");
-    if (demo)
-        script += scriptsOf("demo");
-    return runScript(name, script, error);
+    if (!runScript(name, scriptsOf("schema"), error))
+        return false;
+    if (!demo)
+        return true;
+    // ./test.sh loads the demo once into a template database; copying its rows on the server is far quicker
+    // than parsing the demo scripts again for every suite.
+    const QString tpl = qEnvironmentVariable("KIVU_TEST_TEMPLATE_DB");
+    if (tpl.isEmpty())
+        return runScript(name, scriptsOf("demo"), error);
+    QStringList tables;
+    if (!runQuery("SELECT table_name FROM information_schema.tables WHERE table_schema = '" + tpl +
+                      "' AND table_type = 'BASE TABLE'",
+                  &tables, error))
+        return false;
+    QByteArray copy = "SET FOREIGN_KEY_CHECKS = 0;\n";
+    for (const QString& t : tables) {
+        const QByteArray target = "`" + name.toLatin1() + "`.`" + t.toLatin1() + "`";
+        copy += "DELETE FROM " + target + "; INSERT INTO " + target + " SELECT * FROM `" + tpl.toLatin1() + "`.`" +
+                t.toLatin1() + "`;\n";
+    }
+    return runScript(name, copy, error);
 }
 
 bool TestServer::dropDatabase(const QString& name) {

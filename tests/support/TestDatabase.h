@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@ struct TestServer {
     // Runs an SQL script through the mariadb client; false (with the client's output in `error`) on failure.
     static bool runScript(const QString& database, const QByteArray& script, QString* error = nullptr);
     // Creates the database anew from database/schema/*.sql, then (when demo) database/demo/*.sql.
+    // Runs one query through the mariadb client; its rows (tab-separated columns) into `rows`.
+    static bool runQuery(const QString& sql, QStringList* rows, QString* error = nullptr);
+    // Without KIVU_TEST_TEMPLATE_DB the demo scripts are loaded; with it, the template's rows are copied.
     static bool createDatabase(const QString& name, bool demo = true, QString* error = nullptr);
     static bool dropDatabase(const QString& name);
 };
