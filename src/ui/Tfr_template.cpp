@@ -124,7 +124,24 @@ void applyTextFormats() {
     QLocale::setDefault(formats);
 }
 
+class DigitKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const QString text = static_cast<QKeyEvent*>(event)->text().toUpper();
+        if (text.isEmpty() || !text[0].isPrint())
+            return false; // Backspace, Enter, Esc and the moving keys carry no printable text
+        return !(text.size() == 1 && (text[0].isDigit() || text[0] == '.'));
+    }
+};
+
 } // namespace
+
+void Tfr_template::InstallDigitFilter(QWidget* edit) {
+    edit->installEventFilter(new DigitKeyFilter(edit));
+}
 
 Tfr_template::Tfr_template(QWidget* parent) : QDialog(parent) {
     setObjectName("fr_template");

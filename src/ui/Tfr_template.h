@@ -54,6 +54,8 @@ public:
     static QString HintOf(const QWidget* widget);
     // Tag 1 or 0, and the yellow background at once.
     void SetRequired(QWidget* widget, bool required);
+    // Lets only digits, "." and the control keys (Backspace, Enter, Esc, moving keys) into the edit.
+    static void InstallDigitFilter(QWidget* edit);
     static QColor RequiredColour();
     static QColor DesignBackground(); // light sky blue
 

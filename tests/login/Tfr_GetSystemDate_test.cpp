@@ -181,6 +181,21 @@ TEST_F(WorkingDateTest, RefusalKeepsTheSessionDateAndEscLeavesTagZero) {
     EXPECT_EQ(Tfr_template::TagOf(&dialog), 0);
 }
 
+TEST_F(WorkingDateTest, MalformedClosingDateIsReportedAndTheDialogStaysOpen) {
+    setParameter("SYS_TANGGAL_TUTUP_TRANSAKSIT01", "2027-03-10");
+    ScriptedPrompter prompter;
+    Tfr_GetSystemDate dialog(nullptr, QDate(2027, 3, 11));
+    dialog.rules.serverDate = [] {
+        return QDate(2027, 3, 11);
+    };
+    dialog.show();
+    QTest::mouseClick(dialog.bt_ok, Qt::LeftButton);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Tfr_template::TagOf(&dialog), 0);
+}
+
 TEST_F(WorkingDateTest, ServerDateComesFromTheSchemaFunction) {
     EXPECT_EQ(WorkingDateRules::ServerDate(), QDate::currentDate());
 }

@@ -338,3 +338,24 @@ TEST_F(LoginTest, AnotherProfileChosenForTheNextAttemptIsConnected) {
     IniEraseSection(IniFilePath, "KONEKSI_02");
     SessionProfileIndex = 0;
 }
+
+TEST_F(LoginTest, CheckUpdateOnlyConnects) {
+    WriteTestProfile(IniFilePath, 2, "Kedua", databaseName());
+    IniWriteString(IniFilePath, "KONEKSI_02", "Port", "1");
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.w.cb_db->setCurrentIndex(1);
+    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].title, "Perhatian");
+    EXPECT_EQ(prompter.last(), "Maaf, tidak dapat terhubung ke database !");
+    l.w.cb_db->setCurrentIndex(0);
+    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(dm_bpr1().IsConnected());
+    EXPECT_EQ(SessionUser, "x");
+    EXPECT_EQ(SessionDatabase, databaseName());
+    EXPECT_FALSE(l.ended());
+    IniEraseSection(IniFilePath, "KONEKSI_02");
+    SessionProfileIndex = 0;
+}

@@ -146,6 +146,15 @@ TEST(BaseWindow, EnterMovesOnEvenInAMemoAndEscCloses) {
     EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
+TEST(BaseWindow, DigitFilterLetsOnlyDigitsAndDotsThrough) {
+    SampleWindow w;
+    Tfr_template::InstallDigitFilter(w.ed_nama);
+    QTest::keyClicks(w.ed_nama, "33a0-6.x");
+    EXPECT_EQ(w.ed_nama->text(), "3306.");
+    QTest::keyClick(w.ed_nama, Qt::Key_Backspace);
+    EXPECT_EQ(w.ed_nama->text(), "3306");
+}
+
 TEST(GridColours, BandingIntervalMendsValuesThatAreNotWholeNumbersFromOne) {
     const std::pair<const char*, int> cases[] = {{"1", 1},  {"3", 3},   {" 4 ", 4}, {"0", 2},
                                                  {"-1", 2}, {"abc", 2}, {"1.5", 2}, {"", 2}};
@@ -253,6 +262,32 @@ TEST_F(LabelTextTest, LabelEditorStoresAnswersForLabelsAndEdits) {
     ASSERT_FALSE(prompter.messages().isEmpty());
     EXPECT_EQ(prompter.messages().last().kind, 0);
     EXPECT_EQ(Tfr_template::TagOf(w.ed_nama), 1);
+}
+
+TEST_F(LabelTextTest, RightClickOpensTheEditorOnLabelsAndOnEditsOnlyWithATextInForce) {
+    ScriptedPrompter prompter;
+    SampleWindow w;
+    w.show();
+    prompter.inputAnswer("Nama Debitur");
+    QTest::mouseClick(w.Label1, Qt::RightButton);
+    EXPECT_EQ(w.Label1->text(), "Nama Debitur");
+    QTest::mouseClick(w.ed_nama, Qt::RightButton); // no label text in force: not attached
+    EXPECT_EQ(prompter.inputCaptions(), QStringList{"Change Caption"});
+
+    exec("UPDATE label_form SET loaded = 'Y'");
+    SampleWindow again;
+    again.show();
+    EXPECT_EQ(again.Label1->text(), "Nama Debitur");
+    prompter.inputAnswer("0");
+    prompter.inputAnswer("Nama");
+    QTest::mouseClick(again.ed_nama, Qt::RightButton);
+    prompter.inputAnswer("Rekening");
+    prompter.inputAnswer("Nama Debitur");
+    QTest::mouseClick(again.grid->viewport(), Qt::RightButton);
+    EXPECT_EQ(again.grid->model()->headerData(0, Qt::Horizontal).toString(), "Rekening");
+    EXPECT_EQ(stored("grid_no_rekening"), "Rekening");
+    EXPECT_EQ(stored("grid_nama"), "Nama Debitur");
+    EXPECT_EQ(prompter.pendingAnswers(), 0);
 }
 
 TEST_F(LabelTextTest, BackgroundClickWithoutStoredTextIsQuiet) {
