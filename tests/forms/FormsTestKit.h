@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
 
+#include "forms/framework/KeysetQueryModel.h"
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
 
@@ -38,7 +39,7 @@ template <class T> void OnNextWindow(std::function<void(T*)> act) {
 
 // The grid's rows as the values of one column, in grid order (every batch fetched).
 inline QStringList GridValues(Tfr_ReportList& list, const QString& column) {
-    QSqlQueryModel* m = list.MainQuery();
+    KeysetQueryModel* m = list.MainQuery();
     while (m->canFetchMore())
         m->fetchMore();
     QStringList values;

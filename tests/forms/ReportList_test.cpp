@@ -295,6 +295,30 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
     EXPECT_EQ(scalar("SELECT ket FROM user_log WHERE kd_menu = 'fr_FormKivuLQ004'"), "Hapus No CIF=C9 Jenis DPK=3");
 }
 
+// A large table shows its first screen without reading every row; totals still cover all of them,
+// and the search reaches a row far down.
+TEST_F(ReportList, LargeTableFetchesLazily) {
+    exec("INSERT INTO kivu_lq003 SELECT 'D', CONCAT('B', n), CONCAT('NASABAH ', LPAD(n, 5, '0')), n, '1', 2 FROM "
+         "(SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d AS n FROM "
+         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
+         "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) a, "
+         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
+         "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) b, "
+         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
+         "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) c, "
+         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4) e) numbers");
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.FormActivate();
+    EXPECT_LT(list.MainQuery()->rowCount(), 5000);
+    EXPECT_TRUE(list.MainQuery()->canFetchMore());
+    EXPECT_EQ(list.jml_rec->text(), "5,000");
+    EXPECT_EQ(list.total_baki_debet->text(), "10,000.00");
+    list.Edit1->setText("nasabah 04999");
+    list.bt_searchClick();
+    EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4999");
+}
+
 TEST_F(ReportList, RegistryOpensTheBuiltFormsOnly) {
     ScriptedPrompter prompter;
     QString opened;

@@ -1,6 +1,7 @@
 #include "forms/framework/FormWidgets.h"
 
 #include "forms/framework/FormStatements.h"
+#include "forms/framework/KeysetQueryModel.h"
 #include "ui/Tfr_template.h"
 
 #include "core/Errors.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QFont>
 #include <QHeaderView>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -54,7 +54,7 @@ ReportGridModel::ReportGridModel(const QList<GridColumn>& grid, QObject* parent)
     : QIdentityProxyModel(parent), grid_(grid) {}
 
 const GridColumn* ReportGridModel::columnOf(int section) const {
-    auto* sql = qobject_cast<QSqlQueryModel*>(sourceModel());
+    auto* sql = qobject_cast<KeysetQueryModel*>(sourceModel());
     if (!sql)
         return nullptr;
     const QString name = sql->record().fieldName(section);
@@ -100,7 +100,7 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal) {
-        auto* sql = qobject_cast<QSqlQueryModel*>(sourceModel());
+        auto* sql = qobject_cast<KeysetQueryModel*>(sourceModel());
         if (role == Tfr_template::FieldNameRole && sql)
             return sql->record().fieldName(section);
         if (role == Qt::DisplayRole) {
@@ -122,7 +122,7 @@ bool ReportGridModel::setHeaderData(int section, Qt::Orientation orientation, co
 }
 
 void ReportGridModel::ApplyLayout(QTableView* view) const {
-    auto* sql = qobject_cast<QSqlQueryModel*>(sourceModel());
+    auto* sql = qobject_cast<KeysetQueryModel*>(sourceModel());
     if (!sql)
         return;
     const QSqlRecord rec = sql->record();

@@ -1,6 +1,7 @@
 #include "forms/framework/Tfr_ReportList.h"
 
 #include "forms/framework/FormWidgets.h"
+#include "forms/framework/KeysetQueryModel.h"
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "ui/GridColourDelegate.h"
 
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,7 +90,7 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->setItemDelegate(new GridColourDelegate(DBGrid1));
-    query_ = new QSqlQueryModel(this);
+    query_ = new KeysetQueryModel(this);
     query_->setObjectName(d.mainQueryName);
     grid_ = new ReportGridModel(d.grid, this);
     grid_->setSourceModel(query_);
@@ -187,14 +187,8 @@ void Tfr_ReportList::OpenList() {
 
 void Tfr_ReportList::Refresh() {
     const int row = CurrentRow();
-    QSqlQuery q(dm_bpr1().MyCon2());
-    if (!q.prepare(FormSql::MainQuery(d_, where_)))
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-    for (const QVariant& v : where_.values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-    query_->setQuery(std::move(q)); // the model fetches the rows in batches as the grid scrolls
+    // The main query, read in batches in key order as the grid scrolls.
+    query_->setQuery(FormSql::MainQuery(d_, {}), where_, d_.keyColumns);
     grid_->ApplyLayout(DBGrid1);
     if (query_->rowCount() > 0)
         SelectRow(qBound(0, row, query_->rowCount() - 1));

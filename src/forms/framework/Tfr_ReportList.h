@@ -14,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSqlQueryModel;
+class KeysetQueryModel;
 class QTableView;
 class ReportGridModel;
 
@@ -52,7 +52,7 @@ public:
     QProgressBar* Gauge() const { return sGauge1; }
     void SetBusy(bool busy);
 
-    QSqlQueryModel* MainQuery() const { return query_; }
+    KeysetQueryModel* MainQuery() const { return query_; }
     int CurrentRow() const;
     QSqlRecord CurrentRecord() const;
     void SelectRow(int row);
@@ -91,7 +91,7 @@ private:
     const FormDescriptor& d_;
     ReportTable table_;
     SqlCondition where_;
-    QSqlQueryModel* query_ = nullptr;
+    KeysetQueryModel* query_ = nullptr;
     ReportGridModel* grid_ = nullptr;
     bool busy_ = false;
     bool activated_ = false;
