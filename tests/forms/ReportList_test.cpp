@@ -68,6 +68,38 @@ TEST_F(ReportList, ImportReplacesTheTableWithTheViewRows) {
     EXPECT_TRUE(list.bt_import->isEnabled() && list.bt_close->isEnabled());
 }
 
+// While the import runs the window repaints after every row, its gauge advances and its actions are off;
+// a second Import pressed meanwhile does nothing.
+TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
+    struct Pumping : ScriptedPrompter {
+        std::function<void()> pump;
+        void ProcessEvents() override {
+            if (pump)
+                pump();
+        }
+    } prompter;
+    Tfr_FormKivuLQ003 list;
+    list.PeriodStart = kStart;
+    list.PeriodEnd = kEnd;
+    QList<int> steps;
+    bool actionsOff = true;
+    prompter.pump = [&] {
+        steps << list.sGauge1->value();
+        for (QPushButton* b : {list.bt_import, list.bt_tambah, list.bt_edit, list.bt_delete, list.bt_close})
+            actionsOff = actionsOff && !b->isEnabled();
+        list.bt_importClick(); // no question is asked: the scripted prompter would fail on it
+        list.reject();
+    };
+    prompter.answerYes();
+    list.bt_importClick();
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.first(), 1);
+    EXPECT_EQ(steps.last(), list.sGauge1->maximum());
+    EXPECT_TRUE(actionsOff);
+    EXPECT_TRUE(list.bt_import->isEnabled());
+    EXPECT_EQ(prompter.texts().size(), 2);
+}
+
 // The credit import goes through the same path, with its renamed view columns.
 TEST_F(ReportList, CreditImportMapsRenamedColumns) {
     ScriptedPrompter prompter;

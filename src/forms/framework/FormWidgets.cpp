@@ -82,7 +82,7 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
         return v;
     }
     case Qt::FontRole:
-        if (g->bold) {
+        if (g->bold || g == &grid_.first()) { // the first column of every report grid is bold
             QFont f;
             f.setBold(true);
             return f;
