@@ -89,6 +89,35 @@ TEST_F(FormStatements, OfficeConditionFollowsTheBalanceRule) {
     }
 }
 
+// Empty values of a view row become the zero date, 0 or an empty text; a number into a text column is its text.
+TEST_F(FormStatements, ImportValuesFollowTheTargetColumn) {
+    struct Case {
+        QVariant value;
+        ColumnType target;
+        QVariant expected;
+    };
+    const QList<Case> cases{
+        {QVariant(QMetaType::fromType<QDate>()), ColumnType::Date, QDate(1899, 12, 30)},
+        {QVariant(QMetaType::fromType<double>()), ColumnType::Number, 0.0},
+        {QVariant(QMetaType::fromType<QString>()), ColumnType::Text, QString("")},
+        {3.0, ColumnType::Text, QString("3")},
+        {QDateTime(QDate(2026, 12, 7), QTime(10, 0)), ColumnType::Date, QDate(2026, 12, 7)},
+        {QString("12.5"), ColumnType::Number, 12.5},
+    };
+    for (const Case& c : cases) {
+        const QVariant v = FormSql::ImportValue(c.value, c.target);
+        EXPECT_EQ(v, c.expected) << c.value.toString().toStdString();
+        EXPECT_FALSE(v.isNull());
+    }
+}
+
+TEST_F(FormStatements, DeleteLogTextOfTheCreditForm) {
+    QSqlQuery q = dm_bpr1().Query("SELECT 'C-1' AS no_cif, '001-32-9' AS no_rekening, '10' AS jenis_kredit");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(FormSql::PieceText(CR006Descriptor().deleteLog, q.record()),
+              "Hapus No CIF=C-1 No Rekening=001-32-9 Jenis=10");
+}
+
 TEST_F(FormStatements, LikePatternsEscapeTheUsersWildcards) {
     const QList<QPair<QString, QString>> cases{{"12", "%12%"}, {"5%", "%5!%%"}, {"a_b!", "%a!_b!!%"}};
     for (const auto& [text, pattern] : cases)
