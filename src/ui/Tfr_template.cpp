@@ -32,6 +32,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -455,7 +456,9 @@ bool Tfr_template::PreviewKey(QKeyEvent* event) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     QWidget* focus = focusWidget();
-    if (auto* button = qobject_cast<QAbstractButton*>(focus); button && button->isEnabled()) {
+    // A focused push button answers Enter itself; check boxes and the rest move on.
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) && button->isEnabled()) {
         button->click();
         return true;
     }

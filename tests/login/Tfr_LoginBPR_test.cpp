@@ -143,6 +143,18 @@ TEST_F(LoginTest, SuccessfulLoginOpensTheConsoleWithItsCaption) {
     EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "SkinAktif", ""), "1");
 }
 
+TEST_F(LoginTest, PasswordExpiryIsKeptFromTheFirstCurrentRow) {
+    exec("INSERT INTO user_password (`user`, `password`, tgl_expired) VALUES "
+         "('ujikasir', MD5('x'), '2026-12-01'), ('ujikasir', MD5('x'), '2027-06-30')");
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.acceptDate = true;
+    l.attempt(kClerk, kPassword);
+    ASSERT_EQ(l.consoleCaptions.size(), 1);
+    EXPECT_EQ(l.w.Service().PasswordExpiry(), QDate(2027, 6, 30));
+    EXPECT_EQ(l.w.Service().LoginDate(), QDate(2026, 12, 5));
+}
+
 TEST_F(LoginTest, RefusalsShowTheirMessageUnregisterAndEndWhenTheyMust) {
     struct Case {
         const char* name;
