@@ -24,7 +24,7 @@ Tfr_GetSystemDate::Tfr_GetSystemDate(QWidget* parent, const QDate& today) : Tfr_
     ket_tgl->setObjectName("ket_tgl");
     ket_tgl->setAlignment(Qt::AlignCenter);
     ket_tgl->setWordWrap(true);
-    ket_tgl->setMinimumHeight(64);
+    ket_tgl->setMinimumHeight(80); // room for a holiday line
     QFont bold = ket_tgl->font();
     bold.setBold(true);
     ket_tgl->setFont(bold);
