@@ -145,7 +145,8 @@ void Tdm_bpr1::fail(const QSqlError& error, const QString& sql) {
     throw DbError(error.text(), error.nativeErrorCode());
 }
 
-QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tagged) {
+QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tagged,
+                        QSql::NumericalPrecisionPolicy precision, bool forwardOnly) {
     QString text = sql;
     if (tagged) {
         QString user = SessionUser;
@@ -155,7 +156,8 @@ QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tag
     if (monitor_)
         qCDebug(kivuSql).noquote() << text << (values.isEmpty() ? QString() : " [" + valuesText(values) + "]");
     QSqlQuery q(db_);
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
+    q.setNumericalPrecisionPolicy(precision);
     if (values.isEmpty()) {
         if (!q.exec(text))
             fail(q.lastError(), sql);
@@ -174,8 +176,10 @@ QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tag
 bool Tdm_bpr1::ExecSql(const QString& sql, const QVariantList& values) {
     try {
         run(sql, values, true);
+        lastExecError_.clear();
         return true;
     } catch (const DbError& e) {
+        lastExecError_ = e.message();
         const QString source = values.isEmpty() ? sql : sql + "\n-- " + valuesText(values);
         const QString db = Ident(SessionDatabase);
         run("INSERT INTO " + Table("vant_logbin") + " (waktu, source_bin, AppVer, error_msg) VALUES (CONCAT(" + db +
@@ -216,8 +220,9 @@ QString Tdm_bpr1::QueryScalar(const QString& sql, const QVariantList& values) {
     return scalarText(q.value(0));
 }
 
-QSqlQuery Tdm_bpr1::Query(const QString& sql, const QVariantList& values) {
-    return run(sql, values, false);
+QSqlQuery Tdm_bpr1::Query(const QString& sql, const QVariantList& values, QSql::NumericalPrecisionPolicy precision,
+                          bool forwardOnly) {
+    return run(sql, values, false, precision, forwardOnly);
 }
 
 bool Tdm_bpr1::WriteUserLog(const QString& menuCode, bool insert, const QString& note) {
@@ -335,7 +340,9 @@ bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
     ExecSql("INSERT INTO " + Table("daftar_dblock") +
                 " (key_name, status, user_id, waktu, computer_name, computer_ip, computer_user) "
                 "VALUES (?, 'Y', ?, ?, ?, ?, ?)",
-            {keyName, SessionUserId, QDateTime::currentDateTime(), ComputerNameOf(), LocalIpAddress(), instanceUser()});
+            // No user id yet at a first login attempt: NULL, which every mode of the server accepts.
+            {keyName, IsBlank(SessionUserId) ? QVariant() : QVariant(SessionUserId), QDateTime::currentDateTime(),
+             ComputerNameOf(), LocalIpAddress(), instanceUser()});
     return false;
 }
 

@@ -55,7 +55,11 @@ public:
     // Tagged query: first column of the first row as text (empty for no row or NULL); dates as MM/dd/yyyy.
     QString QueryScalar(const QString& sql, const QVariantList& values = {});
     // Untagged query for the windows' own statements; raises DbError. The query is positioned before the first row.
-    QSqlQuery Query(const QString& sql, const QVariantList& values = {});
+    // HighPrecision reads numbers as their decimal text (exact amounts); a grid model needs forwardOnly false.
+    QSqlQuery Query(const QString& sql, const QVariantList& values = {},
+                    QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble, bool forwardOnly = true);
+    // The driver's message of the last ExecSql that failed (empty after one that ran).
+    const QString& LastExecError() const { return lastExecError_; }
 
     bool WriteUserLog(const QString& menuCode, bool insert, const QString& note);
     bool IsAdminUser(const QString& login);
@@ -85,13 +89,15 @@ private:
     Tdm_bpr1();
     ~Tdm_bpr1();
 
-    QSqlQuery run(const QString& sql, const QVariantList& values, bool tagged);
+    QSqlQuery run(const QString& sql, const QVariantList& values, bool tagged,
+                  QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble, bool forwardOnly = true);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     QDate closingDateOf(const QString& id);
     QString instanceUser() const;
 
     QSqlDatabase db_;
     bool monitor_ = false;
+    QString lastExecError_;
 };
 
 // The module's single instance; creates it when needed.

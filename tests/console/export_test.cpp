@@ -228,7 +228,9 @@ TEST_F(ExportTest, FailuresStopTheRun) {
         ASSERT_EQ(prompter.messages().size(), 1) << c.name;
         EXPECT_EQ(prompter.messages()[0].kind, 2) << c.name;
         if (c.messagePart.isEmpty())
-            EXPECT_EQ(prompter.last(), "Proses Header Form " + c.kodeForm + " GAGAL...!") << c.name;
+            EXPECT_TRUE(prompter.last().startsWith("Proses Header Form " + c.kodeForm + " GAGAL...!\r\n") &&
+                        prompter.last().contains("kivu_header"))
+                << c.name << ": " << prompter.last().toStdString();
         else
             EXPECT_TRUE(
                 prompter.last().startsWith("Proses Export Form " + c.kodeForm + " GAGAL...!\r\n" + c.messagePart))

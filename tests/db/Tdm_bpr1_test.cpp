@@ -44,6 +44,7 @@ TEST_F(DataModule, ExecSqlFailureLogsAndReturnsFalseWithoutMessage) {
                     .contains("no_such_table"));
     EXPECT_EQ(lineCount(Tdm_bpr1::DriverLogPath()), 1);
     EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(dm_bpr1().LastExecError().contains("no_such_table")) << "the reason stays readable for the caller";
     EXPECT_TRUE(dm_bpr1().ExecSql("UPDATE " + Tdm_bpr1::Table("parameter") + " SET `value` = `value` WHERE id = ?",
                                   {"nothing"}));
     EXPECT_THROW(dm_bpr1().ExecSqlRaise(bad, {1}), DbError);
@@ -78,6 +79,9 @@ TEST_F(DataModule, QueryScalarTextForms) {
     EXPECT_EQ(dm_bpr1().QueryScalar("SELECT CAST(? AS DATE)", {"2024-03-05"}), "03/05/2024");
     EXPECT_EQ(dm_bpr1().QueryScalar("SELECT NULL"), "");
     EXPECT_EQ(dm_bpr1().QueryScalar("SELECT 12.5"), "12.5");
+    QSqlQuery exact = dm_bpr1().Query("SELECT CAST(? AS DECIMAL(20,2))", {"12345678901234567.10"}, QSql::HighPrecision);
+    ASSERT_TRUE(exact.next());
+    EXPECT_EQ(exact.value(0).toString(), "12345678901234567.10");
 }
 
 TEST_F(DataModule, IsHolidayWeekendAndTableRules) {
@@ -123,10 +127,12 @@ TEST_F(DataModule, InstanceLimitCountsTodaysRowsOfThisWorkstation) {
     exec("DELETE FROM daftar_dblock");
     dm_bpr1().WriteParameter("MAX_LIMIT_PC", "2");
     SessionDate = DayZero(); // still day zero at a first login attempt: must not matter
+    SessionUserId = "";      // nor is the user known yet
     EXPECT_FALSE(dm_bpr1().RegisterInstance("LOGIN_KIVU_ADMIN"));
     EXPECT_FALSE(dm_bpr1().RegisterInstance("LOGIN_KIVU_ADMIN"));
     EXPECT_TRUE(dm_bpr1().RegisterInstance("LOGIN_KIVU_ADMIN")) << "third instance is over the limit";
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock"), "2");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE user_id IS NULL"), "2");
+    SessionUserId = "1";
     EXPECT_FALSE(dm_bpr1().RegisterInstance("LOGIN_KIVU_OPERATOR")) << "the limit is per key";
 
     // Yesterday's forgotten rows do not count against today.

@@ -114,13 +114,11 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     }
 
     // Numbers arrive as their decimal text so DECIMAL amounts are written exactly.
-    QSqlQuery rows(dm_bpr1().MyCon2());
-    rows.setForwardOnly(true);
-    rows.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!rows.exec("SELECT * FROM " + Tdm_bpr1::Table(namaTable))) {
-        const QString error = rows.lastError().text();
-        AppendLine(Tdm_bpr1::DriverLogPath(), error + LogStamp());
-        return fail(kodeForm, "Tabel " + namaTable + ": " + error);
+    QSqlQuery rows;
+    try {
+        rows = dm_bpr1().Query("SELECT * FROM " + Tdm_bpr1::Table(namaTable), {}, QSql::HighPrecision);
+    } catch (const KivuError& e) {
+        return fail(kodeForm, "Tabel " + namaTable + ": " + e.message());
     }
     int n = rows.size();
     if (n < 0)
@@ -133,7 +131,7 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
                 " (flag_header, kode_jenis_ljk, sandi_bpr, type_data, periode_data, kode_form_laporan, "
                 "jumlah_data) VALUES ('H', ?, ?, 'A', ?, ?, ?) ON DUPLICATE KEY UPDATE flag_header = 'H'",
             {request_.kodeSektorLjk, request_.kodeLjk, periode, kodeForm, n})) {
-        ShowMsg(2, "Proses Header Form " + kodeForm + " GAGAL...!");
+        ShowMsg(2, "Proses Header Form " + kodeForm + " GAGAL...!\r\n" + dm_bpr1().LastExecError());
         return false;
     }
 

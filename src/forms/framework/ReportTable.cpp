@@ -9,11 +9,8 @@
 bool ExecSqlWithReason(const QString& sql, const QVariantList& values, QString* reason) {
     if (dm_bpr1().ExecSql(sql, values))
         return true;
-    if (reason) {
-        // The log row is this connection's newest insert, whatever other workstations log meanwhile.
-        *reason = dm_bpr1().QueryScalar("SELECT error_msg FROM " + Tdm_bpr1::Table("vant_logbin") +
-                                        " WHERE id = LAST_INSERT_ID()");
-    }
+    if (reason)
+        *reason = dm_bpr1().LastExecError();
     return false;
 }
 
