@@ -15,7 +15,7 @@ shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm=/tmp
 server=$(mktemp -d "$shm/kivu-test-db.XXXXXX")
 cleanup() {
-    scripts/db-server.sh stop "$server" || true
+    "$root/scripts/db-server.sh" stop "$server" || true
     rm -rf "$server"
 }
 trap cleanup EXIT
