@@ -44,19 +44,23 @@ fi
 
 # The program reads kivu.ini beside itself; give it the demo profile when it has none
 # (or refresh the demo profile, whose port may have moved).
-bindir=build/src/app
+bindir=build/bin
 ini=$bindir/kivu.ini
 demo_name="Demo BPR (lokal)"
 first_name=$(awk 'BEGIN{IGNORECASE=1} /^\[KONEKSI_01\]/{s=1;next} /^\[/{s=0} s && /^Name=/{sub(/^Name=/,"");print;exit}' \
     "$ini" 2>/dev/null || true)
 if ! grep -qi '^\[KONEKSI_' "$ini" 2>/dev/null || [ "$first_name" = "$demo_name" ]; then
-    KIVU_DB_PASSWORD=$password build/src/cli/kivu-cli profile --ini "$ini" --slot 1 --name "$demo_name" \
+    KIVU_DB_PASSWORD=$password build/bin/kivu-cli profile --ini "$ini" --slot 1 --name "$demo_name" \
         --host 127.0.0.1 --port "$port" --user kivu --database kivu --core kivu
 fi
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "Tidak ada layar (DISPLAY kosong): jalankan di bawah Xvfb, mis. 'xvfb-run -a ./run.sh', atau dari sesi desktop." >&2
     exit 1
+fi
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$root/var/runtime
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
 echo "Login demo: admin / admin123 (administrator), operator / operator123 (petugas)." >&2
 exec "$bindir/kivu"

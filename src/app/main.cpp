@@ -7,6 +7,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("KIVU :: Aplikasi KIVU");
+    // The login stays hidden while the console and its dialogs run; those are all child dialogs, so Qt would
+    // take the closing of any of them for the last window closing and stop every event loop. The program
+    // ends only through the login's own close.
+    QApplication::setQuitOnLastWindowClosed(false);
     InitProgramPaths();
     QtPrompter prompter;
     SetPrompter(&prompter);

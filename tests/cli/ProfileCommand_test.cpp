@@ -20,7 +20,7 @@ CliRun runCli(const QStringList& args, const QByteArray& input, const QString& e
     if (!envPassword.isNull())
         env.insert("KIVU_DB_PASSWORD", envPassword);
     p.setProcessEnvironment(env);
-    p.start(KIVU_BINARY_DIR "/src/cli/kivu-cli", QStringList{"profile"} + args);
+    p.start(KIVU_BINARY_DIR "/bin/kivu-cli", QStringList{"profile"} + args);
     p.waitForStarted();
     p.write(input);
     p.closeWriteChannel();

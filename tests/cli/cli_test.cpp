@@ -27,7 +27,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KIVU_PASSWORD", password);
         p.setProcessEnvironment(env);
-        p.start(KIVU_BINARY_DIR "/src/cli/kivu-cli", args);
+        p.start(KIVU_BINARY_DIR "/bin/kivu-cli", args);
         EXPECT_TRUE(p.waitForStarted(10000));
         p.write(input);
         p.closeWriteChannel();
