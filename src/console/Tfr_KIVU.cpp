@@ -86,8 +86,10 @@ private:
 QProgressBar* makeGauge(const QString& name, QWidget* parent) {
     auto* g = new QProgressBar(parent);
     g->setObjectName(name);
-    g->setStyleSheet("QProgressBar { border: 1px solid #7a8aa0; background: white; text-align: center; }"
-                     "QProgressBar::chunk { background-color: navy; }");
+    // White text stays readable on both the navy chunk and the slate groove.
+    g->setStyleSheet(
+        "QProgressBar { border: 1px solid #7a8aa0; background: #6b7b95; color: white; text-align: center; }"
+        "QProgressBar::chunk { background-color: navy; }");
     g->setValue(0);
     g->hide();
     return g;
