@@ -118,25 +118,32 @@ TEST_F(FormStatements, DeleteLogTextOfTheCreditForm) {
               "Hapus No CIF=C-1 No Rekening=001-32-9 Jenis=10");
 }
 
-TEST_F(FormStatements, LikePatternsEscapeTheUsersWildcards) {
-    const QList<QPair<QString, QString>> cases{{"12", "%12%"}, {"5%", "%5!%%"}, {"a_b!", "%a!_b!!%"}};
-    for (const auto& [text, pattern] : cases)
-        EXPECT_EQ(FormSql::LikeContains(text), pattern);
-}
-
-// The lookup's search text reaches the server only as a bound value: quotes and wildcards are just text.
+// The lookup's search text reaches the server only as a bound value inside "%…%": quotes are just text,
+// while a wildcard the user types keeps its meaning.
 TEST_F(FormStatements, LookupSearchTreatsTextAsData) {
     ScriptedPrompter prompter;
     Tfr_MasterRefKIVU lookup("kivu_ref_jenis_agunan", "jenis_agunan");
+    lookup.show();
     const int all = lookup.MyQMasterReferensi()->rowCount();
     ASSERT_GT(all, 3);
-    const QList<QPair<QString, int>> cases{{"%", 0}, {"x' OR '1'='1", 0}, {"", all}};
+    const QList<QPair<QString, int>> cases{{"%", all}, {"x' OR '1'='1", 0}, {"", all}, {"2_0", 4}};
     for (const auto& [text, rows] : cases) {
         lookup.Edit1->setText(text);
         EXPECT_EQ(lookup.MyQMasterReferensi()->rowCount(), rows) << text.toStdString();
     }
     EXPECT_TRUE(prompter.texts().isEmpty());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_ref_jenis_agunan").toInt(), all);
+}
+
+// A reference table that is not there: the database's error is shown once, when the dialog opens, and no rows.
+TEST_F(FormStatements, LookupOnAMissingTableTellsOnce) {
+    ScriptedPrompter prompter;
+    Tfr_MasterRefKIVU lookup("kivu_ref_tidak_ada", "keterangan");
+    lookup.show();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().kind, 0);
+    EXPECT_TRUE(prompter.last().contains("kivu_ref_tidak_ada")) << prompter.last().toStdString();
+    EXPECT_EQ(lookup.MyQMasterReferensi()->rowCount(), 0);
 }
 
 } // namespace

@@ -92,14 +92,16 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
+// The customer fills name and identity number (an upper-case field even when the core row is not).
 TEST_F(ReportEntry, CustomerCheck) {
-    InsertCustomer("T0001", "SITI AMINAH", "3310010101");
+    InsertCustomer("T0001", "SITI AMINAH", "ktp-3310010101");
     ScriptedPrompter prompter;
     Tfr_EntryFormKivuLQ003 e;
-    e.setText("nomor_cif", "T0001");
+    e.setText("nomor_cif", "t0001");
+    EXPECT_EQ(lineText(e, "nomor_cif"), "T0001");
     e.FieldExit("nomor_cif");
     EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
-    EXPECT_EQ(lineText(e, "no_identitas"), "3310010101");
+    EXPECT_EQ(lineText(e, "no_identitas"), "KTP-3310010101");
     EXPECT_TRUE(prompter.texts().isEmpty());
     e.setText("nomor_cif", "T9999");
     e.FieldExit("nomor_cif");

@@ -164,8 +164,7 @@ SqlCondition RefSearch(const QString& descriptionColumn, const QString& text) {
     if (IsBlank(text))
         return {};
     const QString pattern = LikeContains(text.trimmed());
-    return {"WHERE `sandi` LIKE ? ESCAPE '!' OR " + ident(descriptionColumn) + " LIKE ? ESCAPE '!'",
-            {pattern, pattern}};
+    return {"WHERE `sandi` LIKE ? OR " + ident(descriptionColumn) + " LIKE ?", {pattern, pattern}};
 }
 
 QString RefCodeCount(const QString& table) {
@@ -173,13 +172,7 @@ QString RefCodeCount(const QString& table) {
 }
 
 QString LikeContains(const QString& text) {
-    QString escaped;
-    for (const QChar ch : text) {
-        if (ch == '!' || ch == '%' || ch == '_')
-            escaped += '!';
-        escaped += ch;
-    }
-    return "%" + escaped + "%";
+    return "%" + text + "%";
 }
 
 QString FormatValue(const QVariant& value, TextFormat format) {

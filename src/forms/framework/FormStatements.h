@@ -51,7 +51,7 @@ QString RefQuery(const QString& table, const QString& descriptionColumn, const S
 SqlCondition RefSearch(const QString& descriptionColumn, const QString& text);
 QString RefCodeCount(const QString& table); // selectable codes equal to ?
 
-// "%text%" with the LIKE wildcards of the text escaped by "!" (the statements say ESCAPE '!').
+// "%text%", always bound: a "%" or "_" the user types stays a wildcard of the search.
 QString LikeContains(const QString& text);
 
 // Log and error lines from a row.

@@ -78,7 +78,7 @@ Tfr_MasterRefKIVU::Tfr_MasterRefKIVU(const QString& table, const QString& descri
     connect(bt_close, &QPushButton::clicked, this, [this] { reject(); });
 
     SetTag(this, 0);
-    RunReported([this] { refresh(); });
+    // The query opens when the dialog is shown, so a missing table is told once.
     FormCreate();
     bt_search->setDefault(true);
 }

@@ -303,8 +303,9 @@ QString Tfr_ReportEntry::text(const QString& control) const {
 }
 
 void Tfr_ReportEntry::setText(const QString& control, const QString& value) {
+    // An upper-case field stays upper case whatever puts the text in (core rows may hold small letters).
     if (auto* e = qobject_cast<QLineEdit*>(widgets_.value(control)))
-        e->setText(value);
+        e->setText(dynamic_cast<const UpperCaseValidator*>(e->validator()) ? value.toUpper() : value);
 }
 
 double Tfr_ReportEntry::amount(const QString& control) const {
