@@ -325,6 +325,20 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
     EXPECT_TRUE(prompter.last().contains("terkunci"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq004"), "1");
     EXPECT_EQ(scalar("SELECT ket FROM user_log WHERE kd_menu = 'fr_FormKivuLQ004'"), "Hapus No CIF=C9 Jenis DPK=3");
+
+    // Even when the failure cannot be logged, the delete's error is told as a refused delete.
+    exec("RENAME TABLE vant_logbin TO vant_logbin_off");
+    exec("CREATE TRIGGER t_keep_lq004 BEFORE DELETE ON kivu_lq004 FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'terkunci'");
+    prompter.clear();
+    prompter.answerYes();
+    EXPECT_NO_THROW(lq4.bt_deleteClick());
+    exec("DROP TRIGGER t_keep_lq004");
+    exec("RENAME TABLE vant_logbin_off TO vant_logbin");
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages().last().kind, 2);
+    EXPECT_TRUE(prompter.last().startsWith("Data gagal dihapus...!\r\n")) << prompter.last().toStdString();
+    EXPECT_EQ(GridValues(lq4, "no_cif"), QStringList({"C9"}));
 }
 
 // A large table shows its first screen without reading every row; totals still cover all of them,

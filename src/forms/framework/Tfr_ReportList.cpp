@@ -5,6 +5,7 @@
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "ui/GridColourDelegate.h"
 
+#include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
@@ -356,7 +357,13 @@ void Tfr_ReportList::bt_deleteClick() {
     const QSqlRecord row = CurrentRecord();
     dm_bpr1().WriteUserLog(objectName(), true, FormSql::PieceText(d_.deleteLog, row));
     QString reason;
-    if (!table_.Delete(table_.KeyOf(row), &reason))
+    bool deleted = false;
+    try {
+        deleted = table_.Delete(table_.KeyOf(row), &reason);
+    } catch (const KivuError& e) { // not even the failure could be logged; the grid still refreshes
+        reason = e.message();
+    }
+    if (!deleted)
         ShowMsg(2, "Data gagal dihapus...!\r\n" + reason);
     Refresh();
 }
