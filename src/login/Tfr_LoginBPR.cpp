@@ -144,6 +144,8 @@ void Tfr_LoginBPR::buildWindow() {
     });
     log_password = named(new QLineEdit(sPanel3), "log_password");
     log_password->setEchoMode(QLineEdit::Password);
+    // The mask character is the style's own unless asked for; the window shows "*".
+    log_password->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");
     SetHint(log_password, "Password Case Sensitif");
     cb_db = named(new QComboBox(sPanel3), "cb_db");
     cb_db->addItems({"Pusat", "Cabang Bandung", "Cabang Bogor", "Cabang Garut"}); // replaced at creation
@@ -418,6 +420,8 @@ void Tfr_LoginBPR::bt_okClick() {
     try {
         openConsole(appTitle() + " - " + SessionCompanyName + " (" + service_.DatabaseName() + ")");
     } catch (const KivuError& e) {
+        // The console did not run, so it could not remove this run's registration itself.
+        service_.Unregister();
         showError(e);
     }
     IniWriteString(IniFilePath, "Configuration", "Skin", CurrentSkinName());

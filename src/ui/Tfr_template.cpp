@@ -131,10 +131,27 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
-        const QString text = static_cast<QKeyEvent*>(event)->text().toUpper();
-        if (text.isEmpty() || !text[0].isPrint())
-            return false; // Backspace, Enter, Esc and the moving keys carry no printable text
-        return !(text.size() == 1 && (text[0].isDigit() || text[0] == '.'));
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return false;
+        default:
+            break;
+        }
+        // Control letters (Ctrl+V pastes) are keys like any other and are swallowed.
+        if (key->modifiers().testFlag(Qt::ControlModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+            return true;
+        const QString text = key->text().toUpper();
+        if (text.isEmpty())
+            return false; // the moving keys carry no text
+        const QChar c = text[0];
+        return !(text.size() == 1 && ((c >= '0' && c <= '9') || c == '.'));
     }
 };
 

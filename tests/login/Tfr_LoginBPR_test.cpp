@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/Machine.h"
 #include "core/TextUtils.h"
@@ -58,6 +59,8 @@ TEST_F(LoginTest, WindowIsBuiltWithItsProfilesAndCaption) {
     IniWriteString(IniFilePath, "KONEKSI_03", "Name", "Cabang Tiga");
     IniWriteString(IniFilePath, "KONEKSI_02", "DbUSSI", "lama");
     IniWriteString(IniFilePath, "SID", "x", "y");
+    for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS", "DatabaseName", "Host"})
+        IniWriteString(IniFilePath, "Configuration", key, "lama");
     IniWriteString(IniFilePath, "Configuration", "KoneksiDefault", "7");
     LoginWindow l;
     EXPECT_EQ(l.w.objectName(), "fr_LoginBPR");
@@ -70,9 +73,14 @@ TEST_F(LoginTest, WindowIsBuiltWithItsProfilesAndCaption) {
     EXPECT_EQ(l.w.SelectedProfileSlot(), 0);
     EXPECT_EQ(IniReadString(IniFilePath, "KONEKSI_02", "DbUSSI", "<gone>"), "<gone>");
     EXPECT_EQ(IniReadString(IniFilePath, "SID", "x", "<gone>"), "<gone>");
+    for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS", "DatabaseName", "Host"})
+        EXPECT_EQ(IniReadString(IniFilePath, "Configuration", key, "<gone>"), "<gone>") << key;
     EXPECT_EQ(IniReadString(IniFilePath, "Configuration", "Location", ""), ProgramFolder);
     EXPECT_EQ(l.w.log_server->text(), TestServer::host());
     EXPECT_TRUE(l.w.log_password->echoMode() == QLineEdit::Password);
+    l.w.log_password->setText("abc");
+    EXPECT_EQ(l.w.log_password->displayText(), "***");
+    EXPECT_EQ(Tfr_template::HintOf(l.w.log_password), "Password Case Sensitif");
 
     // The third slot's entry keeps its own slot although slot 02 is empty.
     l.w.cb_db->setCurrentIndex(1);
@@ -330,6 +338,18 @@ TEST_F(LoginTest, ErrorsAfterRegistrationAreShownAndUnregistered) {
     EXPECT_TRUE(prompter.last().contains("bukan tanggal"));
     EXPECT_EQ(registrations(), 0);
     EXPECT_FALSE(l.ended());
+}
+
+TEST_F(LoginTest, ConsoleThatFailsToOpenLeavesNoRegistration) {
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.w.openConsole = [](const QString&) {
+        throw KivuError("console gagal");
+    };
+    l.attempt(kClerk, kPassword);
+    EXPECT_EQ(prompter.last(), "console gagal");
+    EXPECT_EQ(registrations(), 0);
+    EXPECT_TRUE(l.ended());
 }
 
 TEST_F(LoginTest, AnotherProfileChosenForTheNextAttemptIsConnected) {

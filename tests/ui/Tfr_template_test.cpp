@@ -7,10 +7,13 @@
 #include "ui/GridColourDelegate.h"
 #include "ui/Tfr_template.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -153,6 +156,15 @@ TEST(BaseWindow, DigitFilterLetsOnlyDigitsAndDotsThrough) {
     EXPECT_EQ(w.ed_nama->text(), "3306.");
     QTest::keyClick(w.ed_nama, Qt::Key_Backspace);
     EXPECT_EQ(w.ed_nama->text(), "3306");
+    // Only the digits 0 to 9: not other scripts' digits, not a pasted text.
+    QKeyEvent arabicThree(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x0663)));
+    QApplication::sendEvent(w.ed_nama, &arabicThree);
+    QApplication::clipboard()->setText("abc");
+    QTest::keyClick(w.ed_nama, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.ed_nama->text(), "3306");
+    QTest::keyClick(w.ed_nama, Qt::Key_Left);
+    QTest::keyClick(w.ed_nama, Qt::Key_Delete);
+    EXPECT_EQ(w.ed_nama->text(), "330");
 }
 
 TEST(GridColours, BandingIntervalMendsValuesThatAreNotWholeNumbersFromOne) {
