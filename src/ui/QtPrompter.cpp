@@ -20,17 +20,18 @@ QString boxText(const QString& text) {
 } // namespace
 
 bool QtPrompter::ShowMsg(int kind, const QString& text) {
+    if (kind < 1 || kind > 3)
+        return false;
+    QApplication::beep(); // every kind sounds first; Qt has one sound for all three
     QMessageBox box(owner());
     box.setText(boxText(text));
     switch (kind) {
     case 1:
-        QApplication::beep();
         box.setWindowTitle("Informasi");
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         return box.exec() == QMessageBox::Ok;
     case 2:
-        QApplication::beep();
         box.setWindowTitle("Perhatian");
         box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Ok);
