@@ -289,6 +289,15 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(no_cif, '=', nominal) ORDER BY no_cif) FROM kivu_lq003"),
               "T0002=20,T0003=10");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin"), "1");
+
+    // Even when the failure cannot be logged it is told the same way, and the window goes on.
+    exec("RENAME TABLE vant_logbin TO vant_logbin_off");
+    prompter.clear();
+    moveTo("T0002");
+    EXPECT_NO_THROW(list.bt_editClick());
+    exec("RENAME TABLE vant_logbin_off TO vant_logbin");
+    ASSERT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.last().startsWith("Data gagal disimpan...!\r\n")) << prompter.last().toStdString();
 }
 
 // Delete asks, logs the row and deletes it; a refused delete is told and its log line stays.

@@ -325,7 +325,12 @@ void Tfr_ReportList::runEntry(bool adding) {
     if (dialog->State() == 2) {
         QString reason;
         const QVariantList row = dialog->RowValues();
-        const bool ok = adding ? table_.Upsert(row, &reason) : table_.Update(row, oldKey, &reason);
+        bool ok = false;
+        try {
+            ok = adding ? table_.Upsert(row, &reason) : table_.Update(row, oldKey, &reason);
+        } catch (const KivuError& e) { // not even the failure could be logged
+            reason = e.message();
+        }
         // A refused write is told, not left for the clerk to discover in an unchanged grid.
         if (!ok)
             ShowMsg(2, "Data gagal disimpan...!\r\n" + reason);
