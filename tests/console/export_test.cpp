@@ -149,6 +149,44 @@ TEST_F(ExportTest, DecimalColumnsAreExact) {
                                                      "D|20261211|1234567890123.45|||||||||||0.13\r\n");
 }
 
+// Fixed-length character columns lose their padding even on a server that pads them; other text keeps its blanks.
+TEST_F(ExportTest, FixedCharColumnsWithoutTrailingBlanks) {
+    ScriptedPrompter prompter;
+    exec("SET @kivu_mode = @@SESSION.sql_mode");
+    exec("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',PAD_CHAR_TO_FULL_LENGTH')");
+    exec("INSERT INTO kivu_cr009 (no_rekening, nama_debitur, suku_bunga_cara_hitung) VALUES ('X1', 'ANI  ', '1')");
+    QTemporaryDir dir;
+    const auto outcome = write(dir);
+    exec("SET SESSION sql_mode = @kivu_mode");
+    ASSERT_EQ(outcome, SubmissionExport::Outcome::Complete);
+    EXPECT_EQ(ReadBytes(fileOf(dir, "0003", "txt")), "H|01020101|600123|A|20261211|1\r\n"
+                                                     "D||ANI  ||||X1|||||0.00|1||||||||||\r\n");
+}
+
+// File names always begin with 01020101 while the header line and row carry the sector code shown; the
+// records-per-file setting is stored when missing and splits nothing.
+TEST_F(ExportTest, SectorCodeAndRecordsPerFileSetting) {
+    ScriptedPrompter prompter;
+    exec("DELETE FROM parameter WHERE id = 'KIVU_JUMLAH_REC_PERFILE'");
+    std::string expected = "H|09090909|600123|A|20261211|12\r\n";
+    for (int i = 1; i <= 12; ++i) {
+        exec(QString("INSERT INTO kivu_lq003 VALUES ('D','C%1','N%1',NULL,'T',%1)").arg(i, 2, 10, QChar('0')));
+        expected += QString("D|C%1|N%1||T|%2\r\n").arg(i, 2, 10, QChar('0')).arg(i).toStdString();
+    }
+    QTemporaryDir dir;
+    SubmissionExport first({"09090909", "600123", kPerTgl});
+    ASSERT_EQ(first.WriteAll(dir.path()), SubmissionExport::Outcome::Complete);
+    EXPECT_EQ(scalar("SELECT `value` FROM parameter WHERE id = 'KIVU_JUMLAH_REC_PERFILE'"), "20");
+
+    exec("UPDATE parameter SET `value` = '5' WHERE id = 'KIVU_JUMLAH_REC_PERFILE'");
+    SubmissionExport second({"09090909", "600123", kPerTgl});
+    ASSERT_EQ(second.WriteAll(dir.path()), SubmissionExport::Outcome::Complete);
+    EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "txt")), expected);
+    EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "ready")), expected);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 22);
+    EXPECT_EQ(scalar("SELECT kode_jenis_ljk FROM kivu_header WHERE kode_form_laporan = '0800'"), "09090909");
+}
+
 // Exporting again replaces both files; the header row keeps the count of the first export.
 TEST_F(ExportTest, ReExportReplacesFilesAndKeepsFirstCount) {
     ScriptedPrompter prompter;

@@ -272,13 +272,31 @@ QString ExportValue(const QVariant& value, QMetaType columnType, ColumnRule rule
     return generalText(value, columnType);
 }
 
+namespace {
+// The server's type code of CHAR columns (MYSQL_TYPE_STRING).
+constexpr int kFixedCharType = 254;
+
+// A server in PAD_CHAR_TO_FULL_LENGTH mode delivers CHAR values padded; the file carries them without.
+QVariant withoutPadding(const QSqlField& field) {
+    const QVariant v = field.value();
+    if (field.typeID() != kFixedCharType || v.isNull() || v.metaType().id() != QMetaType::QString)
+        return v;
+    QString s = v.toString();
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    s.truncate(n);
+    return s;
+}
+} // namespace
+
 QString DetailLine(const QSqlRecord& row, const TableRules& rules) {
     if (!rules.known)
         return {};
     QStringList values;
     for (int i = 0; i < row.count(); ++i) {
         const QSqlField f = row.field(i);
-        values << ExportValue(f.value(), f.metaType(), rules.ruleAt(i + 1), rules.dateRule);
+        values << ExportValue(withoutPadding(f), f.metaType(), rules.ruleAt(i + 1), rules.dateRule);
     }
     return values.join('|');
 }
