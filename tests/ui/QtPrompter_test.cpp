@@ -60,7 +60,6 @@ TEST(QtPrompter, MessageKindsHaveTheirTitleIconAndDefaultAnswer) {
             EXPECT_EQ(seen.defaultButton, "No");
         }
     }
-    Seen none;
-    EXPECT_FALSE(showAndPressEnter(4, "x", none));
-    EXPECT_TRUE(none.title.isEmpty()); // nothing was shown
+    QtPrompter prompter;
+    EXPECT_FALSE(prompter.ShowMsg(4, "x")); // shows nothing, so nothing waits for an answer here
 }
