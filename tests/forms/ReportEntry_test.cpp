@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 class ReportEntry : public DbSuite {
@@ -242,6 +244,52 @@ TEST_F(ReportEntry, EditFillsTheStoredRowAndWritesItBack) {
     auto* limited = qobject_cast<QLineEdit*>(e.Field("kode_kelompok_kredit"));
     ASSERT_NE(limited, nullptr);
     EXPECT_EQ(limited->maxLength(), 15);
+}
+
+// Every field is read-only, limited and hinted as its form says, from the first Tambah on.
+TEST_F(ReportEntry, FieldsAreReadOnlyLimitedAndHintedPerForm) {
+    struct Case {
+        const FormDescriptor* d;
+        QString control;
+        bool readOnly;
+        int maxLength; // -1: not a text box
+        QString hint;
+    };
+    const FormDescriptor* cr = &CR006Descriptor();
+    const FormDescriptor* lq = &LQ004Descriptor();
+    const QList<Case> cases{
+        {cr, "nomor_cif", true, 20, "Nomor CIF"},
+        {cr, "sandi_kantor", true, 3, "Sandi Kantor"},
+        {cr, "no_rekening", false, 25, "Nomor Rekening"},
+        {cr, "no_identitas", true, 25, "No. Identitas"},
+        {cr, "kode_kelompok_kredit", false, 15, "Kode Kelompok Kredit"},
+        {cr, "sandi_sektor_ekonomi", false, 6, "Sektor Ekonomi"},
+        {cr, "baki_debet", true, -1, "Baki Debet"},
+        {cr, "tgl_jt_tempo", false, -1, "Jangka Waktu Tanggal Jatuh Tempo"},
+        {cr, "sandi_suku_bunga_cara_hitung", false, 2, "Suku Bunga Cara Perhitungan"},
+        {cr, "nilai_agunan", false, -1, "Nilai Agunan"},
+        {lq, "nomor_cif", false, 20, "Nomor CIF"},
+        {lq, "no_identitas", true, 25, "No. Identitas"},
+        {lq, "sandi_jenis_dpk", false, 1, "Jenis DPK"},
+        {lq, "nominal", false, -1, "Nominal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.d->table + " " + c.control).toStdString());
+        std::unique_ptr<Tfr_ReportEntry> e(c.d->createEntry(nullptr));
+        e->PrepareNew(SessionDate);
+        QWidget* w = e->Field(c.control);
+        ASSERT_NE(w, nullptr);
+        if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(line->isReadOnly(), c.readOnly);
+            EXPECT_EQ(line->maxLength(), c.maxLength);
+        } else {
+            auto* box = qobject_cast<QAbstractSpinBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->isReadOnly(), c.readOnly);
+            EXPECT_EQ(c.maxLength, -1);
+        }
+        EXPECT_EQ(e->hintOf(c.control), c.hint);
+    }
 }
 
 } // namespace

@@ -113,6 +113,7 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
     switch (f.kind) {
     case FieldKind::Amount: {
         auto* a = new AmountEdit(parent);
+        a->setReadOnly(f.readOnly);
         connect(a, &QDoubleSpinBox::valueChanged, this, [this, &f] { valueChanged(f); });
         w = a;
         break;
@@ -122,6 +123,7 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
         de->setDisplayFormat("dd/MM/yyyy");
         de->setCalendarPopup(true);
         de->setMinimumDate(QDate(1752, 9, 14));
+        de->setReadOnly(f.readOnly);
         connect(de, &QDateEdit::dateChanged, this, [this, &f] { valueChanged(f); });
         w = de;
         break;
