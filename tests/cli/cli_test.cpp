@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "core/Ini.h"
 #include "core/Session.h"
 
 #include <QDir>
@@ -45,6 +46,17 @@ TEST_F(CliTest, PeriodPrintsCodesAndDates) {
                      "Tanggal Laporan: 11/12/2026\n");
     // The session's instance registration is gone again.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = 'LOGIN_KIVU_ADMIN'"), "0");
+
+    // A working date given on the command line passes the date dialog's rules and is logged as the dialog does.
+    const CliRun dated = run(QStringList{"period", "--date", "2026-12-14"} + login());
+    EXPECT_EQ(dated.exitCode, 0) << dated.err.toStdString();
+    EXPECT_EQ(dated.out, r.out);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM user_log WHERE kd_menu = 'fr_GetSystemDate' AND ket LIKE "
+                     "'Login Tgl System Sukses : admin Tgl System : 14 Desember 2026 %'"),
+              "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM user_log WHERE kd_menu = 'fr_LoginBPR' AND ket LIKE "
+                     "'Login Sukses : admin Tanggal System : 14 Desember 2026 %'"),
+              "1");
 }
 
 TEST_F(CliTest, ExportWritesElevenHeaderOnlyPairs) {
@@ -112,6 +124,27 @@ TEST_F(CliTest, RefusalsExitWithOne) {
     EXPECT_EQ(locked.exitCode, 1);
     EXPECT_TRUE(locked.err.startsWith("Maaf, Untuk sementara system tidak dapat diakses...!\n"))
         << locked.err.toStdString();
+}
+
+// Without --profile the login window's default entry (KoneksiDefault, a list position) is used; --profile names a slot.
+TEST_F(CliTest, ProfileChoice) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("kivu.ini");
+    ASSERT_TRUE(QFile::copy(IniFilePath, ini));
+    WriteTestProfile(ini, 2, "Cabang", "kivu_tidak_ada");
+    struct Case {
+        QString koneksiDefault;
+        QStringList profile;
+        int exitCode;
+    };
+    const QList<Case> cases{
+        {"0", {}, 0}, {"1", {}, 1}, {"7", {}, 0}, {"1", {"--profile", "1"}, 0}, {"0", {"--profile", "2"}, 1}};
+    for (const Case& c : cases) {
+        IniWriteString(ini, "Configuration", "KoneksiDefault", c.koneksiDefault);
+        const CliRun r = run(QStringList{"period", "--ini", ini, "--user", "admin"} + c.profile);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.koneksiDefault.toStdString() << " " << c.profile.join(' ').toStdString();
+        EXPECT_EQ(r.err.contains("Maaf, tidak dapat terhubung ke database !"), c.exitCode == 1) << r.err.toStdString();
+    }
 }
 
 TEST_F(CliTest, BadUsageExitsWithTwo) {
