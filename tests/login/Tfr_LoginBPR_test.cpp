@@ -58,6 +58,7 @@ class LoginTest : public LoginSuite {};
 TEST_F(LoginTest, WindowIsBuiltWithItsProfilesAndCaption) {
     IniWriteString(IniFilePath, "KONEKSI_03", "Name", "Cabang Tiga");
     IniWriteString(IniFilePath, "KONEKSI_02", "DbUSSI", "lama");
+    IniWriteString(IniFilePath, "KONEKSI_02", "Host", "lama"); // a slot without name goes as a whole
     IniWriteString(IniFilePath, "SID", "x", "y");
     for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS", "DatabaseName", "Host"})
         IniWriteString(IniFilePath, "Configuration", key, "lama");
@@ -72,6 +73,7 @@ TEST_F(LoginTest, WindowIsBuiltWithItsProfilesAndCaption) {
     EXPECT_EQ(l.w.cb_db->currentIndex(), 0); // 7 is outside the list
     EXPECT_EQ(l.w.SelectedProfileSlot(), 0);
     EXPECT_EQ(IniReadString(IniFilePath, "KONEKSI_02", "DbUSSI", "<gone>"), "<gone>");
+    EXPECT_EQ(IniReadString(IniFilePath, "KONEKSI_02", "Host", "<gone>"), "<gone>");
     EXPECT_EQ(IniReadString(IniFilePath, "SID", "x", "<gone>"), "<gone>");
     for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS", "DatabaseName", "Host"})
         EXPECT_EQ(IniReadString(IniFilePath, "Configuration", key, "<gone>"), "<gone>") << key;
@@ -86,6 +88,20 @@ TEST_F(LoginTest, WindowIsBuiltWithItsProfilesAndCaption) {
     l.w.cb_db->setCurrentIndex(1);
     EXPECT_EQ(l.w.SelectedProfileSlot(), 2);
     IniEraseSection(IniFilePath, "KONEKSI_03");
+}
+
+TEST_F(LoginTest, WithoutProfilesTheListHoldsTheEmptyFirstSlotWithDefaults) {
+    IniEraseSection(IniFilePath, "KONEKSI_01");
+    {
+        LoginWindow l;
+        ASSERT_EQ(l.w.cb_db->count(), 1);
+        EXPECT_EQ(l.w.cb_db->itemText(0), "KONEKSI_01 Empty");
+        EXPECT_EQ(l.w.SelectedProfileSlot(), 0);
+        EXPECT_EQ(l.w.log_server->text(), "localhost");
+        EXPECT_EQ(l.w.log_port->text(), "3306");
+        EXPECT_EQ(l.w.log_user->text(), OsUserName());
+    }
+    WriteTestProfile(IniFilePath, 1, "Test", databaseName());
 }
 
 TEST_F(LoginTest, KoneksiDefaultThatIsNoNumberIsReportedAndSkinSettingsAreRead) {
