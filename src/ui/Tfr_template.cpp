@@ -454,8 +454,27 @@ void Tfr_template::showEvent(QShowEvent* event) {
     p.setColor(QPalette::Window, SkinActive() ? QApplication::palette().color(QPalette::Window) : DesignBackground());
     setPalette(p);
     setAutoFillBackground(true);
+    keepEditsUnskinned();
     ApplyRequiredColours();
     QDialog::showEvent(event);
+}
+
+void Tfr_template::keepEditsUnskinned() {
+    if (!SkinActive())
+        return;
+    // Inputs keep the plain look under every skin, so typed text stays readable on the dark ones too.
+    const QPalette plain = QApplication::style()->standardPalette();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (isInnerPart(w, this) || !isEditLike(w) || w->palette().isBrushSet(QPalette::Active, QPalette::Base))
+            continue; // a colour of the window's own (read-only, required) stays
+        QPalette p = w->palette();
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::PlaceholderText})
+            p.setColor(role, plain.color(role));
+        if (qobject_cast<QComboBox*>(w)) // a drop-down list is drawn as a button
+            for (const QPalette::ColorRole role : {QPalette::Button, QPalette::ButtonText})
+                p.setColor(role, plain.color(role));
+        w->setPalette(p);
+    }
 }
 
 void Tfr_template::changeEvent(QEvent* event) {

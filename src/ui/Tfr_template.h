@@ -89,6 +89,7 @@ private:
     void storeLabelText(const QString& file);
     bool adminConnected() const;
     void editLabelsUnguarded(QWidget* clicked);
+    void keepEditsUnskinned();
 
     bool created_ = false;
     bool labelTextInForce_ = false;

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "db/Tdm_bpr1.h"
 #include "ui/GridColourDelegate.h"
+#include "ui/Skins.h"
 #include "ui/Tfr_template.h"
 
 #include <QApplication>
@@ -127,6 +128,28 @@ TEST(BaseWindow, RequiredInputsTurnYellowWhenShown) {
     EXPECT_EQ(w.ed_nama->palette().color(QPalette::Base), Tfr_template::RequiredColour());
     EXPECT_EQ(w.cb_kode->palette().color(QPalette::Base), Tfr_template::RequiredColour());
     EXPECT_NE(w.memo->palette().color(QPalette::Base), Tfr_template::RequiredColour());
+}
+
+TEST(BaseWindow, InputsKeepThePlainLookUnderADarkSkin) {
+    const QString skin = CurrentSkinName();
+    const bool skinOn = SkinActive();
+    ApplySkin("Black Box (internal)", true);
+    {
+        SampleWindow w;
+        Tfr_template::SetTag(w.ed_nama, 1);
+        QPalette grey = w.nilai->palette();
+        grey.setColor(QPalette::Base, Qt::lightGray); // the window's own colour for a read-only input
+        w.nilai->setPalette(grey);
+        w.show();
+        EXPECT_EQ(w.memo->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(w.memo->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(w.cb_kode->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(w.cb_kode->palette().color(QPalette::ButtonText), QColor(Qt::black));
+        EXPECT_EQ(w.ed_nama->palette().color(QPalette::Base), Tfr_template::RequiredColour());
+        EXPECT_EQ(w.nilai->palette().color(QPalette::Base), QColor(Qt::lightGray));
+        EXPECT_NE(w.palette().color(QPalette::Window), QColor(Qt::white)); // the window itself is skinned
+    }
+    ApplySkin(skin, skinOn);
 }
 
 TEST(BaseWindow, EnterMovesOnEvenInAMemoAndEscCloses) {
