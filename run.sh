@@ -47,7 +47,7 @@ fi
 bindir=build/bin
 ini=$bindir/kivu.ini
 demo_name="Demo BPR (lokal)"
-first_name=$(awk 'BEGIN{IGNORECASE=1} /^\[KONEKSI_01\]/{s=1;next} /^\[/{s=0} s && /^Name=/{sub(/^Name=/,"");print;exit}' \
+first_name=$(awk 'BEGIN{IGNORECASE=1} /^\[KONEKSI_01\]/{s=1;next} /^\[/{s=0} s && /^Name *=/{sub(/^Name *= */,"");print;exit}' \
     "$ini" 2>/dev/null || true)
 if ! grep -qi '^\[KONEKSI_' "$ini" 2>/dev/null || [ "$first_name" = "$demo_name" ]; then
     KIVU_DB_PASSWORD=$password build/bin/kivu-cli profile --ini "$ini" --slot 1 --name "$demo_name" \

@@ -1,5 +1,7 @@
 #include "core/Ini.h"
 
+#include "core/TextUtils.h"
+
 #include <QFile>
 
 // Single-byte text: no wide-character converter needed.
@@ -9,13 +11,14 @@
 
 namespace {
 
-// INI files are single-byte text (Windows code page); Latin-1 keeps every byte as one character.
+// INI files are single-byte text in the Windows code page.
 using Ini = CSimpleIniA; // keys and sections compare without case, as Windows does
 
 bool load(Ini& ini, const QString& file) {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
+    ini.SetSpaces(false); // "Key=Value", as Windows writes it
     if (!QFile::exists(file))
         return true;
     return ini.LoadFile(QFile::encodeName(file).constData()) >= 0;
@@ -26,7 +29,7 @@ bool save(Ini& ini, const QString& file) {
 }
 
 QByteArray bytes(const QString& s) {
-    return s.toLatin1();
+    return ToAnsi(s);
 }
 
 } // namespace
@@ -38,7 +41,7 @@ QString IniReadString(const QString& file, const QString& section, const QString
     const char* v = ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
     if (!v || !*v)
         return def;
-    return QString::fromLatin1(v);
+    return FromAnsi(QByteArray(v));
 }
 
 bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value) {

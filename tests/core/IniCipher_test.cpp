@@ -44,6 +44,18 @@ TEST(Ini, DeleteKeyAndEraseSection) {
     EXPECT_FALSE(f.readAll().contains("[SID]"));
 }
 
+TEST(Ini, WritesWindowsStyleSingleByteText) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("kivu.ini");
+    const QString caption = QString::fromUtf8("Rp \u20ac Tahap\u2026 Cabang Pus\u00e1t");
+    ASSERT_TRUE(IniWriteString(ini, "fr_KIVU", "Label1", caption));
+    EXPECT_EQ(IniReadString(ini, "fr_KIVU", "Label1", ""), caption);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("Label1=Rp \x80 Tahap\x85 Cabang Pus\xe1t")) << bytes.toStdString();
+}
+
 TEST(Ini, UnwritableFileReportsFalse) {
     EXPECT_FALSE(IniWriteString("/nonexistent-folder/kivu.ini", "Configuration", "Skin", "x"));
 }
