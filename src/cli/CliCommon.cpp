@@ -81,17 +81,12 @@ int usageError(const QString& text) {
     return CliUsage;
 }
 
-// The slot of the login window's default entry: its list holds slot 1 always and every other named slot.
+// The slot of the login window's default entry (KoneksiDefault is a position in its list).
 int defaultSlot(const QString& ini) {
+    const QList<LoginService::ListedProfile> list = LoginService::ProfileList(ini);
     bool ok = false;
     const int position = IniReadString(ini, "Configuration", "KoneksiDefault", "0").trimmed().toInt(&ok);
-    int listed = -1;
-    for (int slot = 0; slot < 25; ++slot) {
-        const bool inList = slot == 0 || !IsBlank(IniReadString(ini, "KONEKSI_" + ZeroPad(slot + 1, 2), "Name", ""));
-        if (inList && ++listed == (ok ? position : 0))
-            return slot + 1;
-    }
-    return 1;
+    return (ok && position >= 0 && position < list.size() ? list[position] : list.first()).profileIndex + 1;
 }
 
 int refused(const LoginResult& r) {

@@ -236,19 +236,17 @@ void Tfr_LoginBPR::loadLogo() {
 void Tfr_LoginBPR::loadProfiles(bool cleanIni) {
     const QSignalBlocker quiet(cb_db);
     cb_db->clear();
-    for (int slot = 0; slot < 25; ++slot) {
+    QList<int> listed;
+    for (const LoginService::ListedProfile& p : LoginService::ProfileList(IniFilePath)) {
+        cb_db->addItem(p.name, p.profileIndex);
+        listed << p.profileIndex;
+    }
+    for (int slot = 0; cleanIni && slot < 25; ++slot) {
         const QString section = LoginService::ProfileSection(slot);
-        const QString name = IniReadString(IniFilePath, section, "Name", "");
-        if (!IsBlank(name)) {
-            cb_db->addItem(name, slot);
-        } else if (slot == 0) {
-            cb_db->addItem("KONEKSI_01 Empty", slot);
-        } else if (cleanIni) {
+        if (!listed.contains(slot))
             IniEraseSection(IniFilePath, section);
-        }
-        if (cleanIni)
-            for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS"})
-                IniDeleteKey(IniFilePath, section, key);
+        for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS"})
+            IniDeleteKey(IniFilePath, section, key);
     }
     if (!cleanIni)
         return;

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -85,15 +84,14 @@ Tfr_MasterRefKIVU::Tfr_MasterRefKIVU(const QString& table, const QString& descri
 
 void Tfr_MasterRefKIVU::refresh() {
     // The table name is checked part by part; the search text only ever travels as a bound value.
-    QSqlQuery q(dm_bpr1().MyCon2());
-    const QString sql = FormSql::RefQuery(nm_table->text(), field2_, where_);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-    for (const QVariant& v : where_.values)
-        q.addBindValue(v);
-    if (!q.exec()) {
+    QSqlQuery q;
+    try {
+        // A model needs a query it can scroll back in.
+        q = dm_bpr1().Query(FormSql::RefQuery(nm_table->text(), field2_, where_), where_.values,
+                            QSql::LowPrecisionDouble, false);
+    } catch (const DbError&) {
         query_->clear();
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+        throw;
     }
     query_->setQuery(std::move(q));
     query_->setHeaderData(0, Qt::Horizontal, "ID");

@@ -36,6 +36,18 @@ QString LoginService::ProfileSection(int profileIndex) {
     return "KONEKSI_" + ZeroPad(profileIndex + 1, 2);
 }
 
+QList<LoginService::ListedProfile> LoginService::ProfileList(const QString& iniFile) {
+    QList<ListedProfile> list;
+    for (int index = 0; index < 25; ++index) {
+        const QString name = IniReadString(iniFile, ProfileSection(index), "Name", "");
+        if (!IsBlank(name))
+            list << ListedProfile{index, name};
+        else if (index == 0)
+            list << ListedProfile{index, "KONEKSI_01 Empty"};
+    }
+    return list;
+}
+
 QString LoginService::LogTail() {
     return " Tanggal System : " + DateTextId(SessionDate) + " IP : " + LocalIpAddress() +
            " OS User : " + CurrentUserName().toUpper().trimmed();

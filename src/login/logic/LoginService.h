@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -78,6 +79,13 @@ public:
     // Sets SessionProfileIndex and opens the connection unless it is already open for that profile.
     static void ConnectProfile(int profileIndex);
     static QString ProfileSection(int profileIndex); // "KONEKSI_01" for index 0
+    struct ListedProfile {
+        int profileIndex; // slot number - 1
+        QString name;
+    };
+    // The login's profile list: every named slot 01..25 in order; slot 01 is always listed,
+    // as "KONEKSI_01 Empty" when it has no name.
+    static QList<ListedProfile> ProfileList(const QString& iniFile);
 
     int FailureCount() const { return failures_; }
     // Values the login keeps (no other reader in the program).
