@@ -25,7 +25,8 @@ start)
         mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --auth-root-authentication-method=socket \
             --skip-test-db >"$dir/install.log" 2>&1
     fi
-    port=$(cat "$dir/port" 2>/dev/null || echo 33306)
+    # A random start keeps parallel test runs from racing for the same port.
+    port=$(cat "$dir/port" 2>/dev/null || echo $((33306 + RANDOM % 4000)))
     while ! port_free "$port"; do port=$((port + 1)); done
     echo "$port" >"$dir/port"
     mariadbd --no-defaults --user=root --datadir="$dir/data" --port="$port" --bind-address=127.0.0.1 \
