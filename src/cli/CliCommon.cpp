@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "login/logic/ConnectionProfiles.h"
 #include "login/logic/WorkingDateRules.h"
 
 #include <QCoreApplication>
@@ -83,10 +84,10 @@ int usageError(const QString& text) {
 
 // The slot of the login window's default entry (KoneksiDefault is a position in its list).
 int defaultSlot(const QString& ini) {
-    const QList<LoginService::ListedProfile> list = LoginService::ProfileList(ini);
+    const QList<ProfileEntry> list = ConnectionProfiles(ini).List();
     bool ok = false;
     const int position = IniReadString(ini, "Configuration", "KoneksiDefault", "0").trimmed().toInt(&ok);
-    return (ok && position >= 0 && position < list.size() ? list[position] : list.first()).profileIndex + 1;
+    return (ok && position >= 0 && position < list.size() ? list[position] : list.first()).slot;
 }
 
 int refused(const LoginResult& r) {

@@ -1,38 +1,137 @@
 #include "cli/CliCommon.h"
+#include "cli/TerminalPrompter.h"
 #include "core/Cipher.h"
 #include "core/Ini.h"
+#include "core/Prompter.h"
 #include "core/TextUtils.h"
+#include "login/logic/ConnectionProfiles.h"
 
 #include <cstdio>
 
-// kivu-cli profile: writes one connection profile into an INI file, the account and password enciphered.
-int RunProfileCommand(const QStringList& args) {
+// kivu-cli profile: the connection profiles of an INI file, through the class Program settings uses.
+//   profile --ini FILE --slot N ...   writes one profile into the given slot
+//   profile list --ini FILE           slot, name, host, port and database of every named slot
+//   profile new --ini FILE ...        adds a profile in the next free slot, as "New" does
+//   profile delete --ini FILE --slot N [--yes]   removes it and moves the later slots down, as "Delete" does
+namespace {
+
+void printErr(const QString& text) {
+    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
+}
+
+int usage(const QString& error) {
+    if (!error.isEmpty())
+        printErr(error);
+    std::fprintf(stderr,
+                 "pemakaian: kivu-cli profile --ini FILE --slot 1..25 --name NAMA [--host HOST] [--port PORT] "
+                 "[--user AKUN] --database SKEMA [--core SKEMA]\n"
+                 "           kivu-cli profile list --ini FILE\n"
+                 "           kivu-cli profile new --ini FILE --name NAMA [--host HOST] [--port PORT] [--user AKUN] "
+                 "--database SKEMA [--core SKEMA] [--id ID] [--vpn HOST] [--online]\n"
+                 "           kivu-cli profile delete --ini FILE --slot 1..25 [--yes]\n"
+                 "  kata sandi akun dari variabel lingkungan KIVU_DB_PASSWORD, atau dari masukan standar\n");
+    return CliUsage;
+}
+
+int slotOf(const CliOptions& o) {
+    bool ok = false;
+    const int slot = o.value("slot").toInt(&ok);
+    return ok && slot >= 1 && slot <= ConnectionProfiles::kSlots ? slot : 0;
+}
+
+int failed(const QString& ini, const QString& reason) {
+    printErr(IniWriteFailedMessage(ini, reason));
+    return CliFailed;
+}
+
+int writeSlot(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, {"ini", "slot", "name", "host", "port", "user", "database", "core"}, {});
-    bool slotOk = false;
-    const int slot = o.value("slot").toInt(&slotOk);
-    if (!o.error.isEmpty() || !o.has("ini") || !slotOk || slot < 1 || slot > 25 || !o.has("name") ||
-        !o.has("database")) {
-        std::fprintf(stderr,
-                     "%s\npemakaian: kivu-cli profile --ini FILE --slot 1..25 --name NAMA [--host HOST] "
-                     "[--port PORT] [--user AKUN] --database SKEMA [--core SKEMA]\n"
-                     "  kata sandi akun dari variabel lingkungan KIVU_DB_PASSWORD, atau dari masukan standar\n",
-                     o.error.toLocal8Bit().constData());
-        return CliUsage;
-    }
+    const int slot = slotOf(o);
+    if (!o.error.isEmpty() || !o.has("ini") || slot == 0 || !o.has("name") || !o.has("database"))
+        return usage(o.error);
     const QString password = ReadSecret("KIVU_DB_PASSWORD", "Kata sandi akun database: ");
-    const QString ini = o.value("ini");
-    const QString section = "KONEKSI_" + ZeroPad(slot, 2);
-    const QString account = o.value("user", "root");
-    bool ok = IniWriteString(ini, section, "Name", o.value("name"));
-    ok = ok && IniWriteString(ini, section, "Host", o.value("host", "localhost"));
-    ok = ok && IniWriteString(ini, section, "Port", o.value("port", "3306"));
-    ok = ok && IniWriteString(ini, section, "UserName", EncryptText(account));
-    ok = ok && IniWriteString(ini, section, "Password", EncryptText(password));
-    ok = ok && IniWriteString(ini, section, "DatabaseName", o.value("database"));
-    ok = ok && IniWriteString(ini, section, "DatabaseCore", o.value("core", o.value("database")));
-    if (!ok) {
-        std::fprintf(stderr, "Gagal menulis berkas %s\n", ini.toLocal8Bit().constData());
-        return CliFailed;
+    ConnectionProfiles profiles(o.value("ini"));
+    const bool ok = profiles.WriteKeys(slot, {{"Name", o.value("name")},
+                                              {"Host", o.value("host", "localhost")},
+                                              {"Port", o.value("port", "3306")},
+                                              {"UserName", EncryptText(o.value("user", "root"))},
+                                              {"Password", EncryptText(password)},
+                                              {"DatabaseName", o.value("database")},
+                                              {"DatabaseCore", o.value("core", o.value("database"))}});
+    return ok ? CliOk : failed(o.value("ini"), profiles.Error());
+}
+
+int list(const QStringList& args) {
+    const CliOptions o = ParseCliOptions(args, {"ini"}, {});
+    if (!o.error.isEmpty() || !o.has("ini"))
+        return usage(o.error);
+    const ConnectionProfiles profiles(o.value("ini"));
+    for (const ProfileEntry& e : profiles.List()) {
+        if (e.name == ConnectionProfiles::kEmptyEntry && IsBlank(profiles.Value(e.slot, "Name")))
+            continue; // the login's placeholder is no profile
+        const QStringList fields{ZeroPad(e.slot, 2), e.name, profiles.Value(e.slot, "Host", "localhost"),
+                                 profiles.Value(e.slot, "Port", "3306"),
+                                 profiles.Value(e.slot, "DatabaseName", "kivu")};
+        std::printf("%s\n", fields.join('\t').toLocal8Bit().constData());
     }
     return CliOk;
+}
+
+int add(const QStringList& args) {
+    const CliOptions o =
+        ParseCliOptions(args, {"ini", "name", "host", "port", "user", "database", "core", "id", "vpn"}, {"online"});
+    if (!o.error.isEmpty() || !o.has("ini") || IsBlank(o.value("name")) || !o.has("database"))
+        return usage(o.error);
+    ConnectionProfiles profiles(o.value("ini"));
+    const int slot = profiles.NextFreeSlot();
+    if (slot == 0) {
+        printErr("Profil koneksi baru tidak dapat dibuat: slot terakhir " +
+                 ConnectionProfiles::Section(ConnectionProfiles::kSlots) + " sudah terpakai.");
+        return CliFailed;
+    }
+    ProfileInput p;
+    p.name = o.value("name");
+    p.host = o.value("host", "localhost");
+    p.port = o.value("port", "3306");
+    p.account = o.value("user");
+    p.password = ReadSecret("KIVU_DB_PASSWORD", "Kata sandi akun database: ");
+    p.databaseName = o.value("database");
+    p.databaseCore = o.value("core", o.value("database"));
+    p.id = o.value("id", "HO");
+    p.hostVpn = o.value("vpn");
+    p.online = o.has("online");
+    if (!profiles.Store(slot, p, false))
+        return failed(o.value("ini"), profiles.Error());
+    std::printf("%s\t%s\n", ZeroPad(slot, 2).toLocal8Bit().constData(), p.name.toLocal8Bit().constData());
+    if (slot > profiles.MaxKoneksi())
+        printErr("Slot " + ZeroPad(slot, 2) + " berada di luar MaxKoneksi (" + QString::number(profiles.MaxKoneksi()) +
+                 "): Program Setting tidak menampilkannya, daftar koneksi Login menampilkannya.");
+    return CliOk;
+}
+
+int remove(const QStringList& args) {
+    const CliOptions o = ParseCliOptions(args, {"ini", "slot"}, {"yes"});
+    const int slot = slotOf(o);
+    if (!o.error.isEmpty() || !o.has("ini") || slot == 0)
+        return usage(o.error);
+    ConnectionProfiles profiles(o.value("ini"));
+    const QString name = profiles.Value(slot, "Name", ConnectionProfiles::Section(slot));
+    TerminalPrompter prompter;
+    prompter.SetAssumeYes(o.has("yes"));
+    if (!ShowMsg(3, "Yakin menghapus koneksi " + name + " ?"))
+        return CliFailed;
+    return profiles.Delete(slot) ? CliOk : failed(o.value("ini"), profiles.Error());
+}
+
+} // namespace
+
+int RunProfileCommand(const QStringList& args) {
+    const QString sub = args.value(0);
+    if (sub == "list")
+        return list(args.mid(1));
+    if (sub == "new")
+        return add(args.mid(1));
+    if (sub == "delete")
+        return remove(args.mid(1));
+    return writeSlot(args);
 }

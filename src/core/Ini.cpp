@@ -1,8 +1,12 @@
 #include "core/Ini.h"
 
+#include "core/AtomicFile.h"
 #include "core/TextUtils.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <string>
 
 // Single-byte text: no wide-character converter needed.
 #define SI_NO_CONVERSION
@@ -14,59 +18,148 @@ namespace {
 // INI files are single-byte text in the Windows code page.
 using Ini = CSimpleIniA; // keys and sections compare without case, as Windows does
 
-bool load(Ini& ini, const QString& file) {
-    ini.SetUnicode(false);
-    ini.SetMultiKey(false);
-    ini.SetMultiLine(false);
-    ini.SetSpaces(false); // "Key=Value", as Windows writes it
-    if (!QFile::exists(file))
-        return true;
-    return ini.LoadFile(QFile::encodeName(file).constData()) >= 0;
-}
-
-bool save(Ini& ini, const QString& file) {
-    return ini.SaveFile(QFile::encodeName(file).constData(), false) >= 0;
-}
+QString lastError;
 
 QByteArray bytes(const QString& s) {
     return ToAnsi(s);
 }
 
+// Names in the order they stand in the file.
+QStringList inOrder(Ini::TNamesDepend names) {
+    names.sort(Ini::Entry::LoadOrder());
+    QStringList out;
+    for (const Ini::Entry& e : names)
+        out << FromAnsi(QByteArray(e.pItem));
+    return out;
+}
+
 } // namespace
 
-QString IniReadString(const QString& file, const QString& section, const QString& key, const QString& def) {
+struct IniFile::Data {
     Ini ini;
-    if (!load(ini, file))
-        return def;
-    const char* v = ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
+};
+
+IniFile::IniFile(const QString& file) : d_(std::make_unique<Data>()), path_(file) {
+    Ini& ini = d_->ini;
+    ini.SetUnicode(false);
+    ini.SetMultiKey(false);
+    ini.SetMultiLine(false);
+    ini.SetSpaces(false); // "Key=Value", as Windows writes it
+    if (!QFile::exists(file))
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        loaded_ = false;
+        error_ = f.errorString();
+        return;
+    }
+    const QByteArray text = f.readAll();
+    if (f.error() != QFileDevice::NoError || ini.LoadData(text.constData(), size_t(text.size())) < 0) {
+        loaded_ = false;
+        error_ = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("isi berkas tidak terbaca");
+    }
+}
+
+IniFile::~IniFile() = default;
+
+QString IniFile::Read(const QString& section, const QString& key, const QString& def) const {
+    const char* v = d_->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
     if (!v || !*v)
         return def;
     return FromAnsi(QByteArray(v));
 }
 
+bool IniFile::HasSection(const QString& section) const {
+    return d_->ini.GetSection(bytes(section).constData()) != nullptr;
+}
+
+bool IniFile::HasKey(const QString& section, const QString& key) const {
+    return d_->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr) != nullptr;
+}
+
+QStringList IniFile::Sections() const {
+    Ini::TNamesDepend names;
+    d_->ini.GetAllSections(names);
+    return inOrder(names);
+}
+
+QStringList IniFile::Keys(const QString& section) const {
+    Ini::TNamesDepend names;
+    d_->ini.GetAllKeys(bytes(section).constData(), names);
+    return inOrder(names);
+}
+
+void IniFile::Write(const QString& section, const QString& key, const QString& value) {
+    const char* old = d_->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
+    if (old && bytes(value) == old)
+        return;
+    d_->ini.SetValue(bytes(section).constData(), bytes(key).constData(), bytes(value).constData());
+    changed_ = true;
+}
+
+void IniFile::DeleteKey(const QString& section, const QString& key) {
+    if (d_->ini.Delete(bytes(section).constData(), bytes(key).constData()))
+        changed_ = true;
+}
+
+void IniFile::EraseSection(const QString& section) {
+    if (d_->ini.Delete(bytes(section).constData(), nullptr))
+        changed_ = true;
+}
+
+QByteArray IniFile::Text() const {
+    std::string out;
+    d_->ini.Save(out, false);
+    return QByteArray::fromStdString(out);
+}
+
+bool IniFile::Save() {
+    lastError.clear();
+    if (!loaded_) {
+        lastError = error_ = "berkas tidak dapat dibaca, jadi tidak ditulis ulang: " + error_;
+        return false;
+    }
+    if (!changed_)
+        return true;
+    QString why;
+    if (!WriteFileAtomically(path_, Text(), &why)) {
+        lastError = error_ = why;
+        return false;
+    }
+    changed_ = false;
+    error_.clear();
+    return true;
+}
+
+QString IniLastError() {
+    return lastError;
+}
+
+QString IniWriteFailedMessage(const QString& file, const QString& reason) {
+    return "Setting tidak dapat disimpan ke berkas " + file + " !\r\n" + reason +
+           "\r\nIsi berkas yang lama tidak berubah.";
+}
+
+QString IniReadString(const QString& file, const QString& section, const QString& key, const QString& def) {
+    if (!QFile::exists(file))
+        return def;
+    return IniFile(file).Read(section, key, def);
+}
+
 bool IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value) {
-    Ini ini;
-    if (!load(ini, file))
-        return false;
-    if (ini.SetValue(bytes(section).constData(), bytes(key).constData(), bytes(value).constData()) < 0)
-        return false;
-    return save(ini, file);
+    IniFile ini(file);
+    ini.Write(section, key, value);
+    return ini.Save();
 }
 
 bool IniDeleteKey(const QString& file, const QString& section, const QString& key) {
-    Ini ini;
-    if (!load(ini, file))
-        return false;
-    if (!ini.Delete(bytes(section).constData(), bytes(key).constData()))
-        return true;
-    return save(ini, file);
+    IniFile ini(file);
+    ini.DeleteKey(section, key);
+    return ini.Save();
 }
 
 bool IniEraseSection(const QString& file, const QString& section) {
-    Ini ini;
-    if (!load(ini, file))
-        return false;
-    if (!ini.Delete(bytes(section).constData(), nullptr))
-        return true;
-    return save(ini, file);
+    IniFile ini(file);
+    ini.EraseSection(section);
+    return ini.Save();
 }

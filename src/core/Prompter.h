@@ -17,6 +17,13 @@ public:
     virtual bool InputBox(const QString& caption, const QString& prompt, QString& value) = 0;
     // A folder choice; empty when cancelled.
     virtual QString ChooseFolder(const QString& caption, const QString& initialFolder) = 0;
+    // A colour choice; `colour` is a stored colour value (24 bits, red in the low byte, 16711680 is pure blue).
+    // False when cancelled, `colour` then stays as it was. A prompter without a colour dialog chooses nothing.
+    virtual bool ChooseColour(const QString& caption, int& colour) {
+        (void)caption;
+        (void)colour;
+        return false;
+    }
     // Lets pending window messages run during a long loop.
     virtual void ProcessEvents() {}
 };

@@ -9,6 +9,8 @@
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
 #include "login/Tfr_GetSystemDate.h"
+#include "login/Tfr_ProgramSetting.h"
+#include "login/logic/ConnectionProfiles.h"
 #include "ui/Keyboard.h"
 #include "ui/Skins.h"
 
@@ -75,12 +77,16 @@ Tfr_LoginBPR::Tfr_LoginBPR(QWidget* parent) : Tfr_template(parent), service_(ser
     loadLogo();
     ApplySkin(IniReadString(IniFilePath, "Configuration", "Skin", DefaultSkinName()),
               IniReadString(IniFilePath, "Configuration", "SkinAktif", "1") == "1");
-    loadProfiles(true);
+    // The start's clean-up and Location are one write of the INI file.
+    IniFile startIni(IniFilePath);
+    loadProfiles(&startIni);
     selectDefaultProfile();
 
     QCoreApplication::setApplicationName(appTitle() + " Ver." + AppVersion());
     setWindowTitle(appTitle());
-    IniWriteString(IniFilePath, "Configuration", "Location", ProgramFolder);
+    startIni.Write("Configuration", "Location", ProgramFolder);
+    if (!startIni.Save())
+        ShowMsg(2, IniWriteFailedMessage(IniFilePath, startIni.Error()));
     IniReadString(IniFilePath, "Configuration", "FontJudulForm", ""); // read and kept, nothing uses it
     if (!Tdm_bpr1::Instance())
         Tdm_bpr1::Create();
@@ -233,26 +239,26 @@ void Tfr_LoginBPR::loadLogo() {
     ProgramIcon->setVisible(!ProgramIcon->pixmap().isNull()); // no empty square above the name
 }
 
-void Tfr_LoginBPR::loadProfiles(bool cleanIni) {
+void Tfr_LoginBPR::loadProfiles(IniFile* cleanup) {
     const QSignalBlocker quiet(cb_db);
     cb_db->clear();
     QList<int> listed;
-    for (const LoginService::ListedProfile& p : LoginService::ProfileList(IniFilePath)) {
-        cb_db->addItem(p.name, p.profileIndex);
-        listed << p.profileIndex;
+    for (const ProfileEntry& p : ConnectionProfiles(IniFilePath).List()) {
+        cb_db->addItem(p.name, p.slot - 1);
+        listed << p.slot;
     }
-    for (int slot = 0; cleanIni && slot < 25; ++slot) {
-        const QString section = LoginService::ProfileSection(slot);
-        if (!listed.contains(slot))
-            IniEraseSection(IniFilePath, section);
-        for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS"})
-            IniDeleteKey(IniFilePath, section, key);
-    }
-    if (!cleanIni)
+    if (!cleanup)
         return;
+    for (int slot = 1; slot <= ConnectionProfiles::kSlots; ++slot) {
+        const QString section = ConnectionProfiles::Section(slot);
+        if (!listed.contains(slot))
+            cleanup->EraseSection(section);
+        for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS"})
+            cleanup->DeleteKey(section, key);
+    }
     for (const char* key : {"DbUSSI", "DbUSSI_SYS", "VANT_SYS", "DatabaseName", "Host"})
-        IniDeleteKey(IniFilePath, "Configuration", key);
-    IniEraseSection(IniFilePath, "SID");
+        cleanup->DeleteKey("Configuration", key);
+    cleanup->EraseSection("SID");
 }
 
 void Tfr_LoginBPR::selectDefaultProfile() {
@@ -279,7 +285,7 @@ void Tfr_LoginBPR::cb_dbChange() {
     const int slot = SelectedProfileSlot();
     if (slot < 0)
         return;
-    const QString section = LoginService::ProfileSection(slot);
+    const QString section = ConnectionProfiles::Section(slot + 1);
     log_server->setText(IniReadString(IniFilePath, section, "Host", "localhost"));
     log_port->setText(IniReadString(IniFilePath, section, "Port", "3306"));
     log_user->setText(IniReadString(IniFilePath, section, "User", OsUserName()));
@@ -339,8 +345,11 @@ void Tfr_LoginBPR::bt_cancelClick() {
 }
 
 void Tfr_LoginBPR::bt_configClick() {
-    ShowMsg(1, "Menu Setting Program belum tersedia pada versi ini.");
-    loadProfiles(false);
+    if (!findChild<Tfr_ProgramSetting*>("fr_ProgramSetting")) {
+        Tfr_ProgramSetting settings(this);
+        settings.exec();
+    }
+    loadProfiles(nullptr);
     selectDefaultProfile();
 }
 
@@ -349,7 +358,7 @@ void Tfr_LoginBPR::bt_cek_updateClick() {
     if (slot < 0)
         return;
     SessionUser = "x";
-    SessionDatabase = IniReadString(IniFilePath, LoginService::ProfileSection(slot), "DatabaseName", "xqt_online");
+    SessionDatabase = IniReadString(IniFilePath, ConnectionProfiles::Section(slot + 1), "DatabaseName", "xqt_online");
     try {
         LoginService::ConnectProfile(slot);
     } catch (const DbError&) {
@@ -422,7 +431,10 @@ void Tfr_LoginBPR::bt_okClick() {
         service_.Unregister();
         showError(e);
     }
-    IniWriteString(IniFilePath, "Configuration", "Skin", CurrentSkinName());
-    IniWriteString(IniFilePath, "Configuration", "SkinAktif", SkinActive() ? "1" : "0");
+    IniFile ini(IniFilePath);
+    ini.Write("Configuration", "Skin", CurrentSkinName());
+    ini.Write("Configuration", "SkinAktif", SkinActive() ? "1" : "0");
+    if (!ini.Save())
+        ShowMsg(2, IniWriteFailedMessage(IniFilePath, ini.Error()));
     endProgram();
 }

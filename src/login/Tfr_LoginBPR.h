@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class IniFile;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -65,7 +66,8 @@ protected:
 
 private:
     void buildWindow();
-    void loadProfiles(bool cleanIni);
+    // Fills cb_db from the INI file; with `cleanup`, also the start's clean-up of the file into it.
+    void loadProfiles(IniFile* cleanup);
     void selectDefaultProfile();
     void updateDefaultButton();
     void focusEmptyInput();

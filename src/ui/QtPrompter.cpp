@@ -1,6 +1,9 @@
 #include "ui/QtPrompter.h"
 
+#include "ui/ColourSelect.h"
+
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -63,6 +66,14 @@ bool QtPrompter::InputBox(const QString& caption, const QString& prompt, QString
 
 QString QtPrompter::ChooseFolder(const QString& caption, const QString& initialFolder) {
     return QFileDialog::getExistingDirectory(owner(), caption, initialFolder);
+}
+
+bool QtPrompter::ChooseColour(const QString& caption, int& colour) {
+    const QColor chosen = QColorDialog::getColor(ColourOfValue(colour), owner(), caption);
+    if (!chosen.isValid())
+        return false;
+    colour = ValueOfColour(chosen);
+    return true;
 }
 
 void QtPrompter::ProcessEvents() {

@@ -9,5 +9,6 @@ public:
     void ShowError(const QString& title, const QString& text) override;
     bool InputBox(const QString& caption, const QString& prompt, QString& value) override;
     QString ChooseFolder(const QString& caption, const QString& initialFolder) override;
+    bool ChooseColour(const QString& caption, int& colour) override;
     void ProcessEvents() override;
 };

@@ -1,5 +1,6 @@
 #include "ui/Tfr_template.h"
 
+#include "core/AtomicFile.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/Prompter.h"
@@ -100,18 +101,16 @@ int toNumber(const QString& text) {
     return n;
 }
 
+// The label files are INI text in the Windows code page, like every INI file of the program.
 QString readFileText(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(f.readAll()); // same single-byte form as the INI helpers
+    return FromAnsi(f.readAll());
 }
 
-bool writeFileText(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(text.toLatin1()) >= 0;
+bool writeFileText(const QString& path, const QString& text, QString* error) {
+    return WriteFileAtomically(path, ToAnsi(text), error);
 }
 
 bool connected() {
@@ -254,16 +253,18 @@ void Tfr_template::applyLabelTexts() {
         QFile::remove(LabelFilePath());
         return;
     }
-    writeFileText(LabelFilePath(), q.value(0).toString());
+    QString why;
+    if (!writeFileText(LabelFilePath(), q.value(0).toString(), &why))
+        ShowMsg(2, IniWriteFailedMessage(LabelFilePath(), why));
     labelTextInForce_ = QFile::exists(LabelFilePath());
     if (!labelTextInForce_)
         return;
 
     const QString section = objectName();
     const QString labels = LabelFilePath();
-    const QString mine = FormLabelFilePath();
+    IniFile mine(FormLabelFilePath());
     auto record = [&](const QString& key, const QString& value) {
-        IniWriteString(mine, section, key, value);
+        mine.Write(section, key, value);
     };
 
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -317,8 +318,13 @@ void Tfr_template::applyLabelTexts() {
         }
     }
 
-    if (QFile::exists(mine) && dm_bpr1().IsAdminUser(SessionUser))
-        storeLabelText(mine);
+    if (!mine.Changed() || !dm_bpr1().IsAdminUser(SessionUser))
+        return;
+    // A window file that could not be written whole must not shrink the stored text.
+    if (!mine.Save())
+        ShowMsg(2, IniWriteFailedMessage(mine.Path(), mine.Error()));
+    else
+        storeLabelText(mine.Path());
 }
 
 void Tfr_template::storeLabelText(const QString& file) {
@@ -359,16 +365,27 @@ void Tfr_template::editLabelsUnguarded(QWidget* clicked) {
     const QString section = objectName();
     QSqlQuery q =
         dm_bpr1().Query("SELECT file_label FROM " + Tdm_bpr1::Table("label_form") + " WHERE nama_form = ?", {section});
-    if (q.next())
-        writeFileText(labels, q.value(0).toString());
+    QString why;
+    if (q.next() && !writeFileText(labels, q.value(0).toString(), &why)) {
+        ShowMsg(2, IniWriteFailedMessage(labels, why));
+        return;
+    }
 
+    // An answer that cannot be written to the label file ends the edit: nothing half-written is stored.
+    auto put = [&](const QString& key, const QString& value) {
+        if (IniWriteString(labels, section, key, value))
+            return true;
+        ShowMsg(2, IniWriteFailedMessage(labels));
+        return false;
+    };
     Prompter& prompter = CurrentPrompter();
     if (!clicked || clicked == this) {
         // Nothing is asked on the background; without a label file there is nothing to store.
     } else if (auto* label = qobject_cast<QLabel*>(clicked)) {
         QString v = label->text();
         prompter.InputBox("Change Caption", "Caption ", v);
-        IniWriteString(labels, section, label->objectName(), v);
+        if (!put(label->objectName(), v))
+            return;
         label->setText(v);
         if (TagOf(label) == 1)
             dm_bpr1().WriteSysParameter(label->objectName().left(3), label->objectName(), v);
@@ -376,18 +393,21 @@ void Tfr_template::editLabelsUnguarded(QWidget* clicked) {
         const QString name = clicked->objectName();
         QString t = QString::number(TagOf(clicked));
         prompter.InputBox("Change Tag", "Tag ", t);
-        IniWriteString(labels, section, "tag_" + name, t);
+        if (!put("tag_" + name, t))
+            return;
         SetTag(clicked, toNumber(t));
         QString h = HintOf(clicked);
         prompter.InputBox("Change Hint", "Hint ", h);
-        IniWriteString(labels, section, "hint_" + name, h);
+        if (!put("hint_" + name, h))
+            return;
         SetHint(clicked, h);
     } else if (auto* grid = qobject_cast<QTableView*>(clicked); grid && grid->model()) {
         QAbstractItemModel* model = grid->model();
         for (int c = 0; c < model->columnCount(); ++c) {
             QString title = model->headerData(c, Qt::Horizontal).toString();
             prompter.InputBox("Change Caption", "Caption ", title);
-            IniWriteString(labels, section, "grid_" + fieldNameOf(grid, c), title);
+            if (!put("grid_" + fieldNameOf(grid, c), title))
+                return;
             model->setHeaderData(c, Qt::Horizontal, title);
         }
     }

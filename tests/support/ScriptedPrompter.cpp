@@ -48,6 +48,20 @@ QString ScriptedPrompter::ChooseFolder(const QString& caption, const QString& in
     return folders_.takeFirst();
 }
 
+bool ScriptedPrompter::ChooseColour(const QString& caption, int& colour) {
+    colourCaptions_ << caption;
+    colourInitials_ << colour;
+    if (colours_.isEmpty()) {
+        ADD_FAILURE() << "unexpected colour choice: " << caption.toStdString();
+        return false;
+    }
+    const int answer = colours_.takeFirst();
+    if (answer < 0)
+        return false;
+    colour = answer;
+    return true;
+}
+
 QStringList ScriptedPrompter::texts() const {
     QStringList out;
     for (const Message& m : messages_)

@@ -27,20 +27,26 @@ public:
     void inputCancel() { inputs_ << Input{false, {}}; }
     // Answers for folder choices (empty = cancel).
     void folderAnswer(const QString& folder) { folders_ << folder; }
+    // Answers for colour choices: a stored colour value (red in the low byte), or cancel.
+    void colourAnswer(int colour) { colours_ << colour; }
+    void colourCancel() { colours_ << -1; }
 
     bool ShowMsg(int kind, const QString& text) override;
     void ShowError(const QString& title, const QString& text) override;
     bool InputBox(const QString& caption, const QString& prompt, QString& value) override;
     QString ChooseFolder(const QString& caption, const QString& initialFolder) override;
+    bool ChooseColour(const QString& caption, int& colour) override;
 
     const QList<Message>& messages() const { return messages_; }
     QStringList texts() const;                // every message text in order
     QString last() const;                     // text of the last message, empty when none
     bool contains(const QString& text) const; // some message equals text
     void clear() { messages_.clear(); }
-    int pendingAnswers() const { return int(answers_.size() + inputs_.size() + folders_.size()); }
+    int pendingAnswers() const { return int(answers_.size() + inputs_.size() + folders_.size() + colours_.size()); }
     QStringList inputCaptions() const { return inputCaptions_; }
     QStringList folderInitials() const { return folderInitials_; }
+    QStringList colourCaptions() const { return colourCaptions_; }
+    QList<int> colourInitials() const { return colourInitials_; }
 
 private:
     struct Input {
@@ -53,4 +59,7 @@ private:
     QStringList folders_;
     QStringList inputCaptions_;
     QStringList folderInitials_;
+    QList<int> colours_;
+    QStringList colourCaptions_;
+    QList<int> colourInitials_;
 };

@@ -3,9 +3,11 @@
 #include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/Machine.h"
+#include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "login/logic/ConnectionProfiles.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -33,19 +35,7 @@ QString LoginService::RegistrationKey(const QString& loginName) {
 }
 
 QString LoginService::ProfileSection(int profileIndex) {
-    return "KONEKSI_" + ZeroPad(profileIndex + 1, 2);
-}
-
-QList<LoginService::ListedProfile> LoginService::ProfileList(const QString& iniFile) {
-    QList<ListedProfile> list;
-    for (int index = 0; index < 25; ++index) {
-        const QString name = IniReadString(iniFile, ProfileSection(index), "Name", "");
-        if (!IsBlank(name))
-            list << ListedProfile{index, name};
-        else if (index == 0)
-            list << ListedProfile{index, "KONEKSI_01 Empty"};
-    }
-    return list;
+    return ConnectionProfiles::Section(profileIndex + 1);
 }
 
 QString LoginService::LogTail() {
@@ -152,19 +142,22 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
                                                      dm.ReadParameter("MAX_LIMIT_PC", "2") + "/PC)...!");
     registered_ = true;
 
-    // Step: remember the choice.
-    if (request.profileIndex >= 0 && options_.writeIni && IniReadString(IniFilePath, section, "Online", "N") == "Y")
-        IniWriteString(IniFilePath, section, "Host", request.shownHost);
+    // Step: remember the choice (one write of the INI file; a failure is told and the attempt goes on).
     dm.SetDatabase(databaseName_);
     if (options_.writeIni) {
-        IniWriteString(IniFilePath, "Configuration", "User", request.loginName);
-        IniWriteString(IniFilePath, "Configuration", "Host", request.shownHost);
-        IniWriteString(IniFilePath, "Configuration", "Version", AppVersion());
+        IniFile ini(IniFilePath);
+        if (request.profileIndex >= 0 && ini.Read(section, "Online", "N") == "Y")
+            ini.Write(section, "Host", request.shownHost);
+        ini.Write("Configuration", "User", request.loginName);
+        ini.Write("Configuration", "Host", request.shownHost);
+        ini.Write("Configuration", "Version", AppVersion());
         if (request.profileIndex >= 0) {
             const int position = request.listPosition >= 0 ? request.listPosition : request.profileIndex;
-            IniWriteString(IniFilePath, "Configuration", "KoneksiDefault", QString::number(position));
-            IniWriteString(IniFilePath, section, "User", request.loginName);
+            ini.Write("Configuration", "KoneksiDefault", QString::number(position));
+            ini.Write(section, "User", request.loginName);
         }
+        if (!ini.Save())
+            ShowMsg(2, IniWriteFailedMessage(IniFilePath, ini.Error()));
     }
 
     // Step: the password test.

@@ -15,10 +15,10 @@
 //       ... let the user choose the working date (WorkingDateRules); when refused: login.Unregister() ...
 //       r = login.Complete();                    // lock, version, kept values, company, "Login Sukses"
 //   }
-// Neither half shows anything: a result carries the Indonesian text to show (ShowMsg kind 2, or, when
-// `errorBox` is set, ShowError(title, message)) and whether the program must end. Every result that ends
-// an attempt without success has already removed the instance registration.
-// The blank-password question ("Password masih kosong, lanjutkan ?") is the caller's, before CheckUser.
+// Neither half shows anything but a warning when the INI file cannot be written: a result carries the Indonesian text
+// to show (ShowMsg kind 2, or, when `errorBox` is set, ShowError(title, message)) and whether the program must end.
+// Every result that ends an attempt without success has already removed the instance registration. The blank-password
+// question ("Password masih kosong, lanjutkan ?") is the caller's, before CheckUser.
 
 enum class LoginOutcome {
     PasswordAccepted, // CheckUser: go on with the working date
@@ -79,13 +79,6 @@ public:
     // Sets SessionProfileIndex and opens the connection unless it is already open for that profile.
     static void ConnectProfile(int profileIndex);
     static QString ProfileSection(int profileIndex); // "KONEKSI_01" for index 0
-    struct ListedProfile {
-        int profileIndex; // slot number - 1
-        QString name;
-    };
-    // The login's profile list: every named slot 01..25 in order; slot 01 is always listed,
-    // as "KONEKSI_01 Empty" when it has no name.
-    static QList<ListedProfile> ProfileList(const QString& iniFile);
 
     int FailureCount() const { return failures_; }
     // Values the login keeps (no other reader in the program).

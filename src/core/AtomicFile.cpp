@@ -1,0 +1,83 @@
+#include "core/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString reasonOf(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool fail(QString* error, const QString& what, int err) {
+    if (error)
+        *error = what + ": " + reasonOf(err);
+    return false;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    QFileInfo info(path);
+    if (info.isSymLink() && !info.symLinkTarget().isEmpty())
+        info = QFileInfo(info.symLinkTarget());
+    const QString target = info.absoluteFilePath();
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // A hidden name beside the target, so the rename stays within one file system.
+    QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data()); // created with mode 0600
+    if (fd < 0)
+        return fail(error, "tidak dapat membuat berkas sementara di " + info.absolutePath(), errno);
+    auto abandon = [&](const QString& what) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(error, what, err);
+    };
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        return abandon("tidak dapat mengatur hak akses berkas sementara");
+    if (!writeAll(fd, bytes))
+        return abandon("tidak dapat menulis " + target);
+    if (::fsync(fd) != 0)
+        return abandon("tidak dapat menyimpan " + target + " ke disk");
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        return fail(error, "tidak dapat menutup berkas sementara", err);
+    }
+    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        return fail(error, "tidak dapat mengganti " + target, err);
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}

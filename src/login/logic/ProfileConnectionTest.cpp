@@ -1,0 +1,58 @@
+#include "login/logic/ProfileConnectionTest.h"
+
+#include "core/Cipher.h"
+#include "core/Errors.h"
+#include "core/Ini.h"
+#include "core/TextUtils.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+int nextId = 0;
+
+QString storedOr(const QString& typed, const ProfileConnectionTest::Settings& s, const char* key) {
+    if (!IsBlank(typed) || s.section.isEmpty())
+        return typed;
+    const QString stored = IniReadString(s.iniFile, s.section, key, "");
+    return IsBlank(stored) ? typed : DecryptText(stored);
+}
+
+} // namespace
+
+ProfileConnectionTest::ProfileConnectionTest() : name_("MyConTest_" + QString::number(++nextId)) {
+    QSqlDatabase::addDatabase("QMYSQL", name_);
+}
+
+ProfileConnectionTest::~ProfileConnectionTest() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool ProfileConnectionTest::IsOpen() const {
+    return QSqlDatabase::database(name_, false).isOpen();
+}
+
+bool ProfileConnectionTest::Run(const Settings& s) {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    db.close();
+    lastError_.clear();
+    bool ok = false;
+    const int port = s.port.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConversionError(QString("'%1' is not a valid integer value").arg(s.port));
+    db.setHostName(s.host);
+    db.setDatabaseName(s.database);
+    db.setPort(port);
+    db.setUserName(storedOr(s.account, s, "UserName"));
+    db.setPassword(storedOr(s.password, s, "Password"));
+    db.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=30;CLIENT_COMPRESS=1");
+    if (db.open())
+        return true;
+    lastError_ = db.lastError().text();
+    return false;
+}

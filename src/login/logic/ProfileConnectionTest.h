@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Tries a connection profile's settings on a connection of its own (never the program's "dm_bpr1"):
+// compression on, a 30-second time-out. The connection stays open until the next Run or until this
+// object goes, which removes it.
+class ProfileConnectionTest {
+public:
+    struct Settings {
+        QString host;
+        QString port; // decimal text; anything else raises ConversionError
+        QString database;
+        QString account;  // blank: the stored, deciphered UserName of `section` when there is one
+        QString password; // blank: likewise the stored Password
+        QString iniFile;
+        QString section; // the profile's section in iniFile ("KONEKSI_03")
+    };
+
+    ProfileConnectionTest();
+    ~ProfileConnectionTest();
+    ProfileConnectionTest(const ProfileConnectionTest&) = delete;
+    ProfileConnectionTest& operator=(const ProfileConnectionTest&) = delete;
+
+    // Closes an earlier test connection and opens one with the settings; true when it is open.
+    bool Run(const Settings& settings);
+    bool IsOpen() const;
+    QString ConnectionName() const { return name_; }
+    QString LastError() const { return lastError_; } // the driver's reason after a failed Run
+
+private:
+    QString name_;
+    QString lastError_;
+};
