@@ -51,6 +51,7 @@ public:
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name, const char* hint) {
     auto* e = named(new QLineEdit(parent), name);
     e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus); // outside the tab order
     Tfr_template::SetHint(e, hint);
     return e;
 }
@@ -70,8 +71,8 @@ Tfr_ProgramSetting::Tfr_ProgramSetting(QWidget* parent) : Tfr_template(parent) {
 
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(buildColours(), 3);
-    top->addWidget(buildUpdate(), 2);
+    top->addWidget(buildColours(), 1);
+    top->addWidget(buildUpdate(), 0);
 
     bt_ok = named(new QPushButton("Save", this), "bt_ok");
     bt_cancel = named(new QPushButton("Cancel", this), "bt_cancel");
@@ -111,24 +112,26 @@ QWidget* Tfr_ProgramSetting::buildColours() {
         grid->addWidget(named(new QLabel(label, panel), QString("lbl_") + name), row, column);
         grid->addWidget(member, row, column + 1);
     };
+    // The first row reads as one sentence: text and background colour of every n-th row.
     picker(ColorGridOddFront, "ColorGridOddFront", "Kombinasi Warna Huruf", 0, 0);
     picker(ColorGridOddBg, "ColorGridOddBg", "Warna Latar", 0, 2);
-    picker(ColorGridSelectedFront, "ColorGridSelectedFront", "Warna Item Terpilih", 2, 0);
-    picker(ColorGridSelectedBg, "ColorGridSelectedBg", "Warna Latar", 2, 2);
-    picker(ColorGridMinFront, "ColorGridMinFront", "Warna Item Min Stock", 3, 0);
-    picker(ColorGridMaxFront, "ColorGridMaxFront", "Warna Item Max Stock", 4, 0);
+    picker(ColorGridSelectedFront, "ColorGridSelectedFront", "Warna Item Terpilih", 1, 0);
+    picker(ColorGridSelectedBg, "ColorGridSelectedBg", "Warna Latar", 1, 2);
+    picker(ColorGridMinFront, "ColorGridMinFront", "Warna Item Min Stock", 2, 0);
+    picker(ColorGridMaxFront, "ColorGridMaxFront", "Warna Item Max Stock", 3, 0);
 
     ColorGridRow = named(new QLineEdit("0", panel), "ColorGridRow");
-    ColorGridRow->setMaximumWidth(60);
+    ColorGridRow->setMaximumWidth(48);
     ColorGridRow->installEventFilter(new RowKeyFilter(ColorGridRow));
     auto* every = new QHBoxLayout;
+    every->setSpacing(6);
     every->addWidget(named(new QLabel("Setiap", panel), "lbl_setiap"));
     every->addWidget(ColorGridRow);
     every->addWidget(named(new QLabel("Baris", panel), "lbl_baris"));
-    every->addStretch();
-    grid->addLayout(every, 1, 2, 1, 2);
-    grid->setColumnStretch(4, 1);
-    grid->setRowStretch(5, 1);
+    grid->addLayout(every, 0, 4);
+    grid->setColumnMinimumWidth(4, 120);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(4, 1);
     return panel;
 }
 
@@ -138,9 +141,12 @@ QWidget* Tfr_ProgramSetting::buildUpdate() {
     form->setVerticalSpacing(8);
     nm_versi = named(new QLineEdit(panel), "nm_versi");
     nm_versi->setReadOnly(true);
+    nm_versi->setFocusPolicy(Qt::NoFocus);
     nm_domain = named(new QLineEdit(panel), "nm_domain");
     nm_file_setup = named(new QLineEdit(panel), "nm_file_setup");
     nm_ip_sms = named(new QLineEdit(panel), "nm_ip_sms");
+    for (QLineEdit* e : {nm_versi, nm_domain, nm_file_setup, nm_ip_sms})
+        e->setMinimumWidth(200);
     form->addRow(named(new QLabel("Versi Program", panel), "lbl_nm_versi"), nm_versi);
     form->addRow(named(new QLabel("Nama Domain Update", panel), "lbl_nm_domain"), nm_domain);
     form->addRow(named(new QLabel("Nama File Setup", panel), "lbl_nm_file_setup"), nm_file_setup);

@@ -1,0 +1,228 @@
+#include "LoginFixture.h"
+
+#include "core/Cipher.h"
+#include "core/Ini.h"
+#include "login/Tfr_SettingKoneksi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTest>
+
+namespace {
+
+// The editor shown and active, as the clerk sees it.
+struct Editor {
+    Tfr_SettingKoneksi e;
+    Editor() {
+        e.show();
+        QApplication::setActiveWindow(&e);
+    }
+    // The test server's settings; the account as given.
+    void fillServer(const QString& database, const QString& account, const QString& password) {
+        e.con_name->setText("UJI");
+        e.db_host->setText(TestServer::host());
+        e.db_port->setText(QString::number(TestServer::port()));
+        e.db_host_id->setText("HO");
+        e.db_name_zotra->setText(database);
+        e.db_name_core->setText(database);
+        e.db_username->setText(account);
+        e.db_password->setText(password);
+    }
+};
+
+} // namespace
+
+class SettingKoneksiTest : public LoginSuite {};
+
+TEST_F(SettingKoneksiTest, FieldsCarryTheirCaptionsHintsCaseRulesAndMasks) {
+    Editor ed;
+    Tfr_SettingKoneksi& e = ed.e;
+    EXPECT_EQ(e.objectName(), "fr_SettingKoneksi");
+    EXPECT_EQ(e.windowTitle(), "Setting Koneksi Database");
+    struct Field {
+        QLineEdit* edit;
+        const char* label;
+        const char* hint;
+        const char* typed;
+        const char* shown;
+        int tag;
+    };
+    const Field fields[] = {
+        {e.con_name, "Connection Name", "Nama Koneksi", "Cabang Baru", "CABANG BARU", 1},
+        {e.db_host, "Host Server", "IP Server", "Server.BPR", "server.bpr", 1},
+        {e.db_port, "Port", "Port Database Server", "33a0b6", "3306", 1},
+        {e.db_host_id, "Host ID", "Server ID", "ho", "HO", 1},
+        {e.db_ip_vpn, "Host IP VPN", "IP VPN Server", "vpn.bpr", "VPN.BPR", 0},
+        {e.db_username, "User Name", "Nama User Database", "Kivu", "Kivu", 0},
+        {e.db_password, "Password", "Password Database", "RaHa", "RaHa", 0},
+        {e.db_name_zotra, "Database Zotra", "Nama Database Zotra", "KIVU", "kivu", 1},
+        {e.db_name_core, "Database Core", "Nama Database Core", "XQT_Online", "xqt_online", 1},
+    };
+    for (const Field& f : fields) {
+        const auto* label = e.findChild<QLabel*>("lbl_" + f.edit->objectName());
+        ASSERT_NE(label, nullptr) << f.label;
+        EXPECT_EQ(label->text(), f.label);
+        EXPECT_EQ(Tfr_template::HintOf(f.edit), f.hint) << f.label;
+        EXPECT_EQ(Tfr_template::TagOf(f.edit), f.tag) << f.label;
+        f.edit->setFocus();
+        QTest::keyClicks(f.edit, f.typed);
+        EXPECT_EQ(f.edit->text(), f.shown) << f.label;
+    }
+    EXPECT_EQ(e.db_username->displayText(), "****");
+    EXPECT_EQ(e.db_password->displayText(), "****");
+    // Letters the program puts in follow the case rule too.
+    e.con_name->setText("kantor pusat");
+    EXPECT_EQ(e.con_name->text(), "KANTOR PUSAT");
+    EXPECT_TRUE(e.chk_online->isChecked());
+    EXPECT_EQ(e.chk_online->text(), "Online");
+    EXPECT_TRUE(e.chk_test_koneksi->isChecked());
+    EXPECT_EQ(e.chk_test_koneksi->text(), "Test Connection");
+    EXPECT_EQ(e.bt_test->text(), "Test");
+    EXPECT_EQ(e.bt_save->text(), "Save");
+    EXPECT_EQ(e.bt_cancel->text(), "Cancel");
+}
+
+TEST_F(SettingKoneksiTest, SaveChecksTheRequiredFieldsInOrder) {
+    ScriptedPrompter prompter;
+    Editor ed;
+    Tfr_SettingKoneksi& e = ed.e;
+    ed.fillServer("kivu", "", "");
+    e.chk_test_koneksi->setChecked(false);
+    // Blank one field at a time, in the order of the check; each time the first blank one is focused.
+    for (QLineEdit* blank : {e.con_name, e.db_host, e.db_port, e.db_name_zotra, e.db_name_core, e.db_host_id}) {
+        const QString kept = blank->text();
+        blank->setText("   ");
+        prompter.clear();
+        QTest::mouseClick(e.bt_save, Qt::LeftButton);
+        EXPECT_EQ(prompter.texts(), QStringList{"Semua field harap di isi dengan benar...!"})
+            << blank->objectName().toStdString();
+        EXPECT_EQ(prompter.messages()[0].kind, 2);
+        EXPECT_EQ(QApplication::focusWidget(), blank) << blank->objectName().toStdString();
+        EXPECT_TRUE(e.isVisible());
+        blank->setText(kept);
+    }
+    // Two blank: the first in the check's order is the one focused (db_name_core before db_host_id).
+    e.db_host_id->clear();
+    e.db_name_core->clear();
+    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), e.db_name_core);
+    e.db_host_id->setText("HO");
+    e.db_name_core->setText("kivu");
+
+    // Empty VPN host and account fields are fine; without the test box no connection is tried.
+    prompter.clear();
+    e.db_ip_vpn->clear();
+    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.last().toStdString();
+    EXPECT_EQ(Tfr_template::TagOf(&e), 2);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(e.TestConnectionName().isEmpty());
+}
+
+TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount) {
+    ScriptedPrompter prompter;
+    {
+        Editor ed;
+        Tfr_SettingKoneksi& e = ed.e;
+        ed.fillServer(databaseName(), TestServer::user(), TestServer::password());
+        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi berhasil...!"});
+        EXPECT_EQ(prompter.messages()[0].kind, 1);
+        const QString name = e.TestConnectionName();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_NE(name, Tdm_bpr1::kName);
+        EXPECT_TRUE(QSqlDatabase::connectionNames().contains(name));
+        EXPECT_TRUE(QSqlDatabase::database(name, false).isOpen());
+
+        prompter.clear();
+        e.db_password->setText("salah");
+        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi gagal, harap periksa kembali...!"});
+        EXPECT_EQ(prompter.messages()[0].kind, 1);
+        // The program's own connection is untouched.
+        EXPECT_TRUE(dm_bpr1().IsConnected());
+        EXPECT_EQ(dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("user") + " WHERE `user` = ?",
+                                        {QString(kAdmin)}),
+                  "1");
+
+        // Blank account fields: the stored, deciphered account of the edited profile (slot 01 is the test server's).
+        prompter.clear();
+        e.db_username->clear();
+        e.db_password->clear();
+        e.EditedProfileSection = "KONEKSI_01";
+        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi berhasil...!"});
+        // A profile with nothing stored uses an empty account, which the server refuses.
+        prompter.clear();
+        e.EditedProfileSection = "KONEKSI_09";
+        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi gagal, harap periksa kembali...!"});
+
+        // Closing the dialog removes the test connection.
+        prompter.answerYes(); // it was changed: "Batalkan perubahan data ?" comes first
+        QTest::mouseClick(e.bt_cancel, Qt::LeftButton);
+        EXPECT_FALSE(e.isVisible());
+        EXPECT_FALSE(QSqlDatabase::connectionNames().contains(name));
+    }
+    EXPECT_EQ(dm_bpr1().QueryScalar("SELECT 1"), "1");
+}
+
+TEST_F(SettingKoneksiTest, SaveTestsFirstWhenAskedAndPortMustBeANumber) {
+    ScriptedPrompter prompter;
+    Editor ed;
+    Tfr_SettingKoneksi& e = ed.e;
+    ed.fillServer(databaseName(), TestServer::user(), "salah");
+    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{"Koneksi gagal, harap periksa kembali...!"});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_NE(Tfr_template::TagOf(&e), 2);
+
+    // A port that is no number: the error box, no message of the dialog.
+    prompter.clear();
+    e.db_port->setText("33.06");
+    QTest::mouseClick(e.bt_test, Qt::LeftButton);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, 0);
+    EXPECT_EQ(prompter.last(), "'33.06' is not a valid integer value");
+
+    prompter.clear();
+    e.db_port->setText(QString::number(TestServer::port()));
+    e.db_password->setText(TestServer::password());
+    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{"Koneksi berhasil...!"});
+    EXPECT_EQ(Tfr_template::TagOf(&e), 2);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(e.TestConnectionName().isEmpty());
+}
+
+TEST_F(SettingKoneksiTest, ClosingAChangedDialogAsksFirst) {
+    ScriptedPrompter prompter;
+    Editor ed;
+    Tfr_SettingKoneksi& e = ed.e;
+    EXPECT_EQ(Tfr_template::TagOf(&e), 0);
+    e.con_name->setFocus();
+    QTest::keyClicks(e.con_name, "baru");
+    EXPECT_EQ(Tfr_template::TagOf(&e), 1);
+    prompter.answerNo();
+    QTest::mouseClick(e.bt_cancel, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{"Batalkan perubahan data ?"});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.con_name->text(), "BARU");
+    prompter.answerYes();
+    QTest::keyClick(e.con_name, Qt::Key_Escape);
+    EXPECT_EQ(prompter.texts().size(), 2);
+    EXPECT_FALSE(e.isVisible());
+
+    // Unchanged: closes without a question.
+    prompter.clear();
+    Editor fresh;
+    fresh.e.con_name->setText("ISI"); // the opener's filling
+    Tfr_template::SetTag(&fresh.e, 0);
+    QTest::mouseClick(fresh.e.bt_cancel, Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_FALSE(fresh.e.isVisible());
+}

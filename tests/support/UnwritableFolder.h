@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+// A folder in which no file can be written, for the tests of failed writes. It first receives `files`
+// (name -> bytes), then becomes
+// - Full: a 16 KB tmpfs filled to the last page (needs root with mount rights); otherwise this process's
+//   file-size limit (RLIMIT_FSIZE, inherited by child processes) is set to one byte while the object lives;
+// - ReadOnly: that tmpfs remounted read-only; otherwise (not root) a folder without write permission.
+// ok() is false when the machine offers neither (root without mount rights asked for ReadOnly).
+// KIVU_TEST_NO_MOUNT=1 in the environment skips the tmpfs, to try the fallbacks.
+class UnwritableFolder {
+public:
+    enum Kind { Full, ReadOnly };
+
+    UnwritableFolder(Kind kind, const QMap<QString, QByteArray>& files);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    bool ok() const { return ok_; }
+    QString how() const { return how_; } // "tmpfs", "RLIMIT_FSIZE" or "chmod"
+    QString path() const { return path_; }
+    QString file(const QString& name) const { return path_ + "/" + name; }
+    QByteArray content(const QString& name) const;
+    // Every name in the folder but the filler of a full tmpfs.
+    QStringList names() const;
+
+private:
+    QTemporaryDir base_;
+    QString path_;
+    bool ok_ = false;
+    bool mounted_ = false;
+    bool limited_ = false;
+    bool chmodded_ = false;
+    QString how_;
+    unsigned long long oldLimit_ = 0;
+};
+
+// The bytes of a file (empty when it cannot be read).
+QByteArray FileBytes(const QString& path);
