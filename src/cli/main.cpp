@@ -7,7 +7,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "pemakaian: kivu-cli PERINTAH [opsi]\n"
                          "perintah:\n"
-                         "  profile   tulis profil koneksi ke berkas INI\n"
+                         "  profile   profil koneksi berkas INI: tulis, list, new, delete\n"
                          "  period    tampilkan kode LJK dan periode laporan\n"
                          "  export    Export All: tulis file laporan ke folder\n");
     return CliUsage;

@@ -142,6 +142,14 @@ TEST_F(ProgramSettingTest, ProfileActionsOnIniFixtures) {
           "Login memuatnya."},
          {"P1", "P2", "P3", "P4", "P5"},
          {"NEW CONNECTION", "localhost", "3306", "", "", "zotra", "", "HO", "", "KONEKSI_07"}},
+        {"new without any profile",
+         config,
+         1,
+         Action::New,
+         config + QString(newSlot4).replace("KONEKSI_04", "KONEKSI_01"),
+         {},
+         {"BARU"},
+         {"NEW CONNECTION", "localhost", "3306", "", "", "zotra", "", "HO", "", "KONEKSI_01"}},
         {"new when slot 25 is taken",
          P(1, 1, "A") + P(25, 25, "Z"),
          1,
@@ -267,14 +275,13 @@ TEST_F(ProgramSettingTest, ColoursAndUpdateFileAreWrittenOnSaveAndAppliedAtOnce)
     EXPECT_EQ(ValueOfColour(QColor(255, 0, 0)), 255);
     EXPECT_EQ(ValueOfColour(QColor(166, 202, 240)), 15780518);
 
-    const QString file = useIni("[Configuration]\nColorGridOddBg=merah\nColorGridRow=3\nWebHost=update.bpr.id\n");
+    const QString file = useIni("[Configuration]\nColorGridOddBg=12345\nColorGridRow=3\nWebHost=update.bpr.id\n");
     ReadGridColours();
     QFile::remove(ProgramFolder + "update.ini");
     ScriptedPrompter prompter;
-    Tfr_ProgramSetting w; // a stored colour that is no number takes its default instead of stopping the window
-    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.last().toStdString();
+    Tfr_ProgramSetting w;
     EXPECT_EQ(w.windowTitle(), "Program Setting");
-    EXPECT_EQ(w.ColorGridOddBg->Value(), 15780518);
+    EXPECT_EQ(w.ColorGridOddBg->Value(), 12345);
     EXPECT_EQ(w.ColorGridSelectedBg->Value(), 16711680);
     EXPECT_EQ(w.ColorGridSelectedBg->Colour(), QColor(Qt::blue));
     EXPECT_EQ(w.ColorGridMinFront->Value(), 32768);
@@ -293,7 +300,7 @@ TEST_F(ProgramSettingTest, ColoursAndUpdateFileAreWrittenOnSaveAndAppliedAtOnce)
     prompter.colourCancel();
     QTest::mouseClick(w.ColorGridMaxFront, Qt::LeftButton);
     EXPECT_EQ(prompter.colourCaptions(), QStringList({"Kombinasi Warna Huruf", "Warna Latar", "Warna Item Max Stock"}));
-    EXPECT_EQ(prompter.colourInitials(), QList<int>({0, 15780518, 255}));
+    EXPECT_EQ(prompter.colourInitials(), QList<int>({0, 12345, 255}));
     EXPECT_EQ(w.ColorGridOddBg->Colour(), QColor(0, 0, 255));
     w.ColorGridRow->selectAll();
     QTest::keyClicks(w.ColorGridRow, "4");
@@ -318,6 +325,20 @@ TEST_F(ProgramSettingTest, ColoursAndUpdateFileAreWrittenOnSaveAndAppliedAtOnce)
     EXPECT_EQ(Render(SectionsOf(ProgramFolder + "update.ini")),
               "[VANTBPR] 1=KestrandiSetup.zip JumlahFiles=1 Version=" + AppVersion() + "\n");
     QFile::remove(ProgramFolder + "update.ini");
+}
+
+TEST_F(ProgramSettingTest, StoredColourThatIsNoNumberTakesItsDefault) {
+    useIni("[Configuration]\nColorGridOddFront=hitam\nColorGridOddBg=merah\nColorGridSelectedBg=-5\n"
+           "ColorGridMaxFront=99999999\nColorGridMinFront=255\n");
+    ReadGridColours();
+    ScriptedPrompter prompter;
+    Tfr_ProgramSetting w; // opens instead of stopping at the first bad value
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.last().toStdString();
+    EXPECT_EQ(w.ColorGridOddFront->Value(), 0);
+    EXPECT_EQ(w.ColorGridOddBg->Value(), 15780518);
+    EXPECT_EQ(w.ColorGridSelectedBg->Value(), 16711680);
+    EXPECT_EQ(w.ColorGridMaxFront->Value(), 255);
+    EXPECT_EQ(w.ColorGridMinFront->Value(), 255) << "a good value stays";
 }
 
 TEST_F(ProgramSettingTest, CancelWritesNothing) {

@@ -15,10 +15,11 @@
 //       ... let the user choose the working date (WorkingDateRules); when refused: login.Unregister() ...
 //       r = login.Complete();                    // lock, version, kept values, company, "Login Sukses"
 //   }
-// Neither half shows anything but a warning when the INI file cannot be written: a result carries the Indonesian text
-// to show (ShowMsg kind 2, or, when `errorBox` is set, ShowError(title, message)) and whether the program must end.
-// Every result that ends an attempt without success has already removed the instance registration. The blank-password
-// question ("Password masih kosong, lanjutkan ?") is the caller's, before CheckUser.
+// Neither half shows anything: a result carries the Indonesian text to show (ShowMsg kind 2, or, when
+// `errorBox` is set, ShowError(title, message)) and whether the program must end. Every result that ends
+// an attempt without success has already removed the instance registration.
+// The blank-password question ("Password masih kosong, lanjutkan ?") is the caller's, before CheckUser.
+// Only an INI file that cannot be written is told at once (ShowMsg kind 2); the attempt goes on.
 
 enum class LoginOutcome {
     PasswordAccepted, // CheckUser: go on with the working date
