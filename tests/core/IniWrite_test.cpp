@@ -128,3 +128,23 @@ TEST(IniWrite, FullOrReadOnlyFolderKeepsTheOldFileWhole) {
                         .startsWith("Setting tidak dapat disimpan ke berkas /x/kivu.ini !\r\nNo space left"));
     }
 }
+
+// The README's profile example, copied into an INI file, gives the values it shows: the reader keeps anything
+// after "=" (a "; comment" too) as part of the value.
+TEST(Readme, ProfileExampleReadsAsWritten) {
+    const QString readme = QString::fromUtf8(FileBytes(KIVU_SOURCE_DIR "/README.md"));
+    const qsizetype start = readme.indexOf("```\n[KONEKSI_01]\n");
+    ASSERT_GE(start, 0);
+    const qsizetype end = readme.indexOf("```", start + 3);
+    const QString example = readme.mid(start + 4, end - start - 4);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("kivu.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(example.toLatin1());
+    f.close();
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "DatabaseName", ""), "kivu");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "DatabaseCore", ""), "xqt_online");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "Port", ""), "3306");
+    EXPECT_FALSE(example.contains(';'));
+}
