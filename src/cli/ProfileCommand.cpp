@@ -10,13 +10,18 @@ int RunProfileCommand(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, {"ini", "slot", "name", "host", "port", "user", "database", "core"}, {});
     bool slotOk = false;
     const int slot = o.value("slot").toInt(&slotOk);
-    if (!o.error.isEmpty() || !o.has("ini") || !slotOk || slot < 1 || slot > 25 || !o.has("name") ||
+    QString problem = o.error;
+    if (problem.isEmpty() && !ParsePort(o.value("port", "3306")))
+        problem = "opsi --port memerlukan nomor port 1..65535";
+    if (problem.isEmpty() && o.has("ini"))
+        problem = IniPathProblem(o.value("ini"), true);
+    if (!problem.isEmpty() || !o.has("ini") || !slotOk || slot < 1 || slot > 25 || !o.has("name") ||
         !o.has("database")) {
         std::fprintf(stderr,
                      "%s\npemakaian: kivu-cli profile --ini FILE --slot 1..25 --name NAMA [--host HOST] "
                      "[--port PORT] [--user AKUN] --database SKEMA [--core SKEMA]\n"
                      "  kata sandi akun dari variabel lingkungan KIVU_DB_PASSWORD, atau dari masukan standar\n",
-                     o.error.toLocal8Bit().constData());
+                     problem.toLocal8Bit().constData());
         return CliUsage;
     }
     const QString password = ReadSecret("KIVU_DB_PASSWORD", "Kata sandi akun database: ");
