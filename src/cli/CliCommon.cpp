@@ -182,6 +182,7 @@ int CliSession::Open(const CliOptions& o) {
     // Without --date the working date stays the login's: the day after the branch's closing date.
     if (date.isValid()) {
         try {
+            const Tdm_bpr1::SecretValues secret(dm_bpr1());
             WorkingDateRules rules;
             const DateDecision d = rules.Decide(date);
             for (const QString& m : d.messages)

@@ -84,7 +84,7 @@ void Tdm_bpr1::Connect() {
         const int port = portText.trimmed().toInt(&ok);
         if (!ok)
             throw ConversionError(QString("'%1' is not a valid integer value").arg(portText));
-        if (!ok || port < 1 || port > 65535)
+        if (port < 1 || port > 65535)
             throw ConversionError(QString("'%1' is not a valid port number").arg(portText));
         // An account that cannot be deciphered is never replaced by an empty one.
         const QString user = IniReadString(IniFilePath, section, "UserName", "");
