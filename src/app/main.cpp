@@ -1,11 +1,11 @@
 #include "core/Session.h"
 #include "login/Tfr_LoginBPR.h"
+#include "ui/KivuApplication.h"
 #include "ui/QtPrompter.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Errors that escape an event handler are logged and shown; the program keeps running.
+    KivuApplication app(argc, argv);
     QApplication::setApplicationName("KIVU :: Aplikasi KIVU");
     // The login stays hidden while the console and its dialogs run; those are all child dialogs, so Qt would
     // take the closing of any of them for the last window closing and stop every event loop. The program

@@ -1,5 +1,6 @@
 #include "cli/CliCommon.h"
 
+#include "cli/CliGuard.h"
 #include "cli/TerminalPrompter.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <iostream>
@@ -67,6 +69,34 @@ QString ReadSecret(const char* envName, const QString& prompt) {
     return QString::fromStdString(line);
 }
 
+bool ParsePort(const QString& text, int* port) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < 1 || value > 65535)
+        return false;
+    if (port)
+        *port = value;
+    return true;
+}
+
+QDate ParseDateOption(const QString& text) {
+    // Four digits for the year, two for month and day: "226-12-14" or "0226-12-14" is a typing slip, not a date.
+    static const QRegularExpression form("^[0-9]{4}-[0-9]{2}-[0-9]{2}$");
+    if (!form.match(text).hasMatch())
+        return {};
+    const QDate date = QDate::fromString(text, "yyyy-MM-dd");
+    return date.isValid() && date.year() >= 1000 ? date : QDate();
+}
+
+QString IniPathProblem(const QString& path, bool mayBeMissing) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return mayBeMissing ? QString() : "Berkas INI tidak ditemukan: " + path;
+    if (!info.isFile())
+        return "Berkas INI bukan berkas biasa: " + path;
+    return {};
+}
+
 QStringList LoginOptionNames() {
     return {"ini", "profile", "user", "date"};
 }
@@ -100,7 +130,6 @@ int refused(const LoginResult& r) {
 CliSession::CliSession()
     : service_([] {
           LoginService::Options o;
-          o.countFailures = false;
           o.writeIni = false; // the workstation's remembered choices stay the login window's
           return o;
       }()) {}
@@ -108,13 +137,15 @@ CliSession::CliSession()
 CliSession::~CliSession() {
     if (open_)
         service_.Unregister();
+    // Closed, not dropped: the server counts a connection that just vanishes as aborted.
+    Tdm_bpr1::Destroy();
 }
 
 int CliSession::Open(const CliOptions& o) {
     const QString ini =
         QFileInfo(o.value("ini", QCoreApplication::applicationDirPath() + "/kivu.ini")).absoluteFilePath();
-    if (!QFileInfo::exists(ini))
-        return usageError("Berkas INI tidak ditemukan: " + ini);
+    if (const QString problem = IniPathProblem(ini, false); !problem.isEmpty())
+        return usageError(problem);
     SetProgramPaths(QFileInfo(ini).absolutePath(), ini);
 
     int slot = defaultSlot(ini);
@@ -129,9 +160,9 @@ int CliSession::Open(const CliOptions& o) {
         return usageError("opsi --user memerlukan nama pengguna");
     QDate date;
     if (o.has("date")) {
-        date = QDate::fromString(o.value("date"), "yyyy-MM-dd");
+        date = ParseDateOption(o.value("date"));
         if (!date.isValid())
-            return usageError("opsi --date memerlukan tanggal YYYY-MM-DD");
+            return usageError("opsi --date memerlukan tanggal YYYY-MM-DD (tahun empat angka)");
     }
 
     Tdm_bpr1::Create();
@@ -139,17 +170,20 @@ int CliSession::Open(const CliOptions& o) {
     request.profileIndex = slot - 1;
     request.loginName = user;
     request.password = ReadSecret("KIVU_PASSWORD", "Password: ");
-    if (IsBlank(request.password) && !ShowMsg(3, "Password masih kosong, lanjutkan ?"))
+    if (CliGuard::Interrupted() || (IsBlank(request.password) && !ShowMsg(3, "Password masih kosong, lanjutkan ?")))
         return CliFailed;
     request.shownHost = IniReadString(ini, LoginService::ProfileSection(slot - 1), "Host", "localhost");
     LoginResult r = service_.CheckUser(request);
     if (!r.ok())
         return refused(r);
     open_ = true;
+    if (CliGuard::Interrupted())
+        return CliFailed;
 
     // Without --date the working date stays the login's: the day after the branch's closing date.
     if (date.isValid()) {
         try {
+            const Tdm_bpr1::SecretValues secret(dm_bpr1());
             WorkingDateRules rules;
             const DateDecision d = rules.Decide(date);
             for (const QString& m : d.messages)
@@ -164,5 +198,5 @@ int CliSession::Open(const CliOptions& o) {
     r = service_.Complete();
     if (!r.ok())
         return refused(r);
-    return CliOk;
+    return CliGuard::Interrupted() ? CliFailed : CliOk;
 }

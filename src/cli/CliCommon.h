@@ -2,6 +2,7 @@
 
 #include "login/logic/LoginService.h"
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -25,12 +26,21 @@ CliOptions ParseCliOptions(const QStringList& args, const QStringList& valueName
 // A secret from the environment variable, else one line from standard input (echo off on a terminal).
 QString ReadSecret(const char* envName, const QString& prompt);
 
+// A port number 1..65535.
+bool ParsePort(const QString& text, int* port = nullptr);
+// YYYY-MM-DD with a four-digit year (1000..9999); an invalid date otherwise.
+QDate ParseDateOption(const QString& text);
+// Empty when `path` can be used as the INI file: a regular file (or, with mayBeMissing, nothing yet);
+// otherwise the usage error.
+QString IniPathProblem(const QString& path, bool mayBeMissing);
+
 // Options of the commands that log in: --ini PATH, --profile N (slot 1..25), --user NAME, --date YYYY-MM-DD.
 QStringList LoginOptionNames();
 
-// A login without windows, under the login window's rules (three strikes are not counted, the
-// maintenance lock refuses everyone); the password comes from KIVU_PASSWORD or the terminal.
-// Messages go to standard error. The instance registration is removed when the session ends.
+// A login without windows, under the login window's rules (the third wrong password in a row for a name, counted
+// over earlier runs too, blocks it; the maintenance lock refuses everyone); the password comes from
+// KIVU_PASSWORD or the terminal. Messages go to standard error. When the session ends (on every path: see
+// CliGuard) the instance registration is removed and the connection closed.
 class CliSession {
 public:
     CliSession();

@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "cli/CliGuard.h"
 #include "cli/TerminalPrompter.h"
 #include "console/logic/ConsolePeriod.h"
 #include "console/logic/SubmissionExport.h"
@@ -44,19 +45,21 @@ int RunExportCommand(const QStringList& args) {
                      QDir::toNativeSeparators(folder).toLocal8Bit().constData());
         return CliUsage;
     }
+    CliGuard guard;
     TerminalPrompter prompter;
     prompter.SetAssumeYes(o.has("yes"));
     prompter.SetFolder(folder);
     CliSession session;
     if (const int status = session.Open(o); status != CliOk)
-        return status;
+        return guard.Status(status);
     try {
         const ConsolePeriod p = ConsolePeriod::Read();
         FormLines lines;
         SubmissionExport run({p.kodeSektorLjk, p.kodeLjk, p.perTgl}, &lines);
-        return run.Run(folder) == SubmissionExport::Outcome::Complete ? CliOk : CliFailed;
+        run.SetProblemLimit(0); // the terminal gets every value that refused the export
+        return guard.Status(run.Run(folder) == SubmissionExport::Outcome::Complete ? CliOk : CliFailed);
     } catch (const KivuError& e) {
         std::fprintf(stderr, "%s\n", TerminalText(e.message()).toLocal8Bit().constData());
-        return CliFailed;
+        return guard.Status(CliFailed);
     }
 }

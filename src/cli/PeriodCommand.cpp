@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "cli/CliGuard.h"
 #include "cli/TerminalPrompter.h"
 #include "console/logic/ConsolePeriod.h"
 #include "core/Errors.h"
@@ -15,10 +16,11 @@ int RunPeriodCommand(const QStringList& args) {
                      o.error.toLocal8Bit().constData());
         return CliUsage;
     }
+    CliGuard guard;
     TerminalPrompter prompter;
     CliSession session;
     if (const int status = session.Open(o); status != CliOk)
-        return status;
+        return guard.Status(status);
     try {
         const ConsolePeriod p = ConsolePeriod::Read();
         std::printf("Kode Sektor LJK: %s\nKode LJK: %s\nTanggal Awal: %s\nTanggal Laporan: %s\n",
@@ -27,7 +29,7 @@ int RunPeriodCommand(const QStringList& args) {
                     p.perTgl.toString("dd/MM/yyyy").toLocal8Bit().constData());
     } catch (const KivuError& e) {
         std::fprintf(stderr, "%s\n", TerminalText(e.message()).toLocal8Bit().constData());
-        return CliFailed;
+        return guard.Status(CliFailed);
     }
-    return CliOk;
+    return guard.Status(CliOk);
 }

@@ -39,6 +39,17 @@ int slotOf(const CliOptions& o) {
     return ok && slot >= 1 && slot <= ConnectionProfiles::kSlots ? slot : 0;
 }
 
+// Option values that would write a profile nobody can use, or write somewhere that is no INI file.
+QString optionProblem(const CliOptions& o) {
+    if (!o.error.isEmpty())
+        return o.error;
+    if (o.has("port") && !ParsePort(o.value("port")))
+        return "opsi --port memerlukan nomor port 1..65535";
+    if (o.has("ini"))
+        return IniPathProblem(o.value("ini"), true);
+    return {};
+}
+
 int failed(const QString& ini, const QString& reason) {
     printErr(IniWriteFailedMessage(ini, reason));
     return CliFailed;
@@ -47,8 +58,9 @@ int failed(const QString& ini, const QString& reason) {
 int writeSlot(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, {"ini", "slot", "name", "host", "port", "user", "database", "core"}, {});
     const int slot = slotOf(o);
-    if (!o.error.isEmpty() || !o.has("ini") || slot == 0 || !o.has("name") || !o.has("database"))
-        return usage(o.error);
+    const QString problem = optionProblem(o);
+    if (!problem.isEmpty() || !o.has("ini") || slot == 0 || !o.has("name") || !o.has("database"))
+        return usage(problem);
     const QString password = ReadSecret("KIVU_DB_PASSWORD", "Kata sandi akun database: ");
     ConnectionProfiles profiles(o.value("ini"));
     const bool ok = profiles.WriteKeys(slot, {{"Name", o.value("name")},
@@ -63,8 +75,9 @@ int writeSlot(const QStringList& args) {
 
 int list(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, {"ini"}, {});
-    if (!o.error.isEmpty() || !o.has("ini"))
-        return usage(o.error);
+    const QString problem = optionProblem(o);
+    if (!problem.isEmpty() || !o.has("ini"))
+        return usage(problem);
     const ConnectionProfiles profiles(o.value("ini"));
     for (const ProfileEntry& e : profiles.List()) {
         if (e.name == ConnectionProfiles::kEmptyEntry && IsBlank(profiles.Value(e.slot, "Name")))
@@ -80,8 +93,9 @@ int list(const QStringList& args) {
 int add(const QStringList& args) {
     const CliOptions o =
         ParseCliOptions(args, {"ini", "name", "host", "port", "user", "database", "core", "id", "vpn"}, {"online"});
-    if (!o.error.isEmpty() || !o.has("ini") || IsBlank(o.value("name")) || !o.has("database"))
-        return usage(o.error);
+    const QString problem = optionProblem(o);
+    if (!problem.isEmpty() || !o.has("ini") || IsBlank(o.value("name")) || !o.has("database"))
+        return usage(problem);
     ConnectionProfiles profiles(o.value("ini"));
     const int slot = profiles.NextFreeSlot();
     if (slot == 0) {
@@ -112,8 +126,9 @@ int add(const QStringList& args) {
 int remove(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, {"ini", "slot"}, {"yes"});
     const int slot = slotOf(o);
-    if (!o.error.isEmpty() || !o.has("ini") || slot == 0)
-        return usage(o.error);
+    const QString problem = optionProblem(o);
+    if (!problem.isEmpty() || !o.has("ini") || slot == 0)
+        return usage(problem);
     ConnectionProfiles profiles(o.value("ini"));
     const QString name = profiles.Value(slot, "Name", ConnectionProfiles::Section(slot));
     TerminalPrompter prompter;

@@ -1,5 +1,7 @@
 #include "cli/TerminalPrompter.h"
 
+#include "cli/CliGuard.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -42,11 +44,18 @@ bool TerminalPrompter::ShowMsg(int kind, const QString& text) {
         return true;
     case 3: {
         printErr("Konfirmasi: " + TerminalText(text) + " [y/T] ");
+        if (CliGuard::Interrupted()) {
+            printErr("t\n");
+            return false;
+        }
         if (assumeYes_) {
             printErr("y\n");
             return true;
         }
+        // Ctrl-C while waiting ends the wait: the answer is No.
         const QString answer = readLine().toLower();
+        if (CliGuard::Interrupted())
+            return false;
         if (!isatty(STDIN_FILENO))
             printErr(answer + "\n");
         return answer == "y" || answer == "ya";
@@ -62,10 +71,18 @@ void TerminalPrompter::ShowError(const QString& title, const QString& text) {
 
 bool TerminalPrompter::InputBox(const QString& caption, const QString& prompt, QString& value) {
     printErr(caption + " - " + prompt + " [" + value + "]: ");
+    if (CliGuard::Interrupted())
+        return false;
     const QString answer = readLine();
+    if (CliGuard::Interrupted())
+        return false;
     if (!answer.isEmpty())
         value = answer;
     return true;
+}
+
+void TerminalPrompter::ProcessEvents() {
+    CliGuard::Check();
 }
 
 QString TerminalPrompter::ChooseFolder(const QString& caption, const QString& initialFolder) {

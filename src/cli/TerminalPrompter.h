@@ -3,7 +3,8 @@
 #include "core/Prompter.h"
 
 // The command-line tool's prompter: messages on standard error, questions answered on the terminal
-// (or all with Yes), the folder choice answered by the folder given on the command line.
+// (or all with Yes), the folder choice answered by the folder given on the command line. After a signal every
+// question is answered No.
 class TerminalPrompter : public Prompter {
 public:
     TerminalPrompter();           // installs itself
@@ -16,6 +17,8 @@ public:
     void ShowError(const QString& title, const QString& text) override;
     bool InputBox(const QString& caption, const QString& prompt, QString& value) override;
     QString ChooseFolder(const QString& caption, const QString& initialFolder) override;
+    // Where a long action may stop: raises InterruptedError once Ctrl-C or SIGTERM has come (see CliGuard).
+    void ProcessEvents() override;
 
 private:
     bool assumeYes_ = false;

@@ -223,11 +223,13 @@ QGroupBox* Tfr_KIVU::buildPeriodGroup() {
     tgl_awal->setDisplayFormat("dd/MM/yyyy");
     tgl_awal->setMinimumDate(QDate(1899, 12, 30));
     tgl_awal->setEnabled(false);
+    tgl_awal->setSpecialValueText("--/--/----"); // the minimum date: no period could be read
     per_tgl = new QDateEdit(group);
     per_tgl->setObjectName("per_tgl");
     per_tgl->setDisplayFormat("dd/MM/yyyy");
     per_tgl->setMinimumDate(QDate(1899, 12, 30));
     per_tgl->setEnabled(false);
+    per_tgl->setSpecialValueText(" --/--/----");
     g->addWidget(label("lbl_kode_sektor_ljk", "Kode Sektor LJK"), 0, 0);
     g->addWidget(kode_sektor_ljk, 0, 1, 1, 3);
     g->addWidget(label("lbl_kode_ljk", "Kode LJK"), 1, 0);
@@ -276,14 +278,41 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
     return group;
 }
 
-void Tfr_KIVU::LoadPeriod() {
-    guarded([this] {
+bool Tfr_KIVU::LoadPeriod() {
+    try {
         const ConsolePeriod p = ConsolePeriod::Read();
         kode_sektor_ljk->setText(p.kodeSektorLjk);
         kode_ljk->setText(p.kodeLjk);
         tgl_awal->setDate(p.tglAwal);
         per_tgl->setDate(p.perTgl);
-    });
+        periodError_.clear();
+    } catch (const KivuError& e) {
+        // No guessed period: the fields show none and no action over all forms can run on it.
+        periodError_ = e.message();
+        kode_sektor_ljk->clear();
+        kode_ljk->clear();
+        tgl_awal->setDate(tgl_awal->minimumDate());
+        per_tgl->setDate(per_tgl->minimumDate());
+        ShowMsg(2, periodError_);
+    }
+    applyPeriodGate();
+    return periodError_.isEmpty();
+}
+
+void Tfr_KIVU::applyPeriodGate() {
+    if (periodError_.isEmpty()) {
+        for (QPushButton* b : std::as_const(periodGated_))
+            if (b)
+                b->setEnabled(true);
+        periodGated_.clear();
+        return;
+    }
+    for (QPushButton* b : {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status, bt_import_text_all,
+                           bt_save, bt_proses}) {
+        if (b->isEnabled())
+            periodGated_ << b;
+        b->setEnabled(false);
+    }
 }
 
 QString Tfr_KIVU::InitialFolder() const {
@@ -301,6 +330,10 @@ void Tfr_KIVU::openForm(const QString& kodeForm) {
 }
 
 void Tfr_KIVU::bt_prosesClick() {
+    if (!periodError_.isEmpty()) {
+        ShowMsg(2, periodError_);
+        return;
+    }
     bt_proses->setEnabled(false);
     GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
     SubmissionExport run({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}, &gauges);

@@ -3,6 +3,8 @@
 #include "ui/Tfr_template.h"
 
 #include <QDate>
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -23,8 +25,12 @@ class Tfr_KIVU : public Tfr_template {
 public:
     explicit Tfr_KIVU(QWidget* parent = nullptr);
 
-    // Reads the codes and the period from the database again (creation, Ganti Periode, restores).
-    void LoadPeriod();
+    // Reads the codes and the period from the database again (creation, Ganti Periode, restores). When the period
+    // cannot be read the error is shown, the fields show no period and every action over all forms stays off
+    // until a later load succeeds; false then.
+    bool LoadPeriod();
+    // Why the period could not be read; empty when it could.
+    QString PeriodError() const { return periodError_; }
     // The folder offered by the folder dialog: the last one chosen, else the usual submission folder.
     QString InitialFolder() const;
 
@@ -63,7 +69,10 @@ private:
     void bt_settingClick();
     void S1Click();
     void laterIssueClick();
+    void applyPeriodGate();
 
     QString lastFolder_;
+    QString periodError_;
+    QList<QPointer<QPushButton>> periodGated_; // enabled before the period failed; enabled again once it is read
     bool unregistered_ = false;
 };

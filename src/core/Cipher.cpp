@@ -3,6 +3,7 @@
 #include "core/TextUtils.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -74,11 +75,26 @@ QString EncryptText(const QString& text) {
 }
 
 QString DecryptText(const QString& hex) {
-    if (IsBlank(hex))
-        return hex;
+    QString plain;
+    TryDecryptText(hex, plain);
+    return plain;
+}
+
+bool TryDecryptText(const QString& hex, QString& plain) {
+    plain.clear();
+    if (IsBlank(hex)) {
+        plain = hex;
+        return true;
+    }
     const QByteArray raw = QByteArray::fromHex(hex.trimmed().toLatin1());
     if (raw.size() <= kSaltSize)
-        return {};
-    const QByteArray plain = run(false, raw.mid(kSaltSize), raw.left(kSaltSize));
-    return QString::fromUtf8(plain);
+        return false;
+    const QByteArray bytes = run(false, raw.mid(kSaltSize), raw.left(kSaltSize));
+    // A wrong key passes the padding check now and then; its output is then no valid UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (bytes.isEmpty() || utf8.hasError())
+        return false;
+    plain = text;
+    return true;
 }

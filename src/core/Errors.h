@@ -19,3 +19,10 @@ class ConversionError : public KivuError {
 public:
     using KivuError::KivuError;
 };
+
+// The user or the system stopped a running action (Ctrl-C, SIGTERM in the command-line tool). Handlers treat it
+// as any failure: what the action had begun is undone.
+class InterruptedError : public KivuError {
+public:
+    using KivuError::KivuError;
+};

@@ -18,9 +18,10 @@ namespace {
 
 Tdm_bpr1* theModule = nullptr;
 
-bool isConnectionLost(const QSqlError& e) {
-    const QString code = e.nativeErrorCode();
-    return code == "2006" || code == "2013";
+// The driver's text, never empty: a closed connection reports an error without one.
+QString errorText(const QSqlError& e) {
+    const QString text = e.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Koneksi ke database tidak terbuka.") : text;
 }
 
 QString valuesText(const QVariantList& values) {
@@ -83,22 +84,38 @@ void Tdm_bpr1::Connect() {
         const int port = portText.trimmed().toInt(&ok);
         if (!ok)
             throw ConversionError(QString("'%1' is not a valid integer value").arg(portText));
-        db_.setPort(port);
+        if (port < 1 || port > 65535)
+            throw ConversionError(QString("'%1' is not a valid port number").arg(portText));
+        // An account that cannot be deciphered is never replaced by an empty one.
         const QString user = IniReadString(IniFilePath, section, "UserName", "");
-        db_.setUserName(IsBlank(user) ? QStringLiteral("root") : DecryptText(user));
         const QString password = IniReadString(IniFilePath, section, "Password", "");
-        db_.setPassword(IsBlank(password) ? QString() : DecryptText(password));
+        QString plainUser, plainPassword;
+        if (!TryDecryptText(user, plainUser) || !TryDecryptText(password, plainPassword))
+            throw CredentialsError("Maaf, user dan password database profil " + section +
+                                   " tidak dapat dibaca (disimpan dengan kunci lain?).\r\n"
+                                   "Masukkan kembali user dan password database profil ini.");
+        db_.setUserName(IsBlank(user) ? QStringLiteral("root") : plainUser);
+        db_.setPassword(IsBlank(password) ? QString() : plainPassword);
+        db_.setPort(port);
         db_.setDatabaseName(IniReadString(IniFilePath, section, "DatabaseName", ""));
     }
     // The driver's own reconnect is off: it would silently drop the session's user variables.
     db_.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=60;CLIENT_COMPRESS=1");
+    wasOpen_ = false;
     if (!db_.open()) {
         const QSqlError e = db_.lastError();
-        AppendLine(DriverLogPath(), e.text() + LogStamp());
-        throw DbError(e.text(), e.nativeErrorCode());
+        AppendLine(DriverLogPath(), errorText(e) + LogStamp());
+        throw DbError(errorText(e), e.nativeErrorCode());
     }
+    wasOpen_ = true;
     // Text columns arrive as UTF-8 whatever the server's defaults are.
     QSqlQuery(db_).exec("SET NAMES utf8mb4");
+}
+
+bool Tdm_bpr1::IsConnectionLost(const QString& nativeCode) {
+    // 2006 gone away, 2013 lost during a query, 2055 lost with a system error, 4031 MySQL 8's idle disconnect.
+    static const QStringList codes{"2006", "2013", "2055", "4031"};
+    return codes.contains(nativeCode.trimmed());
 }
 
 bool Tdm_bpr1::IsConnected() const {
@@ -106,6 +123,7 @@ bool Tdm_bpr1::IsConnected() const {
 }
 
 void Tdm_bpr1::Disconnect() {
+    wasOpen_ = false;
     db_.close();
 }
 
@@ -124,25 +142,51 @@ QString Tdm_bpr1::Ident(const QString& name) {
     return "`" + name + "`";
 }
 
+QString Tdm_bpr1::SameLoginName(const QString& column) {
+    // Folded to lower case by the server, then compared byte for byte: accents count, case does not.
+    return "LOWER(CONVERT(" + Ident(column) +
+           " USING utf8mb4)) COLLATE utf8mb4_bin = LOWER(CONVERT(? USING utf8mb4)) "
+           "COLLATE utf8mb4_bin";
+}
+
 QString Tdm_bpr1::Table(const QString& table) {
     return Ident(SessionDatabase) + "." + Ident(table);
 }
 
+bool Tdm_bpr1::reopen() {
+    db_.close();
+    if (!db_.open()) {
+        AppendLine(DriverLogPath(), errorText(db_.lastError()) + LogStamp());
+        return false;
+    }
+    QSqlQuery(db_).exec("SET NAMES utf8mb4");
+    if (!SessionDatabase.isEmpty() && IsIdent(SessionDatabase))
+        QSqlQuery(db_).exec("USE `" + SessionDatabase + "`");
+    return true;
+}
+
+void Tdm_bpr1::ensureOpen() {
+    if (db_.isOpen())
+        return;
+    if (!wasOpen_)
+        throw DbError("Belum terhubung ke database.", QString());
+    // The last reopen failed: every statement tries again until the server answers.
+    if (!reopen()) {
+        const QSqlError e = db_.lastError();
+        throw DbError("Koneksi ke database terputus dan belum dapat dibuka kembali.\r\n" + errorText(e),
+                      e.nativeErrorCode());
+    }
+}
+
 void Tdm_bpr1::fail(const QSqlError& error, const QString& sql) {
     Q_UNUSED(sql);
-    AppendLine(DriverLogPath(), error.text() + LogStamp());
-    if (isConnectionLost(error)) {
+    AppendLine(DriverLogPath(), errorText(error) + LogStamp());
+    if (IsConnectionLost(error.nativeErrorCode())) {
         // Reopen once; the failed statement is reported, never re-run behind the caller's back.
         AppendLine(ConnectionLogPath(), "Connection Lost" + LogStamp());
-        db_.close();
-        db_.open();
-        if (db_.isOpen()) {
-            QSqlQuery(db_).exec("SET NAMES utf8mb4");
-            if (!SessionDatabase.isEmpty() && IsIdent(SessionDatabase))
-                QSqlQuery(db_).exec("USE `" + SessionDatabase + "`");
-        }
+        reopen();
     }
-    throw DbError(error.text(), error.nativeErrorCode());
+    throw DbError(errorText(error), error.nativeErrorCode());
 }
 
 QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tagged,
@@ -153,8 +197,14 @@ QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tag
         user.remove('\r').remove('\n');
         text = "#" + user + "\r\n " + sql;
     }
-    if (monitor_)
-        qCDebug(kivuSql).noquote() << text << (values.isEmpty() ? QString() : " [" + valuesText(values) + "]");
+    if (monitor_) {
+        const bool secret = secretScopes_ > 0 || sql.contains("password", Qt::CaseInsensitive);
+        qCDebug(kivuSql).noquote() << text
+                                   << (values.isEmpty() ? QString()
+                                       : secret         ? QString(" [%1 nilai tersembunyi]").arg(values.size())
+                                                        : " [" + valuesText(values) + "]");
+    }
+    ensureOpen();
     QSqlQuery q(db_);
     q.setForwardOnly(forwardOnly);
     q.setNumericalPrecisionPolicy(precision);
@@ -234,7 +284,8 @@ bool Tdm_bpr1::WriteUserLog(const QString& menuCode, bool insert, const QString&
 }
 
 bool Tdm_bpr1::IsAdminUser(const QString& login) {
-    return QueryScalar("SELECT `level` FROM " + Table("user") + " WHERE `user` = ?", {login}) == "1";
+    return QueryScalar("SELECT `level` FROM " + Table("user") + " WHERE " + SameLoginName("user") + " LIMIT 1",
+                       {login}) == "1";
 }
 
 QString Tdm_bpr1::ReadParameter(const QString& id, const QString& def) {

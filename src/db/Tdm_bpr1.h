@@ -18,6 +18,12 @@ private:
     QString nativeCode_;
 };
 
+// The profile's database account cannot be deciphered (another key, damaged text): it must be entered again.
+class CredentialsError : public KivuError {
+public:
+    using KivuError::KivuError;
+};
+
 // The data module: owns the program's one database connection and the statement helpers
 // through which every other part talks to the server. Values always travel as bound values;
 // identifiers are checked and back-quoted.
@@ -38,8 +44,20 @@ public:
     void Disconnect();
     // Makes the named schema the connection's current one.
     void SetDatabase(const QString& schema);
-    // Statement monitor: every statement is written to the "kivu.sql" debug category.
+    // Statement monitor: every statement is written to the "kivu.sql" debug category, with its bound values
+    // unless they are secret (a SecretValues scope is open, or the statement names a password column).
     void SetMonitor(bool on) { monitor_ = on; }
+    // While one lives, the monitor shows no bound value (the login's statements carry names and password hashes).
+    class SecretValues {
+    public:
+        explicit SecretValues(Tdm_bpr1& dm) : dm_(dm) { ++dm_.secretScopes_; }
+        ~SecretValues() { --dm_.secretScopes_; }
+        SecretValues(const SecretValues&) = delete;
+        SecretValues& operator=(const SecretValues&) = delete;
+
+    private:
+        Tdm_bpr1& dm_;
+    };
     QSqlDatabase& MyCon2() { return db_; }
 
     // `SessionDatabase`.`table`, both checked as identifiers.
@@ -47,6 +65,11 @@ public:
     // `name` after checking ^[A-Za-z0-9_]+$; raises KivuError otherwise.
     static QString Ident(const QString& name);
     static bool IsIdent(const QString& name);
+    // A condition on a login-name column that ignores letter case only ("Admin" is admin, "ádmin" is not),
+    // whatever the column's collation; takes one bound value, the name.
+    static QString SameLoginName(const QString& column);
+    // Server errors that mean the connection is gone (gone away, lost, MySQL 8's idle disconnect).
+    static bool IsConnectionLost(const QString& nativeCode);
 
     // Tagged statement; a failure leaves a vant_logbin row and returns false.
     bool ExecSql(const QString& sql, const QVariantList& values = {});
@@ -92,11 +115,16 @@ private:
     QSqlQuery run(const QString& sql, const QVariantList& values, bool tagged,
                   QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble, bool forwardOnly = true);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    // A connection that was open once and is closed now (a failed reopen) is opened again before a statement.
+    void ensureOpen();
+    bool reopen();
     QDate closingDateOf(const QString& id);
     QString instanceUser() const;
 
     QSqlDatabase db_;
     bool monitor_ = false;
+    int secretScopes_ = 0;
+    bool wasOpen_ = false; // Connect succeeded and Disconnect was not called since
     QString lastExecError_;
 };
 

@@ -403,6 +403,7 @@ void Tfr_LoginBPR::bt_okClick() {
 
     bool dateAccepted = false;
     try {
+        const Tdm_bpr1::SecretValues secret(dm_bpr1()); // the date dialog is part of the login
         dateAccepted = chooseWorkingDate();
     } catch (const KivuError& e) {
         showError(e);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -531,6 +532,9 @@ bool Tfr_template::PreviewKey(QKeyEvent* event) {
 bool Tfr_template::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
+        // An open menu keeps its own keys: Esc closes the menu only, Enter picks the item.
+        if (qobject_cast<QMenu*>(watched))
+            break;
         if (PreviewKey(static_cast<QKeyEvent*>(event)))
             return true;
         break;
@@ -539,7 +543,16 @@ bool Tfr_template::eventFilter(QObject* watched, QEvent* event) {
             auto* w = static_cast<QWidget*>(watched);
             if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget()); view && view->viewport() == w)
                 w = view;
-            if (adminConnected()) {
+            // Asking for the rights is a statement too: a dropped connection is shown, not thrown out of the
+            // event loop.
+            bool admin = false;
+            try {
+                admin = adminConnected();
+            } catch (const KivuError& e) {
+                CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+                return true;
+            }
+            if (admin) {
                 swallowContextMenu_ = true;
                 EditLabels(w);
                 return true;

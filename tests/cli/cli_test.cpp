@@ -3,10 +3,15 @@
 #include "core/Session.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -154,6 +159,8 @@ TEST_F(CliTest, BadUsageExitsWithTwo) {
                                    {"export", "--folder", dir.filePath("missing")},
                                    {"period", "--profile", "99"},
                                    {"period", "--date", "11-12-2026"},
+                                   {"period", "--date", "0226-12-14"},
+                                   {"period", "--date", "20261-12-14"},
                                    {"period", "stray"},
                                    {"nothing"}};
     for (const QStringList& args : cases) {
@@ -161,5 +168,184 @@ TEST_F(CliTest, BadUsageExitsWithTwo) {
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
     }
+    // The INI file must be a regular file.
+    const CliRun folderAsIni = run({"period", "--ini", dir.path(), "--user", "admin"});
+    EXPECT_EQ(folderAsIni.exitCode, 2);
+    EXPECT_TRUE(folderAsIni.err.startsWith("Berkas INI bukan berkas biasa: ")) << folderAsIni.err.toStdString();
+    // A profile's port is 1..65535, and its INI file a regular file.
+    const QString ini = dir.filePath("baru.ini");
+    const QStringList profile{"profile", "--slot", "1", "--name", "X", "--database", "d"};
+    for (const QStringList& extra : QList<QStringList>{{"--ini", ini, "--port", "0"},
+                                                       {"--ini", ini, "--port", "65536"},
+                                                       {"--ini", ini, "--port", "33o6"},
+                                                       {"--ini", dir.path(), "--port", "3306"}}) {
+        const CliRun r = run(profile + extra, "admin123", "rahasia\n");
+        EXPECT_EQ(r.exitCode, 2) << extra.join(' ').toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+namespace {
+
+// A kivu-cli run that the test can signal while it works.
+class RunningCli {
+public:
+    RunningCli(const QStringList& args, const QString& password) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KIVU_PASSWORD", password);
+        p_.setProcessEnvironment(env);
+        p_.start(KIVU_BINARY_DIR "/bin/kivu-cli", args);
+        EXPECT_TRUE(p_.waitForStarted(10000));
+        p_.closeWriteChannel();
+    }
+    // Waits (at most 30 s) until the standard error holds `text`.
+    bool waitForError(const QString& text) {
+        QElapsedTimer t;
+        t.start();
+        while (!err_.contains(text) && t.elapsed() < 30000 && p_.state() == QProcess::Running) {
+            p_.waitForReadyRead(100);
+            err_ += QString::fromLocal8Bit(p_.readAllStandardError());
+        }
+        return err_.contains(text);
+    }
+    void signal(int number) { ::kill(pid_t(p_.processId()), number); }
+    // The exit status (-1 when it did not end normally) once the run is over.
+    int finish() {
+        EXPECT_TRUE(p_.waitForFinished(60000));
+        err_ += QString::fromLocal8Bit(p_.readAllStandardError());
+        return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
+    }
+    const QString& err() const { return err_; }
+
+private:
+    QProcess p_;
+    QString err_;
+};
+
+QString lq003Rows(int count) {
+    const QString digits = "(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+                           "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL "
+                           "SELECT 9)";
+    return "INSERT INTO kivu_lq003 (flag_detail, no_cif, nama_nasabah, jenis_dpk, nominal) SELECT 'D', n, "
+           "CONCAT('NASABAH ', n), 'T', n FROM (SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d + 10000 * f.d + "
+           "100000 * g.d AS n FROM " +
+           digits + " a, " + digits + " b, " + digits + " c, " + digits + " e, " + digits + " f, " + digits +
+           " g) s WHERE n < " + QString::number(count);
+}
+
+qint64 abortedClients() {
+    return DbSuite::scalar("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = "
+                           "'ABORTED_CLIENTS'")
+        .toLongLong();
+}
+
+} // namespace
+
+// Ctrl-C or SIGTERM while the export writes a form of 400000 rows: no ".txt" or ".ready" of that form (nor of any
+// other, nothing was in place yet), no temporary file, no header row; the instance registration is gone, so
+// interrupted runs never lock the user out, and the tool exits with 128 + the signal's number.
+TEST_F(CliTest, InterruptedExportLeavesNoSubmissionFileAndNoRegistration) {
+    exec("DELETE FROM kivu_header");
+    exec(lq003Rows(400000));
+    struct Case {
+        int signal;
+        bool whileWriting; // else at once when the form begins (its rows are still being read)
+    };
+    for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, false}}) {
+        SCOPED_TRACE(c.signal == SIGINT ? "SIGINT while writing" : "SIGTERM while reading");
+        QTemporaryDir dir;
+        RunningCli cli(QStringList{"export", "--folder", dir.path(), "--yes"} + login(), "admin123");
+        ASSERT_TRUE(cli.waitForError("[8/11] 0800 kivu_lq003")) << cli.err().toStdString();
+        if (c.whileWriting) {
+            const QString part = dir.filePath("01020101.602317.0800.20261211.txt.part");
+            QElapsedTimer t;
+            t.start();
+            while (QFileInfo(part).size() < 100000 && t.elapsed() < 30000)
+                QTest::qWait(10);
+            ASSERT_GE(QFileInfo(part).size(), 100000) << "the form's lines were not being written";
+        }
+        cli.signal(c.signal);
+        EXPECT_EQ(cli.finish(), 128 + c.signal) << cli.err().toStdString();
+        EXPECT_TRUE(cli.err().contains("Proses Export Form 0800 GAGAL...!\nDihentikan oleh "))
+            << cli.err().toStdString();
+        EXPECT_FALSE(cli.err().contains("Proses telah selesai"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock"), "0");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header WHERE periode_data = '20261211'"), "0");
+    }
+    exec("TRUNCATE TABLE kivu_lq003");
+    // Two interrupted runs in a day did not use up the workstation's two instances.
+    const CliRun r = run(QStringList{"period"} + login());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+// Every run closes its connection, whatever its end: the server counts no aborted client.
+// (Other test programs share the server and may abort clients meanwhile, hence a few tries.)
+TEST_F(CliTest, EveryRunClosesItsConnection) {
+    QTemporaryDir dir;
+    const QList<QPair<QStringList, QString>> runs{
+        {QStringList{"period"} + login(), "admin123"},
+        {{"period", "--ini", IniFilePath, "--user", "tidakada"}, "x"},
+        {QStringList{"export", "--folder", dir.path()} + login(), "admin123"}};
+    for (const auto& [args, password] : runs) {
+        bool clean = false;
+        for (int attempt = 0; attempt < 4 && !clean; ++attempt) {
+            const qint64 before = abortedClients();
+            run(args, password, "n\n");
+            clean = abortedClients() == before;
+        }
+        EXPECT_TRUE(clean) << args.join(' ').toStdString();
+    }
+}
+
+// Wrong passwords are counted over separate runs: the third blocks the name with the login window's log line,
+// and the fourth run meets the block.
+TEST_F(CliTest, LoginTriedFourTimesFromSeparateRuns) {
+    exec("DELETE FROM `user` WHERE `user` = 'ujicli'");
+    exec("INSERT INTO `user` (`user`, `password`, nama, `level`, kd_cabang, flg_block, tgl_expired, user_code) "
+         "SELECT 'ujicli', MD5('Rahasia1'), 'Uji CLI', 2, kd_cabang, 'N', tgl_expired, 2 FROM `user` WHERE "
+         "`user` = 'admin'");
+    const QStringList args{"period", "--ini", IniFilePath, "--user", "ujicli"};
+    const QString wrong = "Maaf, user dan password yang anda masukkan salah...!\nPeriksa kembali penulisan user dan "
+                          "password anda !\n";
+    const QStringList expected{
+        wrong, wrong + "Anda sudah melakukan kesalahan 2 kali...\nUntuk ke 3 kali User ID anda akan kami block...",
+        "Maaf User ID anda kami block...!\nKejadian ini telah kami catat di log\nHarap hubungi Administrator"};
+    for (int i = 0; i < 3; ++i) {
+        const CliRun r = run(args, "salah");
+        EXPECT_EQ(r.exitCode, 1) << i;
+        EXPECT_TRUE(r.err.contains(expected[i])) << i << ": " << r.err.toStdString();
+    }
+    const CliRun fourth = run(args, "Rahasia1");
+    EXPECT_EQ(fourth.exitCode, 1);
+    EXPECT_TRUE(fourth.err.contains("Maaf, User anda sudah di Blokir, \nanda tidak berhak menggunakan Aplikasi ini"))
+        << fourth.err.toStdString();
+    EXPECT_EQ(scalar("SELECT flg_block FROM `user` WHERE `user` = 'ujicli'"), "Y");
+    QStringList lines;
+    TestServer::runQuery("SELECT ket FROM `" + databaseName() +
+                             "`.user_log WHERE `user` = 'ujicli' AND kd_menu = 'fr_LoginBPR' ORDER BY waktu, ket",
+                         &lines);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    for (const char* line :
+         {"Login Failed, ke : 1 : ujicli Tanggal System : ", "Login Failed, ke : 2 : ujicli Tanggal System : ",
+          "Login Failed > 2, Block User : ujicli Tanggal System : "})
+        EXPECT_EQ(lines.filter(line).size(), 1) << line; // one second can hold all three: no order by time
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock"), "0");
+}
+
+// The terminal gets every value that refused an export, not only the first twenty.
+TEST_F(CliTest, RefusedExportPrintsEveryProblem) {
+    exec("DELETE FROM kivu_lq003");
+    exec(lq003Rows(26)
+             .replace("CONCAT('NASABAH ', n)", "CONCAT('A|', n)")
+             .replace("SELECT 'D', n,", "SELECT 'D', n + 1,"));
+    QTemporaryDir dir;
+    const CliRun r = run(QStringList{"export", "--folder", dir.path(), "--yes"} + login());
+    exec("DELETE FROM kivu_lq003");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Export All dibatalkan, belum ada file yang ditulis: 26 nilai")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("kolom nama_nasabah: berisi tanda \"|\""), 26);
+    EXPECT_FALSE(r.err.contains("masalah lainnya"));
+    EXPECT_TRUE(r.err.contains("Form 0800 (kivu_lq003), no_cif=26, kolom nama_nasabah"));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

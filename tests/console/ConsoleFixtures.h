@@ -4,6 +4,7 @@
 #include "console/logic/SubmissionExport.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,6 +21,11 @@ inline const QList<QPair<QString, QString>>& ReportRegistry() {
 inline std::string ReadBytes(const QString& path) {
     QFile f(path);
     return (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing: " + path.toUtf8() + ">")).toStdString();
+}
+
+// The files of a folder, by name.
+inline QStringList FilesIn(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 // Empties the report tables and the export's records.

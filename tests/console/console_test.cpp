@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "console/Tfr_KIVU.h"
 #include "console/logic/SubmissionExport.h"
+#include "core/Ini.h"
 #include "core/Session.h"
 #include "db/Tdm_bpr1.h"
 #include "forms/framework/Tfr_ReportList.h"
@@ -11,8 +12,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,13 +84,85 @@ TEST_F(ConsoleTest, ReportDateBefore2018) {
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2018-12-31");
 }
 
-TEST_F(ConsoleTest, WithoutClosedDateTheStartIsDayZeroPlusOne) {
+// A period that cannot be read is shown as none, the error is told, and every action over all forms stays off
+// until the period can be read again (no export of a guessed period).
+TEST_F(ConsoleTest, PeriodThatCannotBeReadKeepsRunWideActionsOff) {
+    const QString createFunction = [] {
+        QSqlQuery q(dm_bpr1().MyCon2());
+        return q.exec("SHOW CREATE FUNCTION get_tgl_akhir_kivu") && q.next() ? q.value(2).toString() : QString();
+    }();
+    ASSERT_FALSE(createFunction.isEmpty());
+    struct Case {
+        const char* name;
+        QString breakIt, mendIt, reason;
+    };
+    const QString noRow = "Tabel sistem tidak berisi baris TGL_KIVU (tanggal laporan terakhir yang sudah "
+                          "ditutup).\r\nIsi baris itu dengan tanggal laporan terakhir, lalu buka kembali konsol.";
+    const QList<Case> cases{
+        {"no closed date", "DELETE FROM sistem WHERE jenis = 'TGL_KIVU'",
+         "INSERT INTO sistem (jenis, tanggal) VALUES ('TGL_KIVU', '2026-12-04')", noRow},
+        {"closed date without a date", "UPDATE sistem SET tanggal = NULL WHERE jenis = 'TGL_KIVU'",
+         "UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'", noRow},
+        {"database error", "RENAME TABLE sistem TO sistem_x", "RENAME TABLE sistem_x TO sistem", "sistem"},
+        {"no period function", "DROP FUNCTION get_tgl_akhir_kivu", createFunction, "get_tgl_akhir_kivu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(c.breakIt);
+        ScriptedPrompter prompter;
+        Tfr_KIVU w;
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].kind, 2);
+        EXPECT_TRUE(prompter.last().startsWith("Periode laporan tidak dapat dibaca, Export All dan proses lain atas "
+                                               "semua form tidak dapat dijalankan.\r\n"));
+        EXPECT_TRUE(prompter.last().contains(c.reason)) << prompter.last().toStdString();
+        EXPECT_EQ(w.PeriodError(), prompter.last());
+        for (QPushButton* b : {w.bt_proses, w.bt_import_text_all, w.bt_save, w.bt_update_status, w.bt_restore_data,
+                               w.bt_restore_point, w.bt_ganti_bulan})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(w.bt_close->isEnabled());
+        EXPECT_TRUE(w.findChild<QPushButton*>("bt_form0000")->isEnabled());
+        EXPECT_EQ(w.tgl_awal->text(), "--/--/----");
+        EXPECT_EQ(w.per_tgl->text(), " --/--/----");
+        EXPECT_TRUE(w.kode_ljk->text().isEmpty());
+
+        // Once the database is mended, reading the period again opens the gates the period had closed.
+        exec(c.mendIt);
+        EXPECT_TRUE(w.LoadPeriod());
+        for (QPushButton* b :
+             {w.bt_proses, w.bt_import_text_all, w.bt_restore_data, w.bt_restore_point, w.bt_ganti_bulan})
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_FALSE(w.bt_save->isEnabled());
+        EXPECT_FALSE(w.bt_update_status->isEnabled());
+        EXPECT_EQ(w.per_tgl->text(), " 11/12/2026");
+        EXPECT_EQ(w.kode_ljk->text(), "602317");
+    }
+}
+
+// Without the bank's code nothing is stored for every workstation, and Export All refuses, saying how to set it;
+// the installation's code from the INI file is the one stored.
+TEST_F(ConsoleTest, WithoutTheBankCodeExportRefusesAndNothingIsStored) {
+    exec("DELETE FROM parameter WHERE id = 'KIVU_KODE_LJK'");
     ScriptedPrompter prompter;
-    exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'");
+    {
+        Tfr_KIVU w;
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_TRUE(w.kode_ljk->text().isEmpty());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM parameter WHERE id = 'KIVU_KODE_LJK'"), "0");
+        click(w.bt_proses); // refused before any question
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{"Kode LJK bank belum diisi, Export All tidak dapat dijalankan.\r\nIsi sandi LJK bank "
+                              "(6 digit) pada parameter KIVU_KODE_LJK di tabel parameter, atau KodeLJK pada bagian "
+                              "[Configuration] berkas INI, lalu buka kembali konsol."});
+        EXPECT_FALSE(w.bt_save->isEnabled());
+        EXPECT_TRUE(w.bt_proses->isEnabled());
+    }
+    IniWriteString(IniFilePath, "Configuration", "KodeLJK", "600999");
     Tfr_KIVU w;
-    EXPECT_EQ(w.tgl_awal->date(), QDate(1899, 12, 31));
-    EXPECT_EQ(w.tgl_awal->text(), "31/12/1899");
-    EXPECT_EQ(w.per_tgl->date(), QDate::fromString(scalar("SELECT get_tgl_akhir_kivu()"), Qt::ISODate));
+    IniDeleteKey(IniFilePath, "Configuration", "KodeLJK");
+    EXPECT_EQ(w.kode_ljk->text(), "600999");
+    EXPECT_EQ(scalar("SELECT `value` FROM parameter WHERE id = 'KIVU_KODE_LJK'"), "600999");
+    exec("UPDATE parameter SET `value` = '602317' WHERE id = 'KIVU_KODE_LJK'");
 }
 
 TEST_F(ConsoleTest, GantiPeriodeNeedsTheArchivedDate) {
@@ -135,6 +210,52 @@ TEST_F(ConsoleTest, GantiPeriodeFailureKeepsThePeriod) {
     EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
+}
+
+// Ganti Periode never reports a change that did not happen: a missing row is created, and a write the server
+// swallowed is told.
+TEST_F(ConsoleTest, GantiPeriodeThatWouldChangeNothingSaysSo) {
+    exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
+         "('11122026','2026-12-05','2026-12-11'), ('18122026','2026-12-12','2026-12-18')");
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'"); // gone after the console was opened
+    prompter.answerYes();
+    click(w.bt_ganti_bulan);
+    EXPECT_EQ(prompter.last(), "Proses Ganti Periode sudah dijalankan...");
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
+
+    exec("CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW SET NEW.tanggal = OLD.tanggal");
+    prompter.answerYes();
+    click(w.bt_ganti_bulan);
+    exec("DROP TRIGGER sistem_locked");
+    EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
+}
+
+// Keys in the open Setting menu belong to the menu: Esc closes the menu only, Enter picks the item.
+TEST_F(ConsoleTest, KeysInTheSettingMenuBelongToTheMenu) {
+    ScriptedPrompter prompter; // the close question would fail the test
+    Tfr_KIVU w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    click(w.bt_setting);
+    QTRY_VERIFY(w.PopupMenu1->isVisible());
+    QTest::keyClick(w.PopupMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(!w.PopupMenu1->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    click(w.bt_setting);
+    QTRY_VERIFY(w.PopupMenu1->isVisible());
+    QTest::keyClick(w.PopupMenu1, Qt::Key_Down);
+    prompter.inputCancel();
+    QTest::keyClick(w.PopupMenu1, Qt::Key_Return);
+    EXPECT_EQ(prompter.inputCaptions(), QStringList{"Max Record Per File"});
+    EXPECT_FALSE(w.PopupMenu1->isVisible());
+    EXPECT_TRUE(w.isVisible());
 }
 
 // The answer is stored as typed when it is not blank and differs; cancel keeps the value.

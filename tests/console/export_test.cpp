@@ -3,11 +3,18 @@
 #include "TestDatabase.h"
 #include "console/logic/SubmissionExport.h"
 #include "console/logic/SubmissionFormat.h"
+#include "core/Errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -89,9 +96,9 @@ protected:
 
     // Rows that exercise every value rule of the eleven tables.
     void insertFixtureRows() {
-        exec("INSERT INTO kivu_cr006 VALUES ('D','001','BUDI | SANTOSO','C001','3201010101','K1','01.02-A/123 F','10',"
+        exec("INSERT INTO kivu_cr006 VALUES ('D','001','BUDI SANTOSO','C001','3201010101','K1','01.02-A/123 F','10',"
              "'2025-09-08',NULL,'1','011000','U',12.5,'01',1500000,1500000.5,0.00001,'10',NULL)");
-        exec("INSERT INTO kivu_cr006 VALUES ('D','002',_utf8mb4'\xC3\x89mile \xE2\x82\xAC \xD0\x96','C002',NULL,NULL,"
+        exec("INSERT INTO kivu_cr006 VALUES ('D','002',_utf8mb4'\xC3\x89mile \xE2\x82\xAC','C002',NULL,NULL,"
              "'ab-fi.AFI 9','20',NULL,'2030-01-31','2','011000','M',NULL,'02',NULL,0,-250.75,NULL,1e20)");
         exec("INSERT INTO kivu_cr007 VALUES ('D','001','SITI','C003','3201','K2','02-F.001','1','2025-09-08',1000000,"
              "2500000,1500000,800000,2100000,1300000,1,2)");
@@ -241,7 +248,7 @@ TEST_F(ExportTest, UnknownRegisteredTableWritesEmptyLines) {
     EXPECT_EQ(ReadBytes(fileOf(dir, "2000", "txt")), "H|01020101|600123|A|20261211|2\r\n\r\n\r\n");
 }
 
-// Any failure stops the run with a warning naming the form and the cause; no success message.
+// Any failure stops the run with a warning naming the form and the cause; no success message, no file.
 TEST_F(ExportTest, FailuresStopTheRun) {
     struct Case {
         const char* name;
@@ -273,9 +280,8 @@ TEST_F(ExportTest, FailuresStopTheRun) {
             EXPECT_TRUE(
                 prompter.last().startsWith("Proses Export Form " + c.kodeForm + " GAGAL...!\r\n" + c.messagePart))
                 << c.name << ": " << prompter.last().toStdString();
-        // Forms before the failing one are written, the failing one is not.
-        EXPECT_EQ(QFile::exists(fileOf(dir, "0000", "txt")), c.kodeForm != "0000") << c.name;
-        EXPECT_FALSE(QFile::exists(fileOf(dir, "0100", "txt"))) << c.name;
+        // Nothing is put in place before every form has been written and checked, so nothing is there at all.
+        EXPECT_EQ(FilesIn(dir), QStringList{}) << c.name;
     }
 }
 
@@ -289,6 +295,9 @@ TEST_F(ExportTest, UndeletableFileStopsTheRun) {
     EXPECT_EQ(prompter.texts(), QStringList{"Proses Export Form 0001 GAGAL...!\r\nFile tidak dapat dihapus: " +
                                             QDir::toNativeSeparators(fileOf(dir, "0001", "ready"))});
     EXPECT_TRUE(QFile::exists(fileOf(dir, "0000", "ready")));
+    // The form that failed left neither a new ".txt" nor a temporary file.
+    EXPECT_FALSE(QFile::exists(fileOf(dir, "0001", "txt")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.part"}, QDir::Files).isEmpty());
 }
 
 // The whole action: the archive refusal, the question and the folder choice.
@@ -321,5 +330,297 @@ TEST_F(ExportTest, RunRefusesAnArchivedDateAndAsksFirst) {
         EXPECT_EQ(prompter.folderInitials(), QStringList{"/start/here"});
         EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
         EXPECT_TRUE(QFile::exists(fileOf(dir, "1000", "ready")));
+    }
+}
+
+namespace {
+
+// Looks at the folder while form 0800 is being written.
+struct FolderWatcher : ExportObserver {
+    const QTemporaryDir* dir = nullptr;
+    QString form;
+    int watchRow = 0;
+    QStringList seen;
+    bool reached = false;
+    void FormBegin(int, const QString& code, const QString&) override { form = code; }
+    void RowWritten(int i) override {
+        if (form == "0800" && i == watchRow) {
+            seen = FilesIn(*dir);
+            reached = true;
+        }
+    }
+};
+
+// Stops the run (as Ctrl-C does in the command-line tool) once the watcher has seen its row.
+class InterruptingPrompter : public ScriptedPrompter {
+public:
+    const FolderWatcher* watcher = nullptr;
+    void ProcessEvents() override {
+        if (watcher && watcher->reached)
+            throw InterruptedError("Dihentikan oleh SIGINT; yang sudah dimulai dibatalkan.");
+    }
+};
+
+void writeOldPair(const QTemporaryDir& dir, const QString& code) {
+    for (const char* ext : {"txt", "ready"}) {
+        QFile f(fileOf(dir, code, ext));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("H|01020101|600123|A|20261211|0\r\n");
+    }
+}
+
+void insertLq003Rows(int count) {
+    DbSuite::exec(QString("INSERT INTO kivu_lq003 SELECT 'D', CONCAT('C', LPAD(n, 5, '0')), CONCAT('NASABAH ', n), "
+                          "NULL, 'T', n FROM (SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d AS n FROM "
+                          "(SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 "
+                          "UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 UNION ALL "
+                          "SELECT 9) a, (SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION "
+                          "ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL SELECT 8 "
+                          "UNION ALL SELECT 9) b, (SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT "
+                          "3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL "
+                          "SELECT 8 UNION ALL SELECT 9) c, (SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION "
+                          "ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 "
+                          "UNION ALL SELECT 8 UNION ALL SELECT 9) e) s WHERE n BETWEEN 1 AND %1")
+                      .arg(count));
+}
+
+} // namespace
+
+// While a form is written only temporary ".part" names exist; the real names appear complete at the end.
+TEST_F(ExportTest, FilesAreWrittenUnderTemporaryNamesUntilComplete) {
+    ScriptedPrompter prompter;
+    insertLq003Rows(50);
+    QTemporaryDir dir;
+    FolderWatcher watcher;
+    watcher.dir = &dir;
+    watcher.watchRow = 25;
+    ASSERT_EQ(write(dir, &watcher), SubmissionExport::Outcome::Complete);
+    ASSERT_TRUE(watcher.reached);
+    EXPECT_TRUE(watcher.seen.contains("01020101.600123.0800.20261211.txt.part"))
+        << watcher.seen.join(' ').toStdString();
+    EXPECT_TRUE(watcher.seen.contains("01020101.600123.0800.20261211.ready.part"));
+    for (const QString& name : watcher.seen)
+        EXPECT_TRUE(name.endsWith(".part")) << name.toStdString();
+    const QStringList after = FilesIn(dir);
+    EXPECT_EQ(after.size(), 22);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.part"}, QDir::Files).isEmpty());
+    EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "txt")).substr(0, 33), "H|01020101|600123|A|20261211|50\r\n");
+}
+
+// An interrupted run leaves no submission file, no temporary file and no header row; files of an earlier
+// export of the same date stay as they were.
+TEST_F(ExportTest, InterruptedRunLeavesNothingNew) {
+    insertLq003Rows(50);
+    QTemporaryDir dir;
+    writeOldPair(dir, "0800");
+    FolderWatcher watcher;
+    watcher.dir = &dir;
+    watcher.watchRow = 10;
+    InterruptingPrompter prompter;
+    prompter.watcher = &watcher;
+    EXPECT_EQ(write(dir, &watcher), SubmissionExport::Outcome::Failed);
+    EXPECT_EQ(prompter.texts(), QStringList{"Proses Export Form 0800 GAGAL...!\r\nDihentikan oleh SIGINT; yang sudah "
+                                            "dimulai dibatalkan."});
+    EXPECT_EQ(FilesIn(dir), (QStringList{"01020101.600123.0800.20261211.ready", "01020101.600123.0800.20261211.txt"}));
+    EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "txt")), "H|01020101|600123|A|20261211|0\r\n");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header"), "0");
+}
+
+// Each value that would corrupt its file, as it would be written, refuses the whole export: nothing is written,
+// no header row is recorded, and the warning names the form, the row's key, the column and what is wrong.
+TEST_F(ExportTest, ValuesThatWouldCorruptAFileRefuseTheExport) {
+    struct Case {
+        const char* name;
+        QString insert;
+        QString problem; // empty: the value is written as it is
+    };
+    const QString lq003 = "INSERT INTO kivu_lq003 VALUES ('D','C1',%1,NULL,'T',1)";
+    const QString cr006 = "INSERT INTO kivu_cr006 (flag_detail, nama_debitur, no_rekening) VALUES ('D','ANI',%1)";
+    const QString at = "Form 0800 (kivu_lq003), no_cif=C1, kolom nama_nasabah: ";
+    const QString outside = "yang tidak ada di code page Windows (akan menjadi \"?\")";
+    const QList<Case> cases{
+        {"bar", lq003.arg("'PT A|B'"), at + "berisi tanda \"|\""},
+        {"CR", lq003.arg("CONCAT('A', CHAR(13), 'B')"), at + "berisi karakter CR (ganti baris)"},
+        {"LF", lq003.arg("CONCAT('A', CHAR(10), 'B')"), at + "berisi karakter LF (ganti baris)"},
+        {"TAB", lq003.arg("CONCAT('A', CHAR(9), 'B')"), at + "berisi karakter TAB"},
+        {"NUL", lq003.arg("CONCAT('A', CHAR(0), 'B')"), at + "berisi karakter NUL"},
+        {"two at once", lq003.arg("CONCAT('A|', CHAR(10))"),
+         at + "berisi tanda \"|\", berisi karakter LF (ganti baris)"},
+        {"CJK", lq003.arg("_utf8mb4 X'E5AF86E7A081'"), at + "berisi karakter \"\u5BC6\" (U+5BC6) " + outside},
+        {"emoji", lq003.arg("_utf8mb4 X'F09F9880'"), at + "berisi karakter \"\U0001F600\" (U+1F600) " + outside},
+        {"bar in an account number", cr006.arg("'12|34'"),
+         "Form 0000 (kivu_cr006), no_rekening=12|34, kolom no_rekening: berisi tanda \"|\""},
+        {"two key columns", "INSERT INTO kivu_op001 VALUES ('D','0|1','2026-12-07',1,2,3,4)",
+         "Form 0011 (kivu_op001), sandi_kantor=0|1, tanggal=2026-12-07, kolom sandi_kantor: berisi tanda \"|\""},
+        // StripCode removes line breaks from account numbers; the euro sign is in the code page.
+        {"line break in an account number", cr006.arg("CONCAT('12', CHAR(13), CHAR(10), '34')"), ""},
+        {"euro", lq003.arg("_utf8mb4 X'E282AC2035'"), ""},
+    };
+    for (const Case& c : cases) {
+        ClearReportTables();
+        exec(c.insert);
+        ScriptedPrompter prompter;
+        QTemporaryDir dir;
+        writeOldPair(dir, "0800");
+        SubmissionExport e(kRequest);
+        const auto outcome = e.WriteAll(dir.path());
+        if (c.problem.isEmpty()) {
+            EXPECT_EQ(outcome, SubmissionExport::Outcome::Complete) << c.name << prompter.last().toStdString();
+            continue;
+        }
+        EXPECT_EQ(outcome, SubmissionExport::Outcome::Refused) << c.name;
+        EXPECT_EQ(e.Problems(), QStringList{c.problem}) << c.name << ": " << e.Problems().join('\n').toStdString();
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{"Export All dibatalkan, belum ada file yang ditulis: 1 nilai akan merusak file "
+                              "laporan.\r\nPerbaiki barisnya pada form masing-masing, lalu jalankan Export All "
+                              "lagi.\r\n" +
+                              c.problem})
+            << c.name;
+        EXPECT_EQ(FilesIn(dir),
+                  (QStringList{"01020101.600123.0800.20261211.ready", "01020101.600123.0800.20261211.txt"}))
+            << c.name;
+        EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "ready")), "H|01020101|600123|A|20261211|0\r\n") << c.name;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header"), "0") << c.name;
+    }
+}
+
+// The warning lists the first twenty problems and counts the rest; without a limit it lists them all.
+TEST_F(ExportTest, RefusalListsTwentyProblemsThenACount) {
+    exec("INSERT INTO kivu_lq003 SELECT 'D', CONCAT('C', LPAD(n, 2, '0')), 'A|B', NULL, 'T', n FROM (SELECT a.d + "
+         "5 * b.d + 1 AS n FROM (SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT "
+         "4) a, (SELECT 0 d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) b) s");
+    for (const int limit : {20, 0}) {
+        ScriptedPrompter prompter;
+        QTemporaryDir dir;
+        SubmissionExport e(kRequest);
+        if (limit == 0)
+            e.SetProblemLimit(0);
+        EXPECT_EQ(e.WriteAll(dir.path()), SubmissionExport::Outcome::Refused);
+        ASSERT_EQ(e.Problems().size(), 25);
+        const QString text = prompter.last();
+        EXPECT_TRUE(text.startsWith("Export All dibatalkan, belum ada file yang ditulis: 25 nilai")) << limit;
+        const int listed = int(text.count("kolom nama_nasabah: berisi tanda \"|\""));
+        EXPECT_EQ(listed, limit == 0 ? 25 : 20);
+        EXPECT_EQ(text.endsWith("\r\n... dan 5 masalah lainnya."), limit == 20) << text.toStdString();
+        for (int i = 0; i < listed; ++i)
+            EXPECT_TRUE(text.contains(e.Problems()[i])) << i;
+        EXPECT_TRUE(FilesIn(dir).isEmpty());
+    }
+}
+
+// The codes head every file and name it: without the bank's six digits (or the sector's eight) nothing is asked
+// and nothing is written.
+TEST_F(ExportTest, CodesMustBeAllDigitsOfTheirLength) {
+    struct Case {
+        QString sektor, ljk, message;
+    };
+    const QString fix = "\r\nPerbaiki nilainya pada tabel parameter, lalu buka kembali konsol.";
+    const QList<Case> cases{
+        {"01020101", "",
+         "Kode LJK bank belum diisi, Export All tidak dapat dijalankan.\r\nIsi sandi LJK bank (6 digit) pada parameter "
+         "KIVU_KODE_LJK di tabel parameter, atau KodeLJK pada bagian [Configuration] berkas INI, lalu buka kembali "
+         "konsol."},
+        {"01020101", "60231",
+         "Export All tidak dapat dijalankan:\r\nKode LJK \"60231\" harus 6 digit angka (parameter KIVU_KODE_LJK)." +
+             fix},
+        {"01020101", "../x/1",
+         "Export All tidak dapat dijalankan:\r\nKode LJK \"../x/1\" harus 6 digit angka (parameter KIVU_KODE_LJK)." +
+             fix},
+        {"0102010", "600123",
+         "Export All tidak dapat dijalankan:\r\nKode Sektor LJK \"0102010\" harus 8 digit angka (parameter "
+         "KIVU_KODE_SEKTOR_LJK)." +
+             fix},
+        {"0102010a", "60012x",
+         "Export All tidak dapat dijalankan:\r\nKode LJK \"60012x\" harus 6 digit angka (parameter KIVU_KODE_LJK)."
+         "\r\nKode Sektor LJK \"0102010a\" harus 8 digit angka (parameter KIVU_KODE_SEKTOR_LJK)." +
+             fix},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompter prompter; // any question would fail the test
+        QTemporaryDir dir;
+        SubmissionExport e({c.sektor, c.ljk, kPerTgl});
+        EXPECT_EQ(e.Run(dir.path()), SubmissionExport::Outcome::Refused) << c.ljk.toStdString();
+        EXPECT_EQ(prompter.texts(), QStringList{c.message});
+        EXPECT_EQ(e.WriteAll(dir.path()), SubmissionExport::Outcome::Refused);
+        EXPECT_TRUE(FilesIn(dir).isEmpty());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header"), "0");
+    }
+}
+
+namespace {
+
+// A folder on a file system of its own of `bytes` bytes (a tmpfs; needs the right to mount).
+class TinyFileSystem {
+public:
+    explicit TinyFileSystem(int bytes) {
+        mounted_ = ::mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", 0,
+                           QString("size=%1").arg(bytes).toLatin1().constData()) == 0;
+    }
+    ~TinyFileSystem() {
+        if (mounted_)
+            ::umount(dir_.path().toLocal8Bit().constData());
+    }
+    bool mounted() const { return mounted_; }
+    const QTemporaryDir& dir() const { return dir_; }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+// A limit on the size of every file this process writes (as a quota would set); SIGXFSZ is ignored meanwhile,
+// so a write past the limit fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+// A disk that fills up in the middle of a form leaves no partial submission file and no temporary file;
+// an earlier complete pair of the same date stays as it was.
+TEST_F(ExportTest, FullDiskLeavesNoPartialFile) {
+    insertLq003Rows(3000); // about 90 KB per file
+    for (const bool tmpfs : {true, false}) {
+        SCOPED_TRACE(tmpfs ? "tmpfs of 64 KB" : "file size limit of 32 KB");
+        TinyFileSystem tiny(64 * 1024);
+        if (tmpfs && !tiny.mounted()) {
+            std::cout << "[ note ] no right to mount a tmpfs here; only the file size limit is tried\n";
+            continue;
+        }
+        QTemporaryDir plain;
+        const QTemporaryDir& dir = tmpfs ? tiny.dir() : plain;
+        writeOldPair(dir, "0800");
+        ScriptedPrompter prompter;
+        SubmissionExport::Outcome outcome;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (!tmpfs)
+                limit = std::make_unique<FileSizeLimit>(32 * 1024);
+            outcome = write(dir);
+        }
+        EXPECT_EQ(outcome, SubmissionExport::Outcome::Failed);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.last().startsWith("Proses Export Form 0800 GAGAL...!\r\nFile tidak dapat "))
+            << prompter.last().toStdString();
+        EXPECT_TRUE(prompter.last().contains("01020101.600123.0800.20261211.")) << prompter.last().toStdString();
+        EXPECT_EQ(FilesIn(dir),
+                  (QStringList{"01020101.600123.0800.20261211.ready", "01020101.600123.0800.20261211.txt"}));
+        EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "txt")), "H|01020101|600123|A|20261211|0\r\n");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header"), "0");
     }
 }

@@ -210,10 +210,35 @@ TEST_F(DataModule, ConnectUsesTheProfileAndReportsFailures) {
     WriteTestProfile(IniFilePath, 2, "Wrong port", databaseName());
     IniWriteString(IniFilePath, "KONEKSI_02", "Port", "33x");
     EXPECT_THROW(dm_bpr1().Connect(), ConversionError);
+    for (const char* port : {"0", "65536", "-1"}) {
+        IniWriteString(IniFilePath, "KONEKSI_02", "Port", port);
+        EXPECT_THROW(dm_bpr1().Connect(), ConversionError) << port;
+    }
     WriteTestProfile(IniFilePath, 2, "Wrong password", databaseName());
     IniWriteString(IniFilePath, "KONEKSI_02", "Password", EncryptText("definitely wrong"));
     EXPECT_THROW(dm_bpr1().Connect(), DbError);
     EXPECT_EQ(lineCount(Tdm_bpr1::DriverLogPath()), 1);
+    // Credentials that cannot be deciphered are never replaced by an empty account: the profile must be
+    // entered again.
+    const QString foreign = [] {
+        const QString mine = CipherPassPhrase();
+        SetCipherPassPhrase("another key");
+        const QString text = EncryptText(TestServer::user());
+        SetCipherPassPhrase(mine);
+        return text;
+    }();
+    for (const QString& user : {foreign, QString("0123456789ABCDEF0123456789ABCDEF0123456789"), QString("zz")}) {
+        WriteTestProfile(IniFilePath, 2, "Foreign key", databaseName());
+        IniWriteString(IniFilePath, "KONEKSI_02", "UserName", user);
+        try {
+            dm_bpr1().Connect();
+            ADD_FAILURE() << "connected with " << user.toStdString();
+        } catch (const CredentialsError& e) {
+            EXPECT_EQ(e.message(), "Maaf, user dan password database profil KONEKSI_02 tidak dapat dibaca (disimpan "
+                                   "dengan kunci lain?).\r\nMasukkan kembali user dan password database profil ini.");
+        }
+    }
+    EXPECT_EQ(lineCount(Tdm_bpr1::DriverLogPath()), 1) << "no connection was tried";
     EXPECT_FALSE(dm_bpr1().IsConnected());
     SessionProfileIndex = 0;
     dm_bpr1().Connect();
@@ -229,4 +254,95 @@ TEST_F(DataModule, EveryImportViewHasRowsForTheDemoPeriod) {
     // The rows follow the period: a period without activity yields none.
     exec("SET @pv_tgl_awal = '2001-01-01', @pv_tgl_akhir = '2001-01-07', @pv_tgl = '2001-01-07'");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM view_imp_cr006"), "0");
+}
+
+TEST(ConnectionLost, CodesThatMeanTheConnectionIsGone) {
+    const QList<QPair<QString, bool>> cases{{"2006", true},  {"2013", true},  {"2055", true}, {"4031", true},
+                                            {"1064", false}, {"1146", false}, {"", false},    {"1045", false}};
+    for (const auto& [code, lost] : cases)
+        EXPECT_EQ(Tdm_bpr1::IsConnectionLost(code), lost) << code.toStdString();
+}
+
+namespace {
+
+QStringList lines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+}
+
+void killConnection(const QString& id) {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QMYSQL", "killer");
+    other.setHostName(TestServer::host());
+    other.setPort(TestServer::port());
+    other.setUserName(TestServer::user());
+    other.setPassword(TestServer::password());
+    ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+    QSqlQuery(other).exec("KILL CONNECTION " + id);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("killer");
+}
+
+} // namespace
+
+// A reopen that fails is tried again by the next statement; every failure carries its reason, on screen and in
+// the log files, and the connection comes back once the server lets it.
+TEST_F(DataModule, ReopenIsTriedAgainUntilItSucceeds) {
+    // The profile's own database is the one the connection opens with: while it is missing, no reopen works.
+    const QString scratch = databaseName() + "_reopen";
+    ASSERT_TRUE(TestServer::runScript({}, "CREATE DATABASE IF NOT EXISTS `" + scratch.toLatin1() + "`;"));
+    WriteTestProfile(IniFilePath, 2, "Reopen", scratch);
+    SessionProfileIndex = 1;
+    dm_bpr1().Connect();
+    dm_bpr1().SetDatabase(databaseName());
+    SessionProfileIndex = 0;
+    ASSERT_EQ(dm_bpr1().QueryScalar("SELECT 1"), "1");
+
+    killConnection(dm_bpr1().QueryScalar("SELECT CONNECTION_ID()"));
+    ASSERT_TRUE(TestServer::runScript({}, "DROP DATABASE `" + scratch.toLatin1() + "`;"));
+    QStringList errors;
+    for (int i = 0; i < 3; ++i) {
+        try {
+            dm_bpr1().QueryScalar("SELECT 1");
+            ADD_FAILURE() << "statement " << i << " ran without a connection";
+        } catch (const DbError& e) {
+            errors << e.message();
+        }
+    }
+    ASSERT_EQ(errors.size(), 3);
+    for (const QString& e : errors)
+        EXPECT_FALSE(e.trimmed().isEmpty());
+    EXPECT_TRUE(errors[1].startsWith("Koneksi ke database terputus dan belum dapat dibuka kembali.\r\n"))
+        << errors[1].toStdString();
+    EXPECT_TRUE(errors[1].contains(scratch)) << "the server's reason: " << errors[1].toStdString();
+
+    ASSERT_TRUE(TestServer::runScript({}, "CREATE DATABASE `" + scratch.toLatin1() + "`;"));
+    EXPECT_EQ(dm_bpr1().QueryScalar("SELECT 1"), "1");
+    EXPECT_EQ(dm_bpr1().ReadParameter("KIVU_KODE_SEKTOR_LJK", "x"), "01020101") << "the session's schema again";
+
+    // One "Connection Lost" line for the one loss; every driver line says what went wrong before its time stamp.
+    EXPECT_EQ(lines(Tdm_bpr1::ConnectionLogPath()).size(), 1);
+    const QStringList driver = lines(Tdm_bpr1::DriverLogPath());
+    EXPECT_GE(driver.size(), 3);
+    for (const QString& line : driver)
+        EXPECT_FALSE(QRegularExpression(R"(^\s*\d\d [A-Za-z]+ \d{4} \d\d:\d\d:\d\d$)").match(line).hasMatch())
+            << "a line without its reason: " << line.toStdString();
+
+    TestServer::dropDatabase(scratch);
+    dm_bpr1().Connect();
+    dm_bpr1().SetDatabase(databaseName());
+}
+
+// A statement before any connection says so instead of failing without a word.
+TEST(DataModuleClosed, StatementWithoutConnectionNamesTheReason) {
+    Tdm_bpr1::Destroy();
+    try {
+        dm_bpr1().QueryScalar("SELECT 1");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "Belum terhubung ke database.");
+    }
+    Tdm_bpr1::Destroy();
 }

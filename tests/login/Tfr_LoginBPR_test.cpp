@@ -407,3 +407,150 @@ TEST_F(LoginTest, CheckUpdateOnlyConnects) {
     IniEraseSection(IniFilePath, "KONEKSI_02");
     SessionProfileIndex = 0;
 }
+
+// Wrong passwords count per name over separate runs (each window is a run): the third in a row blocks the
+// name with the usual log line; a successful login starts the count again.
+TEST_F(LoginTest, WrongPasswordsCountOverSeparateRuns) {
+    ScriptedPrompter prompter;
+    const QString tail = " Tanggal System : 05 Desember 2026 IP : " + LocalIpAddress() +
+                         " OS User : " + CurrentUserName().toUpper().trimmed();
+    {
+        LoginWindow first;
+        first.attempt(kClerk, "salah");
+        EXPECT_EQ(prompter.last(), kWrong);
+    }
+    {
+        LoginWindow success; // a right password in between starts the count again
+        success.attempt(kClerk, kPassword);
+        EXPECT_EQ(success.consoleCaptions.size(), 1);
+        exec("DELETE FROM daftar_dblock"); // the console (not opened here) removes its registration
+    }
+    exec("UPDATE user_log SET waktu = waktu - INTERVAL 1 MINUTE"); // the later runs come later
+    for (int run = 1; run <= 3; ++run) {
+        LoginWindow l;
+        l.attempt(kClerk, "salah");
+        EXPECT_EQ(l.ended(), run == 3) << run;
+    }
+    EXPECT_EQ(prompter.last(), "Maaf User ID anda kami block...!\r\nKejadian ini telah kami catat di log\r\nHarap "
+                               "hubungi Administrator\r\nTerima kasih...");
+    EXPECT_EQ(scalar("SELECT flg_block FROM `user` WHERE `user` = 'ujikasir'"), "Y");
+    QStringList lines = logLines("fr_LoginBPR");
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "Login Failed, ke : 1 : ujikasir" + tail);
+    EXPECT_TRUE(lines[1].startsWith("Login Sukses : ujikasir"));
+    EXPECT_EQ(lines[2], "Login Failed, ke : 1 : ujikasir" + tail);
+    EXPECT_EQ(lines[3], "Login Failed, ke : 2 : ujikasir" + tail);
+    EXPECT_EQ(lines[4], "Login Failed > 2, Block User : ujikasir" + tail);
+    {
+        LoginWindow fourth; // blocked now, even with the right password
+        fourth.attempt(kClerk, kPassword);
+        EXPECT_EQ(prompter.last(),
+                  "Maaf, User anda sudah di Blokir, \r\nanda tidak berhak menggunakan Aplikasi ini...!");
+    }
+    // Once an administrator lifts the block, the name has its three tries again.
+    exec("UPDATE `user` SET flg_block = 'N' WHERE `user` = 'ujikasir'");
+    {
+        LoginWindow l;
+        l.attempt(kClerk, "salah");
+        EXPECT_EQ(prompter.last(), kWrong);
+        EXPECT_FALSE(l.ended());
+    }
+    EXPECT_EQ(registrations(), 0);
+}
+
+// The password is compared as the core stores it (the MD5 of its Windows code-page bytes): a character that code
+// page cannot hold cannot match, where it would otherwise turn into "?".
+TEST_F(LoginTest, PasswordOutsideTheCodePageNeverMatches) {
+    for (const QString& password : {QString::fromUtf8("\u5BC6\u7801"), QString::fromUtf8("\U0001F600")}) {
+        SetUp();
+        exec("UPDATE `user` SET `password` = MD5(REPEAT('?', 2)) WHERE `user` = 'ujikasir'"); // what "??" hashes to
+        ScriptedPrompter prompter;
+        LoginWindow l;
+        l.attempt(kClerk, password);
+        EXPECT_EQ(prompter.last(), kWrong) << password.toStdString();
+        EXPECT_TRUE(l.consoleCaptions.isEmpty()) << password.toStdString();
+    }
+    // Characters of the code page keep working: the stored hash is that of their single bytes.
+    SetUp();
+    exec(
+        "UPDATE `user` SET `password` = MD5(CONVERT(_utf8mb4 X'C3A920E282AC' USING latin1)) WHERE `user` = 'ujikasir'");
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.attempt(kClerk, QString::fromUtf8("\u00E9 \u20AC"));
+    EXPECT_EQ(l.consoleCaptions.size(), 1) << prompter.last().toStdString();
+}
+
+// The user row is found ignoring letter case only: an accented name is another name.
+TEST_F(LoginTest, LoginNameIgnoresCaseButNotAccents) {
+    {
+        ScriptedPrompter prompter;
+        LoginWindow l;
+        l.attempt(QString::fromUtf8("\u00FAjikasir"), kPassword); // "újikasir"
+        EXPECT_EQ(prompter.texts(), QStringList{"Maaf User Name tidak ditemukan...!"});
+        EXPECT_TRUE(l.ended());
+        EXPECT_TRUE(l.consoleCaptions.isEmpty());
+        EXPECT_EQ(registrations(), 0);
+    }
+    SetUp();
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.w.log_user->setText("UJIKASIR");
+    l.w.log_password->setText(kPassword);
+    l.w.bt_okClick();
+    EXPECT_EQ(l.consoleCaptions.size(), 1) << prompter.last().toStdString();
+    EXPECT_EQ(SessionUserId, scalar("SELECT user_id FROM `user` WHERE `user` = 'ujikasir'"));
+}
+
+namespace {
+QStringList monitored;
+void keepMonitorLines(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (QByteArray(context.category) == "kivu.sql")
+        monitored << text;
+}
+} // namespace
+
+// The statement monitor shows the login's statements without their values: no name, no password hash.
+TEST_F(LoginTest, StatementMonitorKeepsLoginValuesSecret) {
+    IniWriteString(IniFilePath, "Configuration", "MonitorDB", "1");
+    monitored.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMonitorLines);
+    {
+        ScriptedPrompter prompter;
+        LoginWindow l;
+        l.attempt(kClerk, "salah");
+        l.attempt(kClerk, kPassword);
+        EXPECT_EQ(l.consoleCaptions.size(), 1);
+        // Statements outside the login still show their values.
+        dm_bpr1().QueryScalar("SELECT ?", {"terlihat"});
+    }
+    qInstallMessageHandler(previous);
+    dm_bpr1().SetMonitor(false);
+    IniDeleteKey(IniFilePath, "Configuration", "MonitorDB");
+    ASSERT_GT(monitored.size(), 10);
+    const QString all = monitored.join('\n');
+    for (const QString& secret : {Md5Hex("salah"), Md5Hex(kPassword), QString("salah"), QString(kPassword)})
+        EXPECT_FALSE(all.contains(secret, Qt::CaseInsensitive)) << secret.toStdString();
+    for (const QString& line : monitored.mid(0, monitored.size() - 1))
+        EXPECT_FALSE(line.contains(" [") && !line.contains("nilai tersembunyi]")) << line.toStdString();
+    EXPECT_TRUE(monitored.last().endsWith(" [terlihat]")) << monitored.last().toStdString();
+}
+
+// A profile whose database account cannot be deciphered asks for it again instead of connecting without one.
+TEST_F(LoginTest, UndecipherableProfileAsksForTheCredentialsAgain) {
+    WriteTestProfile(IniFilePath, 2, "Kunci Lama", databaseName());
+    IniWriteString(IniFilePath, "KONEKSI_02", "Password", "00112233445566778899AABBCCDDEEFF00112233445566778899");
+    dm_bpr1().Disconnect();
+    ScriptedPrompter prompter;
+    LoginWindow l;
+    l.w.cb_db->setCurrentIndex(1);
+    l.attempt(kClerk, kPassword);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].title, "Perhatian");
+    EXPECT_EQ(prompter.last(), "Maaf, user dan password database profil KONEKSI_02 tidak dapat dibaca (disimpan "
+                               "dengan kunci lain?).\r\nMasukkan kembali user dan password database profil ini.");
+    EXPECT_FALSE(dm_bpr1().IsConnected());
+    EXPECT_FALSE(l.ended());
+    IniEraseSection(IniFilePath, "KONEKSI_02");
+    SessionProfileIndex = 0;
+    dm_bpr1().Connect();
+}

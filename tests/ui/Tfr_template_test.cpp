@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -342,4 +343,33 @@ TEST_F(LabelTextTest, UsersWhoAreNotAdministratorsAreNotAsked) {
     w.EditLabels(w.Label1);
     EXPECT_EQ(w.Label1->text(), "Nama");
     SessionUser = "admin";
+}
+
+// A right click on a label after the connection dropped shows the error instead of throwing it out of the event
+// loop; the window stays, and once the connection is back the editor works again.
+TEST_F(LabelTextTest, RightClickAfterTheConnectionDroppedShowsTheError) {
+    ScriptedPrompter prompter;
+    SampleWindow w;
+    w.show();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QMYSQL", "killer");
+        other.setHostName(TestServer::host());
+        other.setPort(TestServer::port());
+        other.setUserName(TestServer::user());
+        other.setPassword(TestServer::password());
+        ASSERT_TRUE(other.open());
+        QSqlQuery(other).exec("KILL CONNECTION " + scalar("SELECT CONNECTION_ID()"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("killer");
+    EXPECT_NO_THROW(QTest::mouseClick(w.Label1, Qt::RightButton));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, 0);
+    EXPECT_FALSE(prompter.last().isEmpty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Label1->text(), "Nama");
+
+    prompter.inputAnswer("Nama Debitur");
+    QTest::mouseClick(w.Label1, Qt::RightButton);
+    EXPECT_EQ(w.Label1->text(), "Nama Debitur");
 }

@@ -9,28 +9,49 @@
 
 QString ConsolePeriod::DefaultKodeLjk() {
     // Set per installation in the INI file; the parameter store keeps it once read.
-    const QString code = IniReadString(IniFilePath, "Configuration", "KodeLJK", "");
-    return IsBlank(code) ? QStringLiteral("000000") : code.trimmed();
+    return IniReadString(IniFilePath, "Configuration", "KodeLJK", "").trimmed();
 }
 
-ConsolePeriod ConsolePeriod::Read() {
+namespace {
+
+const char* const kUnreadable = "Periode laporan tidak dapat dibaca, Export All dan proses lain atas semua form "
+                                "tidak dapat dijalankan.\r\n";
+
+ConsolePeriod readPeriod() {
     Tdm_bpr1& dm = dm_bpr1();
     ConsolePeriod p;
     p.kodeSektorLjk = dm.ReadParameter("KIVU_KODE_SEKTOR_LJK", "01020101");
-    p.kodeLjk = dm.ReadParameter("KIVU_KODE_LJK", DefaultKodeLjk());
+    // The bank's own code is never stored as a placeholder for every workstation: without it (and without an
+    // installation default) it stays empty, and the export refuses until it is set.
+    const bool stored =
+        dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("parameter") + " WHERE id = 'KIVU_KODE_LJK'") != "0";
+    const QString installation = ConsolePeriod::DefaultKodeLjk();
+    if (stored || !installation.isEmpty())
+        p.kodeLjk = dm.ReadParameter("KIVU_KODE_LJK", installation);
+    const QString closed = dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("sistem") +
+                                          " WHERE jenis = 'TGL_KIVU' AND tanggal IS NOT NULL");
+    if (closed == "0")
+        throw KivuError("Tabel sistem tidak berisi baris TGL_KIVU (tanggal laporan terakhir yang sudah ditutup).\r\n"
+                        "Isi baris itu dengan tanggal laporan terakhir, lalu buka kembali konsol.");
     p.tglAwal = dm.LookupDate(SessionDatabase + ".sistem", "jenis", "TGL_KIVU", "tanggal").addDays(1);
     const QString end = dm.QueryScalar("SELECT " + Tdm_bpr1::Ident(SessionDatabase) + ".get_tgl_akhir_kivu()");
     p.perTgl = TextToDate(end);
     if (p.perTgl.year() < 2018) {
         p.perTgl = QDate(2018, 12, 31);
         // Only logged when it fails: the console shows the corrected date either way.
-        if (dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("sistem") + " WHERE jenis = 'TGL_KIVU'") == "0")
-            dm.ExecSql("INSERT INTO " + Tdm_bpr1::Table("sistem") + " (jenis, tanggal) VALUES ('TGL_KIVU', ?)",
-                       {p.perTgl});
-        else
-            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {p.perTgl});
+        dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {p.perTgl});
     }
     return p;
+}
+
+} // namespace
+
+ConsolePeriod ConsolePeriod::Read() {
+    try {
+        return readPeriod();
+    } catch (const KivuError& e) {
+        throw KivuError(QString(kUnreadable) + e.message());
+    }
 }
 
 PeriodChange ChangePeriod(const QDate& perTgl) {
@@ -44,7 +65,13 @@ PeriodChange ChangePeriod(const QDate& perTgl) {
     }
     if (!ShowMsg(3, "Jalankan Proses Ganti Periode Data manjadi " + DateTextId(perTgl) + " ?"))
         return PeriodChange::Declined;
-    if (!dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {perTgl})) {
+    // A missing row is created: an update of nothing would change nothing and still report success. The stored
+    // date is read back, so a write the server swallowed (a trigger, another workstation) is told too.
+    const QString sistem = Tdm_bpr1::Table("sistem");
+    bool written = dm.ExecSql("UPDATE " + sistem + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {perTgl});
+    if (written && dm.QueryScalar("SELECT COUNT(*) FROM " + sistem + " WHERE jenis = 'TGL_KIVU'") == "0")
+        written = dm.ExecSql("INSERT INTO " + sistem + " (jenis, tanggal) VALUES ('TGL_KIVU', ?)", {perTgl});
+    if (!written || dm.LookupDate(SessionDatabase + ".sistem", "jenis", "TGL_KIVU", "tanggal") != perTgl) {
         ShowMsg(2, "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
         return PeriodChange::Failed;
     }

@@ -10,9 +10,12 @@ struct ConsolePeriod {
     QDate tglAwal; // first day: the day after the last closed report date ("TGL_KIVU")
     QDate perTgl;  // report date: get_tgl_akhir_kivu(), never before 31/12/2018
 
-    // Reads the period from the database (the console's creation steps); raises DbError or ConversionError.
+    // Reads the period from the database (the console's creation steps). A period that cannot be read (a database
+    // error, no "TGL_KIVU" row, no date from get_tgl_akhir_kivu()) raises KivuError, whose text says so.
+    // kodeLjk stays empty while neither the parameter store nor the installation has the bank's code.
     static ConsolePeriod Read();
-    // The installation's institution code, used when the parameter store has none yet.
+    // The installation's institution code (INI Configuration/KodeLJK), stored when the parameter store has
+    // none yet; empty when not set.
     static QString DefaultKodeLjk();
 };
 

@@ -1,7 +1,10 @@
 #include "console/logic/SubmissionExport.h"
 
+#include "console/logic/SubmissionCheck.h"
+#include "console/logic/SubmissionFile.h"
 #include "console/logic/SubmissionFormat.h"
 #include "core/Prompter.h"
+#include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
 
@@ -17,20 +20,33 @@ struct RegistryRow {
     QString namaTable;
 };
 
+// The report registry in kode_form order.
+QList<RegistryRow> readRegistry() {
+    QList<RegistryRow> registry;
+    QSqlQuery q = dm_bpr1().Query("SELECT id, kode_form, nama_form, nama_table FROM " +
+                                  Tdm_bpr1::Table("kivu_ref_kode_form") + " ORDER BY kode_form");
+    while (q.next())
+        registry << RegistryRow{q.value(1).toString(), q.value(3).toString()};
+    return registry;
+}
+
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// One line and CR LF; flushed at once so the file on disk always holds every line written so far.
-bool writeLine(QFile& file, const QByteArray& line) {
-    const QByteArray bytes = line + "\r\n";
-    return file.write(bytes) == bytes.size() && file.flush();
-}
-
 } // namespace
+
+// A form written to its temporary files, waiting to be put in place.
+struct SubmissionExport::WrittenForm {
+    QString kodeForm;
+    int rowCount = 0;
+    std::unique_ptr<SubmissionFile> file;
+};
 
 SubmissionExport::SubmissionExport(const ExportRequest& request, ExportObserver* observer)
     : request_(request), observer_(observer) {}
+
+SubmissionExport::~SubmissionExport() = default;
 
 bool SubmissionExport::IsArchived() {
     const QString code = ArchiveCode(request_.perTgl);
@@ -43,8 +59,23 @@ bool SubmissionExport::IsArchived() {
     return true;
 }
 
+bool SubmissionExport::requestUsable() {
+    // The codes name the files and head every one of them: without the bank's own code nothing is written.
+    if (const QString problem = CodeProblem(request_.kodeSektorLjk, request_.kodeLjk); !problem.isEmpty()) {
+        ShowMsg(2, problem);
+        return false;
+    }
+    if (!request_.perTgl.isValid()) {
+        ShowMsg(2, "Periode laporan tidak dapat dibaca, Export All tidak dapat dijalankan.");
+        return false;
+    }
+    return true;
+}
+
 SubmissionExport::Outcome SubmissionExport::Run(const QString& initialFolder) {
     folder_.clear();
+    if (!requestUsable())
+        return Outcome::Refused;
     try {
         if (IsArchived())
             return Outcome::Refused;
@@ -67,36 +98,75 @@ bool SubmissionExport::fail(const QString& kodeForm, const QString& detail) {
 
 SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
     folder_ = folder;
+    problems_.clear();
+    if (!requestUsable())
+        return Outcome::Refused;
     QList<RegistryRow> registry;
     try {
         // Read for its side effect only: the setting is stored when missing and limits nothing.
         dm_bpr1().ReadParameter("KIVU_JUMLAH_REC_PERFILE", "20");
-        QSqlQuery q = dm_bpr1().Query("SELECT id, kode_form, nama_form, nama_table FROM " +
-                                      Tdm_bpr1::Table("kivu_ref_kode_form") + " ORDER BY kode_form");
-        while (q.next())
-            registry << RegistryRow{q.value(1).toString(), q.value(3).toString()};
+        registry = readRegistry();
     } catch (const KivuError& e) {
         ShowMsg(2, "Proses Export GAGAL...!\r\n" + e.message());
         return Outcome::Failed;
     }
     if (observer_)
         observer_->FormsBegin(int(registry.size()));
+
+    // Leaving this function by any path removes every temporary file that was not put in place.
+    std::vector<WrittenForm> written;
     for (int i = 0; i < registry.size(); ++i) {
-        bool ok = false;
         try {
-            ok = writeForm(i, registry[i].kodeForm, registry[i].namaTable);
+            if (!writeForm(i, registry[i].kodeForm, registry[i].namaTable, written))
+                return Outcome::Failed;
+            CurrentPrompter().ProcessEvents();
         } catch (const KivuError& e) {
-            ok = fail(registry[i].kodeForm, e.message());
-        }
-        if (!ok)
+            fail(registry[i].kodeForm, e.message());
             return Outcome::Failed;
-        CurrentPrompter().ProcessEvents();
+        }
+    }
+    if (!problems_.isEmpty()) {
+        ShowMsg(2, ProblemsMessage(problems_, problemLimit_));
+        return Outcome::Refused;
+    }
+
+    const QString history = QDir(folder_).filePath("iphist.dat");
+    if (QFile::exists(history) && !QFile::remove(history)) {
+        ShowMsg(2, "Proses Export GAGAL...!\r\nFile tidak dapat dihapus: " + native(history));
+        return Outcome::Failed;
+    }
+    for (WrittenForm& form : written) {
+        try {
+            if (!putInPlace(form))
+                return Outcome::Failed;
+            CurrentPrompter().ProcessEvents();
+        } catch (const KivuError& e) {
+            fail(form.kodeForm, e.message());
+            return Outcome::Failed;
+        }
     }
     ShowMsg(1, DoneMessage());
     return Outcome::Complete;
 }
 
-bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QString& namaTable) {
+bool SubmissionExport::putInPlace(WrittenForm& form) {
+    // A header row already there keeps its first count; only its flag is set again.
+    if (!dm_bpr1().ExecSql(
+            "INSERT INTO " + Tdm_bpr1::Table("kivu_header") +
+                " (flag_header, kode_jenis_ljk, sandi_bpr, type_data, periode_data, kode_form_laporan, "
+                "jumlah_data) VALUES ('H', ?, ?, 'A', ?, ?, ?) ON DUPLICATE KEY UPDATE flag_header = 'H'",
+            {request_.kodeSektorLjk, request_.kodeLjk, ReportDateText(request_.perTgl), form.kodeForm,
+             form.rowCount})) {
+        ShowMsg(2, "Proses Header Form " + form.kodeForm + " GAGAL...!\r\n" + dm_bpr1().LastExecError());
+        return false;
+    }
+    if (!form.file->Commit())
+        return fail(form.kodeForm, form.file->Error());
+    return true;
+}
+
+bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QString& namaTable,
+                                 std::vector<WrittenForm>& written) {
     if (observer_)
         observer_->FormBegin(index, kodeForm, namaTable);
     if (!Tdm_bpr1::IsIdent(namaTable))
@@ -104,13 +174,6 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     const QString stem = SubmissionFileStem(request_.kodeLjk, kodeForm, request_.perTgl);
     if (stem.contains('/') || stem.contains('\\'))
         return fail(kodeForm, "Nama file tidak sah: " + stem);
-    const QDir dir(folder_);
-    const QString txtPath = dir.filePath(stem + ".txt");
-    const QString readyPath = dir.filePath(stem + ".ready");
-    for (const QString& path : {txtPath, readyPath, dir.filePath("iphist.dat")}) {
-        if (QFile::exists(path) && !QFile::remove(path))
-            return fail(kodeForm, "File tidak dapat dihapus: " + native(path));
-    }
 
     // Numbers arrive as their decimal text so DECIMAL amounts are written exactly.
     QSqlQuery rows;
@@ -122,46 +185,69 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     int n = rows.size();
     if (n < 0)
         n = dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(namaTable)).toInt();
-    const QString periode = ReportDateText(request_.perTgl);
 
-    // A header row already there keeps its first count; only its flag is set again.
-    if (!dm_bpr1().ExecSql(
-            "INSERT INTO " + Tdm_bpr1::Table("kivu_header") +
-                " (flag_header, kode_jenis_ljk, sandi_bpr, type_data, periode_data, kode_form_laporan, "
-                "jumlah_data) VALUES ('H', ?, ?, 'A', ?, ?, ?) ON DUPLICATE KEY UPDATE flag_header = 'H'",
-            {request_.kodeSektorLjk, request_.kodeLjk, periode, kodeForm, n})) {
-        ShowMsg(2, "Proses Header Form " + kodeForm + " GAGAL...!\r\n" + dm_bpr1().LastExecError());
-        return false;
-    }
-
-    QFile txt(txtPath), ready(readyPath);
-    if (!txt.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(kodeForm, "File tidak dapat ditulis: " + native(txtPath));
-    if (!ready.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(kodeForm, "File tidak dapat ditulis: " + native(readyPath));
-    auto append = [&](const QString& line) {
-        const QByteArray bytes = ToAnsi(line);
-        if (!writeLine(txt, bytes))
-            return fail(kodeForm, "File tidak dapat ditulis: " + native(txtPath));
-        if (!writeLine(ready, bytes))
-            return fail(kodeForm, "File tidak dapat ditulis: " + native(readyPath));
-        return true;
-    };
-
-    if (!append("H|" + request_.kodeSektorLjk + "|" + request_.kodeLjk + "|A|" + periode + "|" + QString::number(n)))
-        return false;
+    WrittenForm form{kodeForm, n, std::make_unique<SubmissionFile>(folder_, stem)};
+    SubmissionFile& file = *form.file;
+    if (!file.Open())
+        return fail(kodeForm, file.Error());
+    if (!file.WriteLine(ToAnsi("H|" + request_.kodeSektorLjk + "|" + request_.kodeLjk + "|A|" +
+                               ReportDateText(request_.perTgl) + "|" + QString::number(n))))
+        return fail(kodeForm, file.Error());
     if (observer_)
         observer_->RowsBegin(n);
+
     const TableRules rules = RulesOfTable(namaTable);
-    int written = 0;
+    QStringList keyColumns;
+    bool keyColumnsRead = false;
+    int number = 0;
     while (rows.next()) {
-        if (!append(DetailLine(rows.record(), rules)))
-            return false;
+        ++number;
+        const QSqlRecord row = rows.record();
+        const QStringList values = DetailValues(row, rules);
+        // Each value is checked as it will stand in the file; once one is bad, the rest is only checked.
+        for (int c = 0; c < values.size(); ++c) {
+            const QString problem = ValueProblem(values[c]);
+            if (!problem.isEmpty())
+                problems_ << "Form " + kodeForm + " (" + namaTable + "), " +
+                                 rowKey(namaTable, row, number, keyColumns, keyColumnsRead) + ", kolom " +
+                                 row.fieldName(c) + ": " + problem;
+        }
+        if (problems_.isEmpty() && !file.WriteLine(ToAnsi(values.join('|'))))
+            return fail(kodeForm, file.Error());
         if (observer_)
-            observer_->RowWritten(++written);
+            observer_->RowWritten(number);
         CurrentPrompter().ProcessEvents();
     }
+    if (problems_.isEmpty() && !file.Finish())
+        return fail(kodeForm, file.Error());
     if (observer_)
         observer_->FormEnd(index, n);
+    written.push_back(std::move(form));
     return true;
+}
+
+QString SubmissionExport::rowKey(const QString& namaTable, const QSqlRecord& row, int number, QStringList& keyColumns,
+                                 bool& keyColumnsRead) {
+    if (!keyColumnsRead) {
+        keyColumnsRead = true;
+        // The table's first unique key, the primary key when it has one.
+        QSqlQuery q = dm_bpr1().Query(
+            "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND "
+            "TABLE_NAME = ? AND NON_UNIQUE = 0 ORDER BY INDEX_NAME = 'PRIMARY' DESC, INDEX_NAME, SEQ_IN_INDEX",
+            {SessionDatabase, namaTable});
+        QString index;
+        while (q.next()) {
+            if (index.isEmpty())
+                index = q.value(0).toString();
+            if (q.value(0).toString() == index)
+                keyColumns << q.value(1).toString();
+        }
+    }
+    QStringList parts;
+    for (const QString& column : keyColumns) {
+        const int at = row.indexOf(column);
+        if (at >= 0)
+            parts << column + "=" + ShownValue(row.value(at));
+    }
+    return parts.isEmpty() ? "baris ke-" + QString::number(number) : parts.join(", ");
 }

@@ -2,6 +2,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QSqlRecord;
+class SubmissionFile;
 
 // What a running export reports: the forms (outer level) and the rows of the current form (inner level).
 class ExportObserver {
@@ -30,18 +37,30 @@ struct ExportRequest {
 
 // Export All: writes one submission file and its ".ready" twin per registered report form,
 // and records each form's header row in kivu_header.
+//
+// All or nothing: every form is first written to temporary files in the folder while each value is checked as
+// it will stand in the file; a value that would corrupt its file refuses the whole export with nothing written.
+// Only then, form by form, the header row is recorded and the two files are put in place. Any failure or
+// interruption removes the temporary files; forms put in place before a failure of the second step stay.
 class SubmissionExport {
 public:
     enum class Outcome { Complete, Refused, Declined, Failed };
 
     explicit SubmissionExport(const ExportRequest& request, ExportObserver* observer = nullptr);
+    ~SubmissionExport();
 
-    // The whole action: archive check, confirmation, folder choice (offered at initialFolder), writing.
+    // The whole action: the codes and the period, archive check, confirmation, folder choice (offered at
+    // initialFolder), writing.
     Outcome Run(const QString& initialFolder);
     // True (after the warning) when Update Status has archived the report date.
     bool IsArchived();
     // Writes every registered form into the folder; any failure stops the run with a warning.
     Outcome WriteAll(const QString& folder);
+
+    // How many problems the refusal lists before "... dan N masalah lainnya" (0: all); 20 unless set.
+    void SetProblemLimit(int limit) { problemLimit_ = limit; }
+    // The problems that refused the last run (form, row key, column, what is wrong), all of them.
+    const QStringList& Problems() const { return problems_; }
 
     // The folder chosen by the last Run; empty when none was chosen.
     QString Folder() const { return folder_; }
@@ -52,10 +71,17 @@ public:
     }
 
 private:
-    bool writeForm(int index, const QString& kodeForm, const QString& namaTable);
+    struct WrittenForm;
+    bool requestUsable();
+    bool writeForm(int index, const QString& kodeForm, const QString& namaTable, std::vector<WrittenForm>& written);
+    bool putInPlace(WrittenForm& form);
+    QString rowKey(const QString& namaTable, const QSqlRecord& row, int number, QStringList& keyColumns,
+                   bool& keyColumnsRead);
     bool fail(const QString& kodeForm, const QString& detail);
 
     ExportRequest request_;
     ExportObserver* observer_;
     QString folder_;
+    QStringList problems_;
+    int problemLimit_ = 20;
 };

@@ -290,13 +290,18 @@ QVariant withoutPadding(const QSqlField& field) {
 }
 } // namespace
 
-QString DetailLine(const QSqlRecord& row, const TableRules& rules) {
-    if (!rules.known)
-        return {};
+QStringList DetailValues(const QSqlRecord& row, const TableRules& rules) {
     QStringList values;
+    if (!rules.known)
+        return values;
+    values.reserve(row.count());
     for (int i = 0; i < row.count(); ++i) {
         const QSqlField f = row.field(i);
         values << ExportValue(withoutPadding(f), f.metaType(), rules.ruleAt(i + 1), rules.dateRule);
     }
-    return values.join('|');
+    return values;
+}
+
+QString DetailLine(const QSqlRecord& row, const TableRules& rules) {
+    return DetailValues(row, rules).join('|');
 }

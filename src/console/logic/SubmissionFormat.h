@@ -36,5 +36,7 @@ TableRules RulesOfTable(const QString& table);
 
 // One value by its column type and rule.
 QString ExportValue(const QVariant& value, QMetaType columnType, ColumnRule rule, bool dateRule);
-// The detail line of one row.
+// The values of one row's detail line, in column order (none for a table outside the eleven).
+QStringList DetailValues(const QSqlRecord& row, const TableRules& rules);
+// The detail line of one row: its values joined with "|".
 QString DetailLine(const QSqlRecord& row, const TableRules& rules);

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // The profile the open connection was made for; -2 when this code did not open it.
@@ -86,6 +88,8 @@ void LoginService::Unregister() {
 }
 
 LoginResult LoginService::CheckUser(const LoginRequest& request) {
+    // Names, password hashes and machine facts of a login never show in the statement monitor.
+    const Tdm_bpr1::SecretValues secret(dm_bpr1());
     try {
         return checkUser(request);
     } catch (const KivuError& e) {
@@ -94,6 +98,7 @@ LoginResult LoginService::CheckUser(const LoginRequest& request) {
 }
 
 LoginResult LoginService::Complete() {
+    const Tdm_bpr1::SecretValues secret(dm_bpr1());
     try {
         return complete();
     } catch (const KivuError& e) {
@@ -115,6 +120,13 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
     // Step: the connection.
     try {
         ConnectProfile(request.profileIndex);
+    } catch (const CredentialsError& e) {
+        LoginResult r;
+        r.outcome = LoginOutcome::ConnectionFailed;
+        r.message = e.message();
+        r.errorBox = true;
+        r.title = "Perhatian";
+        return r;
     } catch (const DbError&) {
         LoginResult r;
         r.outcome = LoginOutcome::ConnectionFailed;
@@ -160,17 +172,20 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
             ShowMsg(2, IniWriteFailedMessage(IniFilePath, ini.Error()));
     }
 
-    // Step: the password test.
-    const bool rightPassword =
-        dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("user") + " WHERE `user` = ? AND `password` = ?",
-                       {SessionUser, Md5Hex(request.password.trimmed())}) == "1";
+    // Step: the password test. The core stores the MD5 of the Windows code-page bytes; a character that code page
+    // cannot hold would turn into "?" and match other passwords, so such a password is simply wrong.
+    const QString typed = request.password.trimmed();
+    const bool rightPassword = FromAnsi(ToAnsi(typed)) == typed &&
+                               dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("user") + " WHERE " +
+                                                  Tdm_bpr1::SameLoginName("user") + " AND `password` = ?",
+                                              {SessionUser, Md5Hex(typed)}) == "1";
 
     // Step: the user row.
-    QSqlQuery user =
-        dm.Query("SELECT user_id, `password`, nama, `level`, kd_cabang, flg_block, tgl_expired, user_id_induk, "
-                 "reg_id_gcm, email, kode_perk_kas, kode_perk_kas_utama FROM " +
-                     Tdm_bpr1::Table("user") + " WHERE `user` = ?",
-                 {SessionUser});
+    QSqlQuery user = dm.Query(
+        "SELECT user_id, `password`, nama, `level`, kd_cabang, flg_block, tgl_expired, user_id_induk, "
+        "reg_id_gcm, email, kode_perk_kas, kode_perk_kas_utama FROM " +
+            Tdm_bpr1::Table("user") + " WHERE " + Tdm_bpr1::SameLoginName("user") + " ORDER BY user_id LIMIT 1",
+        {SessionUser});
     if (!user.next())
         return stop(LoginOutcome::UnknownUser, "Maaf User Name tidak ditemukan...!", true);
     SessionUserId = user.value("user_id").toString();
@@ -198,7 +213,8 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
     androidAuthorisation_ = dm.ReadParameter("OTORISASI_ANDROID", "TIDAK");
 
     if (!rightPassword) {
-        const int count = options_.countFailures ? ++failures_ : 1;
+        // The run's own count (any name) or this name's count over earlier runs, whichever is higher.
+        const int count = std::max(++failures_, earlierFailures() + 1);
         QString message = "Maaf, user dan password yang anda masukkan salah...!\r\nPeriksa kembali penulisan user dan "
                           "password anda !\r\n";
         if (count == 2)
@@ -207,7 +223,9 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
         if (count >= 3) {
             message = "Maaf User ID anda kami block...!\r\nKejadian ini telah kami catat di log\r\nHarap hubungi "
                       "Administrator\r\nTerima kasih...";
-            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = 'Y' WHERE `user` = ?", {SessionUser});
+            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = 'Y' WHERE " +
+                           Tdm_bpr1::SameLoginName("user"),
+                       {SessionUser});
             dm.WriteUserLog(kMenu, true, "Login Failed > 2, Block User : " + SessionUser + LogTail());
         } else {
             dm.WriteUserLog(kMenu, true,
@@ -221,13 +239,28 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
     return r;
 }
 
+int LoginService::earlierFailures() {
+    // Wrong passwords logged for this name since its last successful login or its last block: separate runs
+    // meet the same limit as attempts in one window.
+    const QString log = Tdm_bpr1::Table("user_log");
+    const QString sameName = Tdm_bpr1::SameLoginName("user");
+    return dm_bpr1()
+        .QueryScalar("SELECT COUNT(*) FROM " + log + " WHERE kd_menu = ? AND " + sameName +
+                         " AND ket LIKE 'Login Failed, ke : %' AND waktu > COALESCE((SELECT MAX(waktu) FROM " + log +
+                         " WHERE kd_menu = ? AND " + sameName +
+                         " AND (ket LIKE 'Login Sukses : %' OR ket LIKE 'Login Failed > 2%')), '1000-01-01')",
+                     {kMenu, SessionUser, kMenu, SessionUser})
+        .toInt();
+}
+
 LoginResult LoginService::complete() {
     Tdm_bpr1& dm = dm_bpr1();
 
     // The password expiry; a user without a current password row simply keeps none.
-    const QString expiry = dm.QueryScalar("SELECT tgl_expired FROM " + Tdm_bpr1::Table("user_password") +
-                                              " WHERE `user` = ? AND tgl_expired >= ? ORDER BY id LIMIT 1",
-                                          {SessionUser, SessionDate});
+    const QString expiry =
+        dm.QueryScalar("SELECT tgl_expired FROM " + Tdm_bpr1::Table("user_password") + " WHERE " +
+                           Tdm_bpr1::SameLoginName("user") + " AND tgl_expired >= ? ORDER BY id LIMIT 1",
+                       {SessionUser, SessionDate});
     passwordExpiry_ = IsBlank(expiry) ? QDate() : TextToDate(expiry);
     loginDate_ = SessionDate;
 

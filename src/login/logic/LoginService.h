@@ -29,7 +29,7 @@ enum class LoginOutcome {
     UnknownUser,   // ends the program
     Blocked,       // ends the program
     Expired,       // ends the program
-    WrongPassword, // ends the program on the third one (terminate)
+    WrongPassword, // the third in a row for a name (this run or earlier ones) blocks it and ends the program
     MaintenanceLock,
     VersionTooOld,
     Error, // a driver or conversion error ended the attempt
@@ -58,8 +58,7 @@ enum class LockDecision { Refuse, Continue, ContinueAndUnlock };
 class LoginService {
 public:
     struct Options {
-        bool countFailures = true; // three wrong passwords in a run block the third login name
-        bool writeIni = true;      // remember user, host, version and profile in the INI file
+        bool writeIni = true; // remember user, host, version and profile in the INI file
         // Called when the lock is on, with the lock message and whether the user is an administrator.
         // Unset: everyone is refused.
         std::function<LockDecision(const QString& message, bool isAdmin)> onMaintenanceLock;
@@ -81,7 +80,7 @@ public:
     static void ConnectProfile(int profileIndex);
     static QString ProfileSection(int profileIndex); // "KONEKSI_01" for index 0
 
-    int FailureCount() const { return failures_; }
+    int FailureCount() const { return failures_; } // wrong passwords in this run, any name
     // Values the login keeps (no other reader in the program).
     QDate PasswordExpiry() const { return passwordExpiry_; } // invalid when the user has no current row
     QDate LoginDate() const { return loginDate_; }
@@ -91,6 +90,7 @@ private:
     LoginResult checkUser(const LoginRequest& request);
     LoginResult complete();
     LoginResult stop(LoginOutcome outcome, const QString& message, bool terminate = false);
+    int earlierFailures();
     LoginResult error(const QString& message);
 
     Options options_;

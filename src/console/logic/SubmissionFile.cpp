@@ -1,0 +1,102 @@
+#include "console/logic/SubmissionFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+bool SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+SubmissionFile::SubmissionFile(const QString& folder, const QString& stem) {
+    const QDir dir(folder);
+    txtPath_ = dir.filePath(stem + ".txt");
+    readyPath_ = dir.filePath(stem + ".ready");
+    txt_.setFileName(txtPath_ + kTempSuffix);
+    ready_.setFileName(readyPath_ + kTempSuffix);
+}
+
+SubmissionFile::~SubmissionFile() {
+    Discard();
+}
+
+void SubmissionFile::Discard() {
+    if (committed_)
+        return;
+    txt_.close();
+    ready_.close();
+    QFile::remove(txt_.fileName());
+    QFile::remove(ready_.fileName());
+}
+
+bool SubmissionFile::failed(const QString& what, const QString& path) {
+    error_ = what + ": " + native(path);
+    return false;
+}
+
+bool SubmissionFile::Open() {
+    if (!txt_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return failed("File tidak dapat ditulis (" + txt_.errorString() + ")", txt_.fileName());
+    if (!ready_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return failed("File tidak dapat ditulis (" + ready_.errorString() + ")", ready_.fileName());
+    return true;
+}
+
+bool SubmissionFile::WriteLine(const QByteArray& line) {
+    for (QFile* f : {&txt_, &ready_}) {
+        if (f->write(line) != line.size() || f->write("\r\n", 2) != 2)
+            return failed("File tidak dapat ditulis (" + f->errorString() + ")", f->fileName());
+    }
+    return true;
+}
+
+bool SubmissionFile::Finish() {
+    for (QFile* f : {&txt_, &ready_}) {
+        if (!f->flush())
+            return failed("File tidak dapat ditulis (" + f->errorString() + ")", f->fileName());
+        if (::fsync(f->handle()) != 0)
+            return failed("File tidak dapat disimpan ke disk (" + systemReason() + ")", f->fileName());
+        f->close();
+        if (f->error() != QFileDevice::NoError)
+            return failed("File tidak dapat ditulis (" + f->errorString() + ")", f->fileName());
+    }
+    return true;
+}
+
+bool SubmissionFile::Commit() {
+    // No ".ready" may vouch for a ".txt" that is not its own: the old twin goes first, the new one comes last.
+    for (const QString& path : {readyPath_, txtPath_}) {
+        const QFileInfo old(path);
+        if ((old.exists() || old.isSymLink()) && (old.isDir() || !QFile::remove(path)))
+            return failed("File tidak dapat dihapus", path);
+    }
+    for (const auto& [from, to] : {std::pair{txt_.fileName(), txtPath_}, std::pair{ready_.fileName(), readyPath_}}) {
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            return failed("File tidak dapat diganti namanya (" + systemReason() + ")", to);
+    }
+    committed_ = true;
+    SyncFolder(QFileInfo(txtPath_).absolutePath());
+    return true;
+}

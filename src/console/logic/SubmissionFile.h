@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// One form's submission file and its ".ready" twin, written under temporary names in the chosen folder and put in
+// place only when complete, so the folder never holds a partial submission file:
+//   SubmissionFile file(folder, stem);  // stem "01020101.602317.0000.20261211"
+//   file.Open();                        // "<stem>.txt.part" and "<stem>.ready.part"
+//   file.WriteLine(bytes) ...           // every line goes to the ".txt" and then to the ".ready"
+//   file.Finish();                      // flushed, synced to disk, closed
+//   file.Commit();                      // old pair removed (".ready" first), ".txt" then ".ready" renamed into place
+// Each step returns false on failure with Error() naming the file; until Commit has succeeded, destroying the
+// object (or Discard) removes both temporary files.
+class SubmissionFile {
+public:
+    static constexpr const char* kTempSuffix = ".part";
+
+    SubmissionFile(const QString& folder, const QString& stem);
+    ~SubmissionFile();
+    SubmissionFile(const SubmissionFile&) = delete;
+    SubmissionFile& operator=(const SubmissionFile&) = delete;
+
+    bool Open();
+    // The line and CR LF, to both files.
+    bool WriteLine(const QByteArray& line);
+    bool Finish();
+    bool Commit();
+    void Discard();
+
+    QString Error() const { return error_; }
+    QString TxtPath() const { return txtPath_; }
+    QString ReadyPath() const { return readyPath_; }
+
+private:
+    bool failed(const QString& what, const QString& path);
+
+    QString txtPath_, readyPath_;
+    QFile txt_, ready_;
+    bool committed_ = false;
+    QString error_;
+};
+
+// Makes the folder's entries (new names after a rename) durable; false when the folder cannot be synced.
+bool SyncFolder(const QString& folder);

@@ -1,0 +1,82 @@
+#include "support/ScriptedPrompter.h"
+
+#include "core/Errors.h"
+#include "core/Session.h"
+#include "db/Tdm_bpr1.h"
+#include "ui/KivuApplication.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+// This test program runs under the program's own application object, so it has its own main (the shared
+// test main of tests/support is then not linked in).
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    KivuApplication app(argc, argv);
+    KivuApplication::setApplicationName("KIVU :: Aplikasi KIVU");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+namespace {
+
+QStringList logLines() {
+    QFile f(Tdm_bpr1::ConnectionLogPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// An error that escapes a click handler is logged to "Kestrandi.err" on one line, shown in an error box, and the
+// program goes on handling events.
+TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
+    QTemporaryDir folder;
+    SetProgramPaths(folder.path(), folder.filePath("kivu.ini"));
+    ScriptedPrompter prompter;
+    QPushButton button("Proses");
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+        ++clicks;
+        switch (clicks) {
+        case 1:
+            throw DbError("Lost connection to server during query\r\nQMYSQL: Unable to execute query", "2013");
+        case 2:
+            throw std::runtime_error("bad_alloc-like failure");
+        case 3:
+            throw 42;
+        default:
+            break;
+        }
+    });
+    button.show();
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{"Lost connection to server during query\r\nQMYSQL: Unable to execute query",
+                           "bad_alloc-like failure", "Terjadi kesalahan yang tidak dikenal."}));
+    for (const auto& m : prompter.messages())
+        EXPECT_EQ(m.title, "KIVU :: Aplikasi KIVU");
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(
+        "Unhandled Error : Lost connection to server during query\\r\\nQMYSQL: Unable to execute query "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("Unhandled Error : Terjadi kesalahan yang tidak dikenal. "));
+
+    // Events queued after the errors still arrive.
+    bool later = false;
+    QTimer::singleShot(0, [&later] { later = true; });
+    QTest::qWait(20);
+    EXPECT_TRUE(later);
+    ProgramFolder.clear();
+    IniFilePath.clear();
+}
