@@ -1,9 +1,9 @@
 #include "FormsTestKit.h"
 
 #include "forms/credit/Tfr_FormKivuCR006.h"
-#include "forms/framework/FormStatements.h"
 #include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+#include "forms/logic/FormStatements.h"
 
 #include "db/Tdm_bpr1.h"
 

@@ -1,6 +1,7 @@
 #include "FormsTestKit.h"
 
 #include "forms/credit/Tfr_FormKivuCR006.h"
+#include "forms/framework/FormRegistry.h"
 #include "forms/framework/FormWidgets.h"
 #include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
@@ -275,7 +276,7 @@ TEST_F(ReportEntry, FieldsAreReadOnlyLimitedAndHintedPerForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.d->table + " " + c.control).toStdString());
-        std::unique_ptr<Tfr_ReportEntry> e(c.d->createEntry(nullptr));
+        std::unique_ptr<Tfr_ReportEntry> e(CreateEntryDialog(*c.d, nullptr));
         e->PrepareNew(SessionDate);
         QWidget* w = e->Field(c.control);
         ASSERT_NE(w, nullptr);

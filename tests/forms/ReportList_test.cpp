@@ -377,15 +377,16 @@ TEST_F(ReportList, LargeTableFetchesLazily) {
 TEST_F(ReportList, RegistryOpensTheBuiltFormsOnly) {
     ScriptedPrompter prompter;
     QString opened;
-    for (const char* code : {"0000", "0800", "0900"}) {
+    for (const char* code : {"0000", "0001", "0002", "0003", "0012", "0800", "0900"}) {
         OnNextWindow<Tfr_ReportList>([&opened](Tfr_ReportList* l) {
             opened += l->objectName() + "@" + l->PeriodStart.toString("dd") + l->PeriodEnd.toString("dd") + ";";
             l->reject();
         });
         EXPECT_TRUE(OpenReportForm(code, kStart, kEnd, nullptr));
     }
-    EXPECT_EQ(opened, "fr_FormKivuCR006@0511;fr_FormKivuLQ003@0511;fr_FormKivuLQ004@0511;");
-    EXPECT_FALSE(OpenReportForm("0001", kStart, kEnd, nullptr));
+    EXPECT_EQ(opened, "fr_FormKivuCR006@0511;fr_FormKivuCR007@0511;fr_FormKivuCR008@0511;fr_FormKivuCR009@0511;"
+                      "fr_FormKivuOP002@0511;fr_FormKivuLQ003@0511;fr_FormKivuLQ004@0511;");
+    EXPECT_FALSE(OpenReportForm("0011", kStart, kEnd, nullptr));
 }
 
 } // namespace
