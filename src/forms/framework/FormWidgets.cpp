@@ -159,7 +159,8 @@ QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 bool ReportGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    // The label editor sets titles with the default (edit) role.
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QIdentityProxyModel::setHeaderData(section, orientation, value, role);
     titles_[section] = value.toString();
     emit headerDataChanged(orientation, section, section);
