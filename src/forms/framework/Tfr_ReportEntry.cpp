@@ -99,6 +99,17 @@ Tfr_ReportEntry::Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent)
     FormCreate();
 }
 
+int Tfr_ReportEntry::widthChars(const EntryField& f) const {
+    if (f.kind != FieldKind::Code)
+        return d_.maxLengthOf(f);
+    // Every code box as wide as the widest, so that the lookup buttons and descriptions line up.
+    int widest = 0;
+    for (const EntryField& other : d_.fields)
+        if (other.kind == FieldKind::Code)
+            widest = qMax(widest, d_.maxLengthOf(other));
+    return widest;
+}
+
 QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGridLayout* grid, int row) {
     auto* label = new QLabel(f.label, parent);
     label->setObjectName("lbl_" + f.control);
@@ -145,7 +156,7 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
     else if (f.kind == FieldKind::Date)
         w->setFixedWidth(digit * 9);
     else
-        w->setFixedWidth(qBound(digit * 4, digit * d_.maxLengthOf(f) * 7 / 10 + 16, digit * 16));
+        w->setFixedWidth(qBound(digit * 4, digit * widthChars(f) * 7 / 10 + 16, digit * 16));
     SetHint(w, f.hint);
     if (f.required)
         SetTag(w, 1);

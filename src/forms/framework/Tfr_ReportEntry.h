@@ -60,6 +60,7 @@ private:
     QWidget* buildField(const EntryField& f, QWidget* parent, class QGridLayout* grid, int row);
     void valueChanged(const EntryField& f);
     void applyMaxLengths();
+    int widthChars(const EntryField& f) const;
     bool hasExitRule(const QString& control) const;
 
     const FormDescriptor& d_;

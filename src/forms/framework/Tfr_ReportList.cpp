@@ -178,9 +178,10 @@ void Tfr_ReportList::sizeColumns() {
     const QSqlRecord rec = query_->record();
     for (const GridColumn& g : d_.grid) {
         const ReportColumn* c = d_.column(g.field);
-        int chars = g.format == CellFormat::Amount ? 18 : g.format == CellFormat::Date ? 11 : 12;
+        // Room for "9,999,999,999.99", a date, or the usual length of a text (the grid fits the window).
+        int chars = g.format == CellFormat::Amount ? 16 : g.format == CellFormat::Date ? 11 : 12;
         if (c && c->type == ColumnType::Text)
-            chars = qBound(4, c->width, 40);
+            chars = qBound(4, c->width, 20);
         const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), fm.horizontalAdvance(g.title) + 12) + 16;
         if (rec.indexOf(g.field) >= 0)
             DBGrid1->setColumnWidth(rec.indexOf(g.field), width);
