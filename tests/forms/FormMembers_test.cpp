@@ -129,6 +129,35 @@ TEST_F(FormMembers, GoldenSubmissionLineOfAnImportedRow) {
     }
 }
 
+// Edit loads a stored row in the form's fill order and Save writes every column back from its field:
+// an untouched imported row stays as it was, also its name and dates.
+TEST_F(FormMembers, EditWritesTheStoredRowBack) {
+    for (const FormDescriptor* d : {&CR007Descriptor(), &CR008Descriptor(), &CR009Descriptor(), &OP002Descriptor()}) {
+        SCOPED_TRACE(d->table.toStdString());
+        ScriptedPrompter prompter;
+        import(*d, prompter);
+        const QString all = "CONCAT_WS('|', " + FormSql::ColumnList(*d) + ")";
+        const QString before = scalar("SELECT GROUP_CONCAT(" + all + " ORDER BY " + d->keyColumns.first() +
+                                      " SEPARATOR '\\n') FROM " + d->table);
+        Tfr_ReportList list(*d);
+        list.FormActivate();
+        list.SelectRow(1);
+        const QString key = list.CurrentKey().first().toString();
+        bool saved = false;
+        OnNextWindow<Tfr_ReportEntry>([&saved](Tfr_ReportEntry* e) {
+            EXPECT_EQ(e->EntryMode, "2");
+            e->bt_saveClick();
+            saved = e->State() == 2;
+        });
+        list.bt_editClick();
+        EXPECT_TRUE(saved) << prompter.texts().join(" | ").toStdString();
+        EXPECT_EQ(scalar("SELECT GROUP_CONCAT(" + all + " ORDER BY " + d->keyColumns.first() +
+                         " SEPARATOR '\\n') FROM " + d->table),
+                  before);
+        EXPECT_EQ(list.CurrentKey().first().toString(), key);
+    }
+}
+
 // Every field of each dialog as its form gives it: label, hint, maximum length (from the first Tambah on),
 // required, read-only, page and group, and the reference table its button opens.
 TEST_F(FormMembers, EntryDialogFieldsAsTheFormsGiveThem) {
