@@ -417,6 +417,15 @@ TEST_F(ReportEntry, AmountFieldsBehaveLikeAmounts) {
     EXPECT_EQ(row[8].toDouble(), 2.675);
     EXPECT_EQ(row[9].toDouble(), (0.123456789012345 + 1e20) - 2.675);
     EXPECT_TRUE(prompter.texts().isEmpty());
+
+    // A required amount box is still a currency edit to the required-fields check: 0 is refused.
+    Tfr_template::SetTag(saldoAwal, 1);
+    saldoAwal->clear();
+    e.bt_saveClick();
+    EXPECT_EQ(prompter.texts(),
+              QStringList({"Nomor CIF masih kosong !\r\nNomor Rekening masih kosong !\r\n"
+                           "Sandi Bank Penempatan masih kosong !\r\nLokasi Bank masih kosong !\r\n"
+                           "Jenis Penempatan masih kosong !\r\nSaldo Awal Hari ada yang masih 0 !\r\n"}));
 }
 
 } // namespace
