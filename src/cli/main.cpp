@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "cli/FillCommand.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -9,7 +10,8 @@ int usage() {
                          "perintah:\n"
                          "  profile   profil koneksi berkas INI: tulis, list, new, delete\n"
                          "  period    tampilkan kode LJK dan periode laporan\n"
-                         "  export    Export All: tulis file laporan ke folder\n");
+                         "  export    Export All: tulis file laporan ke folder\n"
+                         "  fill      Import form dari database core untuk periode laporan\n");
     return CliUsage;
 }
 } // namespace
@@ -26,5 +28,7 @@ int main(int argc, char** argv) {
         return RunPeriodCommand(args);
     if (command == "export")
         return RunExportCommand(args);
+    if (command == "fill")
+        return RunFillCommand(args);
     return usage();
 }

@@ -18,7 +18,6 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,7 +28,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -76,12 +74,10 @@ QString comboKey(const QComboBox* combo) {
     return data.isValid() ? data.toString() : combo->currentText();
 }
 
+// Every currency edit has a "value" (QSpinBox, QDoubleSpinBox, the forms' amount box).
 double spinValue(const QWidget* w) {
-    if (auto* d = qobject_cast<const QDoubleSpinBox*>(w))
-        return d->value();
-    if (auto* i = qobject_cast<const QSpinBox*>(w))
-        return i->value();
-    return 1;
+    const QVariant v = w->property("value");
+    return v.isValid() ? v.toDouble() : 1;
 }
 
 QString fieldNameOf(const QTableView* grid, int column) {
@@ -404,7 +400,11 @@ void Tfr_template::editLabelsUnguarded(QWidget* clicked) {
         SetHint(clicked, h);
     } else if (auto* grid = qobject_cast<QTableView*>(clicked); grid && grid->model()) {
         QAbstractItemModel* model = grid->model();
-        for (int c = 0; c < model->columnCount(); ++c) {
+        // Only the columns the grid shows, in the order it shows them.
+        for (int v = 0; v < model->columnCount(); ++v) {
+            const int c = grid->horizontalHeader()->logicalIndex(v);
+            if (grid->isColumnHidden(c))
+                continue;
             QString title = model->headerData(c, Qt::Horizontal).toString();
             prompter.InputBox("Change Caption", "Caption ", title);
             if (!put("grid_" + fieldNameOf(grid, c), title))

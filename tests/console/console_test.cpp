@@ -359,20 +359,27 @@ TEST_F(ConsoleTest, CloseQuestionAndUnregister) {
 TEST_F(ConsoleTest, FormButtonOpensTheListWithThePeriod) {
     ScriptedPrompter prompter;
     Tfr_KIVU w;
-    QString opened;
-    QDate start, end;
-    QTimer::singleShot(200, [&] {
-        if (auto* list = qobject_cast<Tfr_ReportList*>(QApplication::activeModalWidget())) {
-            opened = list->objectName();
-            start = list->PeriodStart;
-            end = list->PeriodEnd;
-            list->done(QDialog::Rejected);
-        }
-    });
-    click(w.findChild<QPushButton*>("bt_form0000"));
-    EXPECT_EQ(opened, "fr_FormKivuCR006");
-    EXPECT_EQ(start, QDate(2026, 12, 5));
-    EXPECT_EQ(end, QDate(2026, 12, 11));
+    const QList<QPair<QString, QString>> cases{{"0000", "fr_FormKivuCR006"},
+                                               {"0001", "fr_FormKivuCR007"},
+                                               {"0002", "fr_FormKivuCR008"},
+                                               {"0003", "fr_FormKivuCR009"},
+                                               {"0012", "fr_FormKivuOP002"}};
+    for (const auto& [code, window] : cases) {
+        QString opened;
+        QDate start, end;
+        QTimer::singleShot(200, [&] {
+            if (auto* list = qobject_cast<Tfr_ReportList*>(QApplication::activeModalWidget())) {
+                opened = list->objectName();
+                start = list->PeriodStart;
+                end = list->PeriodEnd;
+                list->done(QDialog::Rejected);
+            }
+        });
+        click(w.findChild<QPushButton*>("bt_form" + code));
+        EXPECT_EQ(opened, window);
+        EXPECT_EQ(start, QDate(2026, 12, 5));
+        EXPECT_EQ(end, QDate(2026, 12, 11));
+    }
     EXPECT_FALSE(prompter.contains("Form ini belum tersedia."));
 }
 

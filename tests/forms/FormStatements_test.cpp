@@ -1,9 +1,14 @@
 #include "FormsTestKit.h"
 
+#include "forms/credit/CR007Descriptor.h"
+#include "forms/credit/CR008Descriptor.h"
+#include "forms/credit/CR009Descriptor.h"
 #include "forms/credit/Tfr_FormKivuCR006.h"
-#include "forms/framework/FormStatements.h"
 #include "forms/framework/Tfr_MasterRefKIVU.h"
+#include "forms/liquidity_operations/OP002Descriptor.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+#include "forms/logic/FormCatalog.h"
+#include "forms/logic/FormStatements.h"
 
 #include "db/Tdm_bpr1.h"
 
@@ -14,7 +19,26 @@ namespace {
 class FormStatements : public DbSuite {};
 
 QList<const FormDescriptor*> builtForms() {
-    return {&CR006Descriptor(), &LQ003Descriptor(), &LQ004Descriptor()};
+    QList<const FormDescriptor*> forms;
+    for (const CatalogForm& f : FormCatalog())
+        if (f.descriptor)
+            forms << f.descriptor;
+    return forms;
+}
+
+// The catalog knows the eleven forms by both names; seven are built.
+TEST(FormCatalogTest, NamesAndBuiltForms) {
+    EXPECT_EQ(builtForms().size(), 7);
+    const QList<QPair<QString, QString>> cases{
+        {"CR007-A", "0001"}, {"cr008-a", "0002"}, {"CR009", "0003"}, {"0012", "0012"},
+        {"OP002-A", "0012"}, {"LQ005-A", "0901"}, {"CR010-A", ""},   {"", ""}};
+    for (const auto& [name, kode] : cases) {
+        const CatalogForm* f = FindForm(name);
+        EXPECT_EQ(f ? f->kodeForm : QString(), kode) << name.toStdString();
+    }
+    for (const CatalogForm& f : FormCatalog())
+        EXPECT_EQ(f.descriptor ? f.descriptor->kodeForm : f.kodeForm, f.kodeForm);
+    EXPECT_EQ(DescriptorOf("0901"), nullptr);
 }
 
 // The table in the database is the descriptor: same columns in the same order, same kinds and widths,
@@ -81,6 +105,11 @@ TEST_F(FormStatements, OfficeConditionFollowsTheBalanceRule) {
         {&CR006Descriptor(), "000", "WHERE `baki_debet` > 0", {}},
         {&CR006Descriptor(), "002", "WHERE `baki_debet` > 0 AND `sandi_kantor` = ?", {"002"}},
         {&LQ003Descriptor(), "000", "", {}},
+        {&CR007Descriptor(), "003", "WHERE `baki_debet_sesudah` > 0 AND `sandi_kantor` = ?", {"003"}},
+        {&CR008Descriptor(), "000", "", {}},
+        {&CR008Descriptor(), "002", "WHERE `sandi_kantor` = ?", {"002"}},
+        {&CR009Descriptor(), "000", "WHERE `baki_debet` > 0", {}},
+        {&OP002Descriptor(), "000", "", {}},
     };
     for (const Case& c : cases) {
         const SqlCondition where = FormSql::OfficeCondition(*c.d, c.office);
@@ -144,6 +173,21 @@ TEST_F(FormStatements, LookupOnAMissingTableTellsOnce) {
     EXPECT_EQ(prompter.messages().first().kind, 0);
     EXPECT_TRUE(prompter.last().contains("kivu_ref_tidak_ada")) << prompter.last().toStdString();
     EXPECT_EQ(lookup.MyQMasterReferensi()->rowCount(), 0);
+}
+
+// "#,#0.00" rounds half away from zero on the number's decimal value, not on its binary neighbour.
+TEST(AmountText, RoundsHalfAwayFromZero) {
+    const QList<QPair<double, QString>> cases{{2.675, "2.68"},
+                                              {-2.675, "-2.68"},
+                                              {1.005, "1.01"},
+                                              {0.125, "0.13"},
+                                              {-0.004, "0.00"},
+                                              {0, "0.00"},
+                                              {1234567.125, "1,234,567.13"},
+                                              {-999999.995, "-1,000,000.00"},
+                                              {1e20, "100,000,000,000,000,000,000.00"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FormSql::FormatAmount(value), text) << value;
 }
 
 } // namespace

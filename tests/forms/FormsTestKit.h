@@ -8,9 +8,11 @@
 #include "forms/framework/Tfr_ReportList.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +20,44 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+
+// Shows every message as a real modal window that closes at once, as a clerk's Enter would close the box:
+// the dialog behind it loses the activation and its focus exactly as under a real message box.
+class BoxPrompter : public ScriptedPrompter {
+public:
+    bool boxes = true; // false: only recorded, the focus stays where it was
+    bool ShowMsg(int kind, const QString& text) override {
+        const bool answer = ScriptedPrompter::ShowMsg(kind, text);
+        if (!boxes)
+            return answer;
+        QDialog box(QApplication::activeWindow());
+        box.setObjectName("box");
+        QTimer::singleShot(10, &box, &QDialog::accept);
+        box.exec();
+        return answer;
+    }
+};
+
+// Shows a dialog as the clerk gets it: visible, active, its first page in front.
+inline void ShowActive(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Keys go where the focus is, as from a keyboard; the event loop runs in between as it does between keys.
+inline QWidget* Typed(const QString& text, Qt::Key key = Qt::Key_unknown) {
+    QTest::qWait(5);
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return nullptr;
+    if (!text.isEmpty())
+        QTest::keyClicks(w, text);
+    if (key != Qt::Key_unknown)
+        QTest::keyClick(w, key);
+    QTest::qWait(5);
+    return w;
 }
 
 // Acts on the next visible window of type T once a modal loop shows it (Tambah, Edit, lookups).

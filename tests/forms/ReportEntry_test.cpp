@@ -1,9 +1,12 @@
 #include "FormsTestKit.h"
 
 #include "forms/credit/Tfr_FormKivuCR006.h"
+#include "forms/credit/Tfr_FormKivuCR007.h"
+#include "forms/framework/FormRegistry.h"
 #include "forms/framework/FormWidgets.h"
 #include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+#include "forms/liquidity_operations/Tfr_FormKivuOP002.h"
 
 #include "core/Session.h"
 
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -20,6 +24,7 @@ class ReportEntry : public DbSuite {
 protected:
     void SetUp() override {
         exec("DELETE FROM kivu_cr006");
+        exec("DELETE FROM kivu_cr007");
         exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
         exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
         exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
@@ -275,7 +280,7 @@ TEST_F(ReportEntry, FieldsAreReadOnlyLimitedAndHintedPerForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.d->table + " " + c.control).toStdString());
-        std::unique_ptr<Tfr_ReportEntry> e(c.d->createEntry(nullptr));
+        std::unique_ptr<Tfr_ReportEntry> e(CreateEntryDialog(*c.d, nullptr));
         e->PrepareNew(SessionDate);
         QWidget* w = e->Field(c.control);
         ASSERT_NE(w, nullptr);
@@ -290,6 +295,137 @@ TEST_F(ReportEntry, FieldsAreReadOnlyLimitedAndHintedPerForm) {
         }
         EXPECT_EQ(e->hintOf(c.control), c.hint);
     }
+}
+
+// After a warning the field has the focus again for real: the clerk corrects it, leaves it with Tab, and
+// its check runs again (the new code's description, the account fill), with one warning each time;
+// whether the warning took the activation (a message box) or not.
+TEST_F(ReportEntry, ChecksRunAgainWhenTheFieldIsLeftAfterAWarning) {
+    InsertCustomer("T0007", "RINI", "3310070707");
+    InsertLoan("TR-007", "T0007", 7500000, true);
+    exec("INSERT INTO kivu_cr007 (no_rekening, no_cif) VALUES ('TR-TAKEN', 'T0001')");
+    const QString valid = scalar("SELECT sandi FROM kivu_ref_jenis_debitur WHERE selectable = 1 ORDER BY id LIMIT 1");
+    for (const bool boxes : {true, false}) {
+        SCOPED_TRACE(boxes ? "message boxes" : "no boxes");
+        BoxPrompter prompter;
+        prompter.boxes = boxes;
+        Tfr_EntryFormKivuCR007 e;
+        e.EntryMode = "1";
+        e.PrepareNew(SessionDate);
+        e.SetState(0);
+        ShowActive(&e);
+
+        QWidget* code = e.Field("sandi_jenis_debitur");
+        code->setFocus();
+        ASSERT_EQ(Typed("999", Qt::Key_Tab), code);
+        EXPECT_EQ(prompter.texts(), QStringList({"Kode sandi tersebut tidak ada"}));
+        ASSERT_EQ(QApplication::focusWidget(), code);
+        QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(Typed(valid, Qt::Key_Tab), code);
+        EXPECT_EQ(prompter.texts().size(), 1);
+        EXPECT_EQ(e.text("nm_sandi_jenis_debitur"),
+                  scalar("SELECT jenis_debitur FROM kivu_ref_jenis_debitur WHERE sandi = '" + valid + "'"));
+        EXPECT_NE(QApplication::focusWidget(), code);
+
+        prompter.clear();
+        QWidget* account = e.Field("no_rekening");
+        account->setFocus();
+        ASSERT_EQ(Typed("TR-TAKEN", Qt::Key_Tab), account);
+        EXPECT_EQ(prompter.texts(), QStringList({"Nomor Rekening sudah ada...!"}));
+        ASSERT_EQ(QApplication::focusWidget(), account);
+        QTest::keyClick(account, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(Typed("TR-007", Qt::Key_Tab), account);
+        EXPECT_EQ(prompter.texts().size(), 1) << prompter.texts().join(" | ").toStdString();
+        EXPECT_EQ(e.text("nomor_cif"), "T0007");
+        EXPECT_EQ(e.text("nama_cif"), "RINI");
+        EXPECT_DOUBLE_EQ(e.amount("baki_debet_sesudah"), 7500000);
+        EXPECT_EQ(e.State(), 1);
+    }
+}
+
+// A text the program puts in that is longer than its field is shown whole, and Save names it instead of
+// letting the row go out cut or refused.
+TEST_F(ReportEntry, TooLongTextFromTheCoreIsShownWholeAndStopsTheSave) {
+    const QString longId = "3310-0808-0808-0808-08080808"; // 28 characters; the column takes 25
+    InsertCustomer("T0008", "SARI", longId);
+    InsertLoan("TR-008", "T0008", 1000, true);
+    BoxPrompter prompter;
+    prompter.boxes = false;
+    Tfr_EntryFormKivuCR007 e;
+    e.EntryMode = "1";
+    e.PrepareNew(SessionDate);
+    e.SetState(0);
+    ShowActive(&e);
+    e.Field("no_rekening")->setFocus();
+    Typed("TR-008", Qt::Key_Tab);
+    EXPECT_EQ(e.text("no_identitas"), longId);
+    e.setText("sandi_jenis_debitur", scalar("SELECT sandi FROM kivu_ref_jenis_debitur WHERE selectable = 1 LIMIT 1"));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
+    QTest::mouseClick(e.findChild<QPushButton*>("bt_save"), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList({"No. Identitas lebih dari 25 karakter !\r\n"}));
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(e.State(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), e.Field("no_identitas"));
+}
+
+// Amount boxes: arrows and the wheel change nothing; clearing means 0 and is a change (the closing balance
+// follows); what is typed or set is kept exactly, shown rounded; an empty text is told apart from 0.
+TEST_F(ReportEntry, AmountFieldsBehaveLikeAmounts) {
+    ScriptedPrompter prompter;
+    Tfr_EntryFormKivuOP002 e;
+    e.PrepareNew(SessionDate);
+    ShowActive(&e);
+    auto* saldoAwal = qobject_cast<AmountEdit*>(e.Field("saldo_awal"));
+    ASSERT_NE(saldoAwal, nullptr);
+    saldoAwal->setFocus();
+    QTest::keyClick(saldoAwal, Qt::Key_A, Qt::ControlModifier);
+    Typed("1000", Qt::Key_Tab);
+    Typed("250", Qt::Key_Tab);
+    Typed("400", Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(e.amount("saldo_akhir"), 850);
+    EXPECT_EQ(e.text("saldo_akhir"), "850.00");
+
+    saldoAwal->setFocus();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
+        QTest::keyClick(saldoAwal, key);
+    QWheelEvent wheel(QPointF(5, 5), saldoAwal->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(saldoAwal, &wheel);
+    EXPECT_DOUBLE_EQ(e.amount("saldo_awal"), 1000);
+    EXPECT_DOUBLE_EQ(e.amount("saldo_akhir"), 850);
+
+    QTest::keyClick(saldoAwal, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(saldoAwal, Qt::Key_Delete);
+    EXPECT_TRUE(e.amountIsEmpty("saldo_awal"));
+    EXPECT_DOUBLE_EQ(e.amount("saldo_awal"), 0);
+    EXPECT_DOUBLE_EQ(e.amount("saldo_akhir"), -150);
+    Typed("", Qt::Key_Tab);
+    EXPECT_EQ(e.text("saldo_awal"), "");
+    EXPECT_FALSE(e.amountIsEmpty("debet"));
+
+    saldoAwal->setFocus();
+    Typed("0.123456789012345", Qt::Key_Tab);
+    EXPECT_EQ(e.amount("saldo_awal"), 0.123456789012345);
+    EXPECT_EQ(e.text("saldo_awal"), "0.12");
+    EXPECT_FALSE(e.amountIsEmpty("saldo_awal"));
+    e.setAmount("debet", 1e20);
+    e.setAmount("kredit", 2.675);
+    EXPECT_EQ(e.text("kredit"), "2.68");
+    const QVariantList row = e.RowValues();
+    EXPECT_EQ(row[6].toDouble(), 0.123456789012345);
+    EXPECT_EQ(row[7].toDouble(), 1e20);
+    EXPECT_EQ(row[8].toDouble(), 2.675);
+    EXPECT_EQ(row[9].toDouble(), (0.123456789012345 + 1e20) - 2.675);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    // A required amount box is still a currency edit to the required-fields check: 0 is refused.
+    Tfr_template::SetTag(saldoAwal, 1);
+    saldoAwal->clear();
+    e.bt_saveClick();
+    EXPECT_EQ(prompter.texts(),
+              QStringList({"Nomor CIF masih kosong !\r\nNomor Rekening masih kosong !\r\n"
+                           "Sandi Bank Penempatan masih kosong !\r\nLokasi Bank masih kosong !\r\n"
+                           "Jenis Penempatan masih kosong !\r\nSaldo Awal Hari ada yang masih 0 !\r\n"}));
 }
 
 } // namespace

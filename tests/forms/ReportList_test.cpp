@@ -1,16 +1,21 @@
 #include "FormsTestKit.h"
 
 #include "forms/credit/Tfr_FormKivuCR006.h"
+#include "forms/credit/Tfr_FormKivuCR007.h"
 #include "forms/framework/FormRegistry.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
 
 #include "db/Tdm_bpr1.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QTableView>
 
 namespace {
 
@@ -20,7 +25,7 @@ const QDate kEnd(2026, 12, 11);
 class ReportList : public DbSuite {
 protected:
     void SetUp() override {
-        for (const char* t : {"kivu_cr006", "kivu_lq003", "kivu_lq004", "user_log", "vant_logbin"})
+        for (const char* t : {"kivu_cr006", "kivu_cr007", "kivu_lq003", "kivu_lq004", "user_log", "vant_logbin"})
             exec(QString("DELETE FROM %1").arg(t));
         exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
     }
@@ -30,6 +35,18 @@ protected:
                     "VALUES ('D', '%1', 'C-%2', '%2', '10', %3)")
                 .arg(office, account)
                 .arg(balance, 0, 'f', 2));
+    }
+    // Five thousand rows B0 … B4999 (names NASABAH 00000 …), each with nominal 2.
+    static void lq003Bulk() {
+        exec("INSERT INTO kivu_lq003 SELECT 'D', CONCAT('B', n), CONCAT('NASABAH ', LPAD(n, 5, '0')), n, '1', 2 FROM "
+             "(SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d AS n FROM "
+             "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
+             "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) a, "
+             "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
+             "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) b, "
+             "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
+             "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) c, "
+             "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4) e) numbers");
     }
     static void lq003Row(const QString& cif, const QString& name, double nominal) {
         exec(QString("INSERT INTO kivu_lq003 VALUES ('D', '%1', '%2', 'ID-%1', '1', %3)")
@@ -353,15 +370,7 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
 // A large table shows its first screen without reading every row; totals still cover all of them,
 // and the search reaches a row far down.
 TEST_F(ReportList, LargeTableFetchesLazily) {
-    exec("INSERT INTO kivu_lq003 SELECT 'D', CONCAT('B', n), CONCAT('NASABAH ', LPAD(n, 5, '0')), n, '1', 2 FROM "
-         "(SELECT a.d + 10 * b.d + 100 * c.d + 1000 * e.d AS n FROM "
-         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
-         "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) a, "
-         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
-         "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) b, "
-         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 "
-         "UNION SELECT 7 UNION SELECT 8 UNION SELECT 9) c, "
-         "(SELECT 0 d UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4) e) numbers");
+    lq003Bulk();
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
     list.FormActivate();
@@ -377,15 +386,171 @@ TEST_F(ReportList, LargeTableFetchesLazily) {
 TEST_F(ReportList, RegistryOpensTheBuiltFormsOnly) {
     ScriptedPrompter prompter;
     QString opened;
-    for (const char* code : {"0000", "0800", "0900"}) {
+    for (const char* code : {"0000", "0001", "0002", "0003", "0012", "0800", "0900"}) {
         OnNextWindow<Tfr_ReportList>([&opened](Tfr_ReportList* l) {
             opened += l->objectName() + "@" + l->PeriodStart.toString("dd") + l->PeriodEnd.toString("dd") + ";";
             l->reject();
         });
         EXPECT_TRUE(OpenReportForm(code, kStart, kEnd, nullptr));
     }
-    EXPECT_EQ(opened, "fr_FormKivuCR006@0511;fr_FormKivuLQ003@0511;fr_FormKivuLQ004@0511;");
-    EXPECT_FALSE(OpenReportForm("0001", kStart, kEnd, nullptr));
+    EXPECT_EQ(opened, "fr_FormKivuCR006@0511;fr_FormKivuCR007@0511;fr_FormKivuCR008@0511;fr_FormKivuCR009@0511;"
+                      "fr_FormKivuOP002@0511;fr_FormKivuLQ003@0511;fr_FormKivuLQ004@0511;");
+    EXPECT_FALSE(OpenReportForm("0011", kStart, kEnd, nullptr));
+}
+
+// Edit and Delete act on the row the clerk chose: after Tambah, Delete, Edit, a refresh and Import the
+// current row is found again by its key (or the nearest row after it), not by its position.
+TEST_F(ReportList, CurrentRowFollowsItsKey) {
+    for (const char* cif : {"T0001", "T0002", "T0004", "T0006", "T0008", "T0009"})
+        InsertCustomer(cif, QString("NASABAH ") + cif, "1");
+    for (const char* cif : {"T0002", "T0004", "T0006", "T0008"})
+        lq003Row(cif, QString("NASABAH ") + cif, 1);
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.FormActivate();
+    auto current = [&list] {
+        return list.CurrentRecord().value("no_cif").toString();
+    };
+    list.SelectRow(1);
+    ASSERT_EQ(current(), "T0004");
+
+    OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
+        e->setText("nomor_cif", "T0001");
+        e->FieldExit("nomor_cif");
+        e->setText("sandi_jenis_dpk", "1");
+        e->bt_saveClick();
+    });
+    list.bt_tambahClick();
+    EXPECT_EQ(GridValues(list, "no_cif").first(), "T0001");
+    EXPECT_EQ(current(), "T0004");
+
+    prompter.answerYes();
+    list.bt_deleteClick();
+    EXPECT_EQ(scalar("SELECT ket FROM user_log"), "Hapus No CIF=T0004 Jenis DPK=1");
+    EXPECT_EQ(current(), "T0006");
+
+    OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
+        e->setText("nomor_cif", "T0009");
+        e->FieldExit("nomor_cif");
+        e->bt_saveClick();
+    });
+    list.bt_editClick();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_cif ORDER BY no_cif) FROM kivu_lq003"), "T0001,T0002,T0008,T0009");
+    EXPECT_EQ(current(), "T0009");
+
+    exec("INSERT INTO kivu_lq003 VALUES ('D', 'T0000', 'BARU', '1', '1', 1)");
+    list.FormActivate();
+    EXPECT_EQ(current(), "T0009");
+    prompter.answerYes();
+    list.bt_deleteClick();
+    EXPECT_EQ(current(), "T0008"); // the last row went: the one before it
+    EXPECT_TRUE(prompter.texts().size() == 2) << prompter.texts().join(" | ").toStdString();
+
+    // Import: a hand-added row before the chosen one goes, the chosen one stays chosen.
+    Tfr_FormKivuCR007 cr;
+    cr.PeriodStart = kStart;
+    cr.PeriodEnd = kEnd;
+    prompter.answerYes();
+    cr.bt_importClick();
+    cr.FormActivate();
+    const QStringList accounts = GridValues(cr, "no_rekening");
+    ASSERT_GE(accounts.size(), 3);
+    exec("INSERT INTO kivu_cr007 (no_rekening, sandi_kantor, baki_debet_sesudah) VALUES ('000-HAND', '001', 5)");
+    cr.FormActivate();
+    cr.SelectRow(2);
+    ASSERT_EQ(cr.CurrentRecord().value("no_rekening").toString(), accounts[1]);
+    prompter.answerYes();
+    cr.bt_importClick();
+    EXPECT_EQ(cr.CurrentRecord().value("no_rekening").toString(), accounts[1]);
+}
+
+// A TRUNCATE the server refuses stops the import with the server's reason; the table keeps its rows.
+TEST_F(ReportList, RefusedTruncateStopsTheImport) {
+    exec("INSERT INTO kivu_cr007 (no_rekening, sandi_kantor, baki_debet_sesudah) VALUES ('HAND-1', '001', 5)");
+    exec("CREATE TABLE t_keep_cr007 (no_rekening VARCHAR(25), FOREIGN KEY (no_rekening) REFERENCES kivu_cr007 "
+         "(no_rekening)) ENGINE=InnoDB");
+    ScriptedPrompter prompter;
+    Tfr_FormKivuCR007 list;
+    list.PeriodStart = kStart;
+    list.PeriodEnd = kEnd;
+    prompter.answerYes();
+    list.bt_importClick();
+    exec("DROP TABLE t_keep_cr007");
+    ASSERT_EQ(prompter.texts().size(), 2);
+    EXPECT_EQ(prompter.messages()[1].kind, 2);
+    EXPECT_TRUE(prompter.last().startsWith("Tabel kivu_cr007 tidak dapat dikosongkan, import dibatalkan...!\r\n"))
+        << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains("foreign key", Qt::CaseInsensitive)) << prompter.last().toStdString();
+    EXPECT_FALSE(prompter.contains("Proses Import Selesai..."));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr007"), "HAND-1");
+    EXPECT_TRUE(list.sGauge1->isHidden());
+    EXPECT_TRUE(list.bt_import->isEnabled());
+}
+
+// A batch that fails while the grid scrolls is told to the clerk and left in the driver log.
+TEST_F(ReportList, ScrollingErrorIsShownAndLogged) {
+    lq003Bulk();
+    QFile::remove(Tdm_bpr1::DriverLogPath());
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.resize(900, 500);
+    list.show();
+    QTest::qWait(20);
+    const int before = list.MainQuery()->rowCount();
+    ASSERT_TRUE(list.MainQuery()->canFetchMore());
+    exec("RENAME TABLE kivu_lq003 TO kivu_lq003_off");
+    QScrollBar* bar = list.DBGrid1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::qWait(20);
+    exec("RENAME TABLE kivu_lq003_off TO kivu_lq003");
+    EXPECT_EQ(list.MainQuery()->rowCount(), before);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages().first().kind, 0);
+    EXPECT_TRUE(prompter.last().contains("kivu_lq003")) << prompter.last().toStdString();
+    QFile log(Tdm_bpr1::DriverLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains("kivu_lq003"));
+}
+
+// The label editor asks for the titles the grid shows, in its order, and no hidden column.
+TEST_F(ReportList, LabelEditorAsksForTheVisibleColumnsOnly) {
+    // The editor is on for a window whose label text is in force.
+    exec("DELETE FROM label_form");
+    exec("INSERT INTO label_form (nama_form, file_label, loaded) VALUES ('fr_FormKivuCR006', "
+         "'[fr_FormKivuCR006]\\r\\n', 'Y')");
+    ScriptedPrompter prompter;
+    for (const char* title : {"A", "B", "C", "D", "E", "F"})
+        prompter.inputAnswer(title);
+    Tfr_FormKivuCR006 list;
+    list.show();
+    QTest::mouseClick(list.DBGrid1->viewport(), Qt::RightButton);
+    EXPECT_EQ(prompter.inputCaptions().size(), 6);
+    QStringList shown;
+    QHeaderView* header = list.DBGrid1->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            shown << list.DBGrid1->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
+    EXPECT_EQ(shown, QStringList({"A", "B", "C", "D", "E", "F"}));
+    EXPECT_TRUE(scalar("SELECT file_label FROM label_form WHERE nama_form = 'fr_FormKivuCR006'").contains("=B"));
+
+    // The stored titles come back with the next window.
+    Tfr_FormKivuCR006 again;
+    EXPECT_EQ(again.DBGrid1->model()->headerData(again.MainQuery()->record().indexOf("no_cif"), Qt::Horizontal), "B");
+}
+
+// Amounts in the grid and the totals round half away from zero on the number's decimal value.
+TEST_F(ReportList, AmountsShowRoundedHalfAwayFromZero) {
+    exec("INSERT INTO kivu_cr006 (no_rekening, sandi_kantor, baki_debet) VALUES ('R1', '001', 2.675), "
+         "('R2', '001', 1.005)");
+    ScriptedPrompter prompter;
+    Tfr_FormKivuCR006 list;
+    list.FormActivate();
+    QStringList shown;
+    const int column = list.MainQuery()->record().indexOf("baki_debet");
+    for (int r = 0; r < 2; ++r)
+        shown << list.DBGrid1->model()->index(r, column).data().toString();
+    EXPECT_EQ(shown, QStringList({"2.68", "1.01"}));
+    EXPECT_EQ(list.total_baki_debet->text(), "3.68");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "FormsTestKit.h"
 
-#include "forms/credit/Tfr_FormKivuCR006.h"
+#include "forms/logic/FormCatalog.h"
 
 #include <QDir>
 #include <QProcess>
@@ -10,8 +10,9 @@
 
 namespace {
 
-// Pictures of the CR006-A windows for a person to look at: runs only when KIVU_FORMS_SHOTS names a folder
-// (under a real display, e.g. Xvfb).
+// Pictures of the report windows for a person to look at: runs only when KIVU_FORMS_SHOTS names a folder
+// (under a real display, e.g. xvfb-run -a). Each built form: its list with the demo period imported, and
+// every page of its entry dialog on Edit of the second row.
 class Screens : public DbSuite {};
 
 void shoot(QWidget* w, const QString& name) {
@@ -22,30 +23,37 @@ void shoot(QWidget* w, const QString& name) {
                       {"-window", "root", QDir(qEnvironmentVariable("KIVU_FORMS_SHOTS")).filePath("screen-" + name)});
 }
 
-TEST_F(Screens, Cr006Windows) {
+TEST_F(Screens, ListAndEntryWindows) {
     if (qEnvironmentVariableIsEmpty("KIVU_FORMS_SHOTS"))
         GTEST_SKIP() << "set KIVU_FORMS_SHOTS to a folder to take the pictures";
-    ScriptedPrompter prompter;
-    Tfr_FormKivuCR006 list;
-    list.PeriodStart = QDate(2026, 12, 5);
-    list.PeriodEnd = QDate(2026, 12, 11);
-    prompter.answerYes();
-    list.bt_importClick();
-    list.show();
-    list.FormActivate();
-    QTest::qWait(300);
-    shoot(&list, "cr006-list.png");
+    for (const CatalogForm& form : FormCatalog()) {
+        if (!form.descriptor)
+            continue;
+        const QString name = form.code.left(5).toLower();
+        ScriptedPrompter prompter;
+        Tfr_ReportList list(*form.descriptor);
+        list.PeriodStart = QDate(2026, 12, 5);
+        list.PeriodEnd = QDate(2026, 12, 11);
+        prompter.answerYes();
+        list.bt_importClick();
+        list.show();
+        list.FormActivate();
+        list.SelectRow(1);
+        QTest::qWait(300);
+        shoot(&list, name + "-list.png");
 
-    OnNextWindow<Tfr_EntryFormKivuCR006>([](Tfr_EntryFormKivuCR006* e) {
-        QTest::qWait(300);
-        shoot(e, "cr006-entry-page1.png");
-        e->findChild<QTabWidget*>("sPageControl1")->setCurrentIndex(1);
-        QTest::qWait(300);
-        shoot(e, "cr006-entry-page2.png");
-        e->reject();
-    });
-    list.SelectRow(1);
-    list.bt_editClick();
+        OnNextWindow<Tfr_ReportEntry>([name](Tfr_ReportEntry* e) {
+            auto* pages = e->findChild<QTabWidget*>("sPageControl1");
+            for (int p = 0; p < pages->count(); ++p) {
+                pages->setCurrentIndex(p);
+                QTest::qWait(300);
+                shoot(e, QString("%1-entry-page%2.png").arg(name).arg(p + 1));
+            }
+            e->SetState(0);
+            e->reject();
+        });
+        list.bt_editClick();
+    }
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "forms/credit/CR006Descriptor.h"
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
-
-// CR006-A: new debtors with the largest plafond.
-const FormDescriptor& CR006Descriptor();
 
 class Tfr_FormKivuCR006 : public Tfr_ReportList {
     Q_OBJECT

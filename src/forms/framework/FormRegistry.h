@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+struct FormDescriptor;
+class Tfr_ReportEntry;
 class QWidget;
 
 // Opens the list window of one report form, modally, and destroys it when it closes.
@@ -10,3 +12,6 @@ class QWidget;
 // The console hands over its period; forms that take only the report date ignore periodStart.
 // Returns false (nothing shown) for a form that has no list window.
 bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDate& periodEnd, QWidget* parent);
+
+// The entry dialog of a form (its own class, such as Tfr_EntryFormKivuCR007); the caller owns it.
+Tfr_ReportEntry* CreateEntryDialog(const FormDescriptor& d, QWidget* parent);

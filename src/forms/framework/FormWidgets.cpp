@@ -1,7 +1,7 @@
 #include "forms/framework/FormWidgets.h"
 
-#include "forms/framework/FormStatements.h"
 #include "forms/framework/KeysetQueryModel.h"
+#include "forms/logic/FormStatements.h"
 #include "ui/Tfr_template.h"
 
 #include "core/Errors.h"
@@ -12,42 +12,87 @@
 #include <QDateTime>
 #include <QFont>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QWheelEvent>
 
-AmountEdit::AmountEdit(QWidget* parent) : QDoubleSpinBox(parent) {
-    setButtonSymbols(QAbstractSpinBox::NoButtons);
-    setDecimals(10); // shown with two; kept as computed
-    setRange(-1e15, 1e15);
-    setAlignment(Qt::AlignRight);
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-}
-
-QString AmountEdit::textFromValue(double value) const {
-    return FormSql::FormatAmount(value);
-}
-
-double AmountEdit::valueFromText(const QString& text) const {
+namespace {
+// The typed text without its grouping; "" for an empty box.
+QString plainNumber(const QString& text) {
     QString t = text;
     t.remove(',');
-    return t.trimmed().toDouble();
+    return t.trimmed();
+}
+} // namespace
+
+AmountEdit::AmountEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setAlignment(Qt::AlignRight);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &AmountEdit::edited);
+    showValue();
+}
+
+void AmountEdit::setValue(double value) {
+    const bool changed = empty_ || value_ != value;
+    value_ = value;
+    empty_ = false;
+    showValue();
+    if (changed)
+        emit amountChanged();
+}
+
+void AmountEdit::clear() {
+    const bool changed = !empty_ || value_ != 0;
+    value_ = 0;
+    empty_ = true;
+    showValue();
+    if (changed)
+        emit amountChanged();
+}
+
+void AmountEdit::showValue() {
+    lineEdit()->setText(empty_ ? QString() : FormSql::FormatAmount(value_));
+}
+
+void AmountEdit::edited(const QString& text) {
+    const QString t = plainNumber(text);
+    bool ok = false;
+    const double typed = t.toDouble(&ok);
+    const double value = ok ? typed : 0; // "-" or "." on the way to a number count as 0
+    const bool empty = t.isEmpty();
+    if (value == value_ && empty == empty_)
+        return;
+    value_ = value;
+    empty_ = empty;
+    emit amountChanged();
 }
 
 QValidator::State AmountEdit::validate(QString& input, int&) const {
-    QString t = input;
-    t.remove(',');
-    t = t.trimmed();
+    const QString t = plainNumber(input);
     if (t.isEmpty() || t == "-" || t == "." || t == "-.")
         return QValidator::Intermediate;
+    for (const QChar c : t)
+        if (!c.isDigit() && c != '.' && c != '-')
+            return QValidator::Invalid;
     bool ok = false;
-    t.toDouble(&ok);
-    return ok ? QValidator::Acceptable : QValidator::Invalid;
+    const double v = t.toDouble(&ok);
+    return ok && qIsFinite(v) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void AmountEdit::fixup(QString& input) const {
     int pos = 0;
-    if (validate(input, pos) != QValidator::Acceptable)
-        input = textFromValue(value());
+    if (!plainNumber(input).isEmpty() && validate(input, pos) != QValidator::Acceptable)
+        input = FormSql::FormatAmount(value_);
+}
+
+void AmountEdit::wheelEvent(QWheelEvent* event) {
+    event->ignore(); // the page scrolls; the amount stays
+}
+
+void AmountEdit::focusOutEvent(QFocusEvent* event) {
+    QAbstractSpinBox::focusOutEvent(event);
+    showValue();
 }
 
 ReportGridModel::ReportGridModel(const QList<GridColumn>& grid, QObject* parent)
@@ -114,7 +159,8 @@ QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 bool ReportGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    // The label editor sets titles with the default (edit) role.
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QIdentityProxyModel::setHeaderData(section, orientation, value, role);
     titles_[section] = value.toString();
     emit headerDataChanged(orientation, section, section);

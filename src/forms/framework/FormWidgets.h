@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/framework/FormDescriptor.h"
+#include "forms/logic/FormDescriptor.h"
 
-#include <QDoubleSpinBox>
+#include <QAbstractSpinBox>
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QValidator>
@@ -11,15 +11,41 @@
 
 class QTableView;
 
-// An amount box shown as "#,#0.00"; the value itself is kept unrounded.
-class AmountEdit : public QDoubleSpinBox {
+// An amount box: shown as "#,#0.00" when left, its value kept exactly as typed or set (no rounding, no
+// range below the column's). Arrow keys and the mouse wheel change nothing. An empty text is 0 and
+// is told apart from a typed 0.
+class AmountEdit : public QAbstractSpinBox {
     Q_OBJECT
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY amountChanged USER true)
 public:
     explicit AmountEdit(QWidget* parent = nullptr);
-    QString textFromValue(double value) const override;
-    double valueFromText(const QString& text) const override;
+
+    double value() const { return value_; }
+    // Shows the value formatted; the value itself stays as given.
+    void setValue(double value);
+    bool IsEmpty() const { return empty_; }
+
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+    void stepBy(int) override {}
+    // An empty text: the value is 0.
+    void clear() override;
+
+signals:
+    // The value or the emptiness changed: typed, cleared or set by the program.
+    void amountChanged();
+
+protected:
+    StepEnabled stepEnabled() const override { return StepNone; }
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void edited(const QString& text);
+    void showValue();
+
+    double value_ = 0;
+    bool empty_ = false;
 };
 
 // Turns typed text into upper case.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/framework/FormStatements.h"
+#include "forms/logic/FormStatements.h"
 
 #include <QAbstractTableModel>
 #include <QSqlRecord>
@@ -27,9 +27,22 @@ public:
 
     QSqlRecord record() const { return fields_; }
     QSqlRecord record(int row) const;
+    QVariantList keyOf(int row) const;
+
+    // The row of a key, reading batches as far as needed; without that key (deleted, moved, filtered out)
+    // the nearest row: the next in key order, else the last. -1 when there are no rows. Raises DbError.
+    int rowOfKey(const QVariantList& key);
+
+signals:
+    // A batch read as the grid scrolled failed (the data module has logged it); no more batches are read
+    // until the query is set again.
+    void fetchFailed(const QString& message);
 
 private:
     void readBatch(); // raises DbError
+    // The condition with the key test "(keys) op (?, …)" added, and its values.
+    SqlCondition keyCondition(const QString& op, const QVariantList& key) const;
+    int loadedRowOf(const QVariantList& key, int from) const;
 
     QString select_;
     SqlCondition where_;

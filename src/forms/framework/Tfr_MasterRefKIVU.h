@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/framework/FormStatements.h"
+#include "forms/logic/FormStatements.h"
 #include "ui/Tfr_template.h"
 
 class QLineEdit;

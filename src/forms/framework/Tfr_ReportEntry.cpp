@@ -99,6 +99,17 @@ Tfr_ReportEntry::Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent)
     FormCreate();
 }
 
+int Tfr_ReportEntry::widthChars(const EntryField& f) const {
+    if (f.kind != FieldKind::Code)
+        return d_.maxLengthOf(f);
+    // Every code box as wide as the widest, so that the lookup buttons and descriptions line up.
+    int widest = 0;
+    for (const EntryField& other : d_.fields)
+        if (other.kind == FieldKind::Code)
+            widest = qMax(widest, d_.maxLengthOf(other));
+    return widest;
+}
+
 QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGridLayout* grid, int row) {
     auto* label = new QLabel(f.label, parent);
     label->setObjectName("lbl_" + f.control);
@@ -114,7 +125,7 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
     case FieldKind::Amount: {
         auto* a = new AmountEdit(parent);
         a->setReadOnly(f.readOnly);
-        connect(a, &QDoubleSpinBox::valueChanged, this, [this, &f] { valueChanged(f); });
+        connect(a, &AmountEdit::amountChanged, this, [this, &f] { valueChanged(f); });
         w = a;
         break;
     }
@@ -145,7 +156,7 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
     else if (f.kind == FieldKind::Date)
         w->setFixedWidth(digit * 9);
     else
-        w->setFixedWidth(qBound(digit * 4, digit * d_.maxLengthOf(f) * 7 / 10 + 16, digit * 16));
+        w->setFixedWidth(qBound(digit * 4, digit * widthChars(f) * 7 / 10 + 16, digit * 16));
     SetHint(w, f.hint);
     if (f.required)
         SetTag(w, 1);
@@ -179,10 +190,10 @@ void Tfr_ReportEntry::valueChanged(const EntryField& f) {
         d_.derive(*this, f.control);
 }
 
-void Tfr_ReportEntry::applyMaxLengths(bool adding) {
+void Tfr_ReportEntry::applyMaxLengths() {
     for (const EntryField& f : d_.fields) {
         auto* e = qobject_cast<QLineEdit*>(widgets_.value(f.control));
-        if (!e || (adding && !f.limitOnAdd))
+        if (!e)
             continue;
         const int max = d_.maxLengthOf(f);
         e->setMaxLength(max > 0 ? max : 32767);
@@ -190,7 +201,7 @@ void Tfr_ReportEntry::applyMaxLengths(bool adding) {
 }
 
 void Tfr_ReportEntry::PrepareNew(const QDate& newDate) {
-    applyMaxLengths(true);
+    applyMaxLengths();
     for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
         if (auto* e = qobject_cast<QLineEdit*>(it.value()))
             e->clear();
@@ -202,7 +213,7 @@ void Tfr_ReportEntry::PrepareNew(const QDate& newDate) {
 }
 
 void Tfr_ReportEntry::PrepareEdit(const QSqlRecord& row) {
-    applyMaxLengths(false);
+    applyMaxLengths();
     rules_.FillFromRow(row);
 }
 
@@ -263,7 +274,7 @@ void Tfr_ReportEntry::LookupCode(const QString& control) {
 }
 
 void Tfr_ReportEntry::bt_saveClick() {
-    if (!CheckRequiredFields())
+    if (!CheckRequiredFields() || !rules_.CheckLengths())
         return;
     SetState(2);
     accept();
@@ -284,7 +295,7 @@ bool Tfr_ReportEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move to another control of this dialog is leaving the field (not a message box opening).
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible() && !refocusing_) {
             const QString control = watched->objectName();
             if (hasExitRule(control))
                 RunReported([&] { FieldExit(control); });
@@ -298,21 +309,31 @@ QString Tfr_ReportEntry::text(const QString& control) const {
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
     if (auto* a = qobject_cast<AmountEdit*>(w))
-        return a->cleanText();
+        return a->text();
     if (auto* de = qobject_cast<QDateEdit*>(w))
         return DateToText(de->date());
     return {};
 }
 
 void Tfr_ReportEntry::setText(const QString& control, const QString& value) {
+    auto* e = qobject_cast<QLineEdit*>(widgets_.value(control));
+    if (!e)
+        return;
+    // A text longer than the field is shown whole, never cut: the length check of Save names it.
+    if (value.size() > e->maxLength())
+        e->setMaxLength(int(value.size()));
     // An upper-case field stays upper case whatever puts the text in (core rows may hold small letters).
-    if (auto* e = qobject_cast<QLineEdit*>(widgets_.value(control)))
-        e->setText(dynamic_cast<const UpperCaseValidator*>(e->validator()) ? value.toUpper() : value);
+    e->setText(dynamic_cast<const UpperCaseValidator*>(e->validator()) ? value.toUpper() : value);
 }
 
 double Tfr_ReportEntry::amount(const QString& control) const {
     auto* a = qobject_cast<AmountEdit*>(widgets_.value(control));
     return a ? a->value() : 0;
+}
+
+bool Tfr_ReportEntry::amountIsEmpty(const QString& control) const {
+    auto* a = qobject_cast<AmountEdit*>(widgets_.value(control));
+    return a && a->IsEmpty();
 }
 
 void Tfr_ReportEntry::setAmount(const QString& control, double value) {
@@ -337,6 +358,14 @@ QString Tfr_ReportEntry::hintOf(const QString& control) const {
 
 void Tfr_ReportEntry::focusBack(const QString& control) {
     QWidget* w = widgets_.value(control);
-    if (w && isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
-        w->setFocus();
+    if (!w || !isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+        return;
+    // The warning box took the activation: without it back, the next Tab would move no focus and the
+    // field's check would not run when the clerk leaves it again.
+    activateWindow();
+    // Putting the focus back is not the clerk leaving the field the focus was moving to.
+    const bool was = refocusing_;
+    refocusing_ = true;
+    w->setFocus(Qt::OtherFocusReason);
+    refocusing_ = was;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/framework/EntryRules.h"
-#include "forms/framework/FormDescriptor.h"
+#include "forms/logic/EntryRules.h"
+#include "forms/logic/FormDescriptor.h"
 #include "ui/Tfr_template.h"
 
 #include <QHash>
@@ -23,7 +23,7 @@ public:
     int State() const { return TagOf(this); }
     void SetState(int state) { SetTag(const_cast<Tfr_ReportEntry*>(this), state); }
 
-    // Tambah: blank texts, zero amounts, the new date; maximum lengths of the fields.
+    // Tambah: blank texts, zero amounts, the new date; maximum lengths of the fields (their columns' widths).
     void PrepareNew(const QDate& newDate);
     // Edit: the stored row, with the checks of the filled fields.
     void PrepareEdit(const QSqlRecord& row);
@@ -41,6 +41,7 @@ public:
     QString text(const QString& control) const override;
     void setText(const QString& control, const QString& value) override;
     double amount(const QString& control) const override;
+    bool amountIsEmpty(const QString& control) const override;
     void setAmount(const QString& control, double value) override;
     QDate date(const QString& control) const override;
     void setDate(const QString& control, const QDate& date) override;
@@ -58,7 +59,8 @@ protected:
 private:
     QWidget* buildField(const EntryField& f, QWidget* parent, class QGridLayout* grid, int row);
     void valueChanged(const EntryField& f);
-    void applyMaxLengths(bool adding);
+    void applyMaxLengths();
+    int widthChars(const EntryField& f) const;
     bool hasExitRule(const QString& control) const;
 
     const FormDescriptor& d_;
@@ -67,4 +69,5 @@ private:
     QTabWidget* sPageControl1 = nullptr;
     QPushButton* bt_save = nullptr;
     QPushButton* bt_cancel = nullptr;
+    bool refocusing_ = false;
 };

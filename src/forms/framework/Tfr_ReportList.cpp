@@ -1,5 +1,6 @@
 #include "forms/framework/Tfr_ReportList.h"
 
+#include "forms/framework/FormRegistry.h"
 #include "forms/framework/FormWidgets.h"
 #include "forms/framework/KeysetQueryModel.h"
 #include "forms/framework/Tfr_ReportEntry.h"
@@ -12,6 +13,7 @@
 #include "db/Tdm_bpr1.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -93,6 +95,11 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
     DBGrid1->setItemDelegate(new GridColourDelegate(DBGrid1));
     query_ = new KeysetQueryModel(this);
     query_->setObjectName(d.mainQueryName);
+    // Shown after the paint or scroll that asked for the batch, not inside it.
+    connect(
+        query_, &KeysetQueryModel::fetchFailed, this,
+        [](const QString& message) { CurrentPrompter().ShowError(QCoreApplication::applicationName(), message); },
+        Qt::QueuedConnection);
     grid_ = new ReportGridModel(d.grid, this);
     grid_->setSourceModel(query_);
     DBGrid1->setModel(grid_);
@@ -171,9 +178,10 @@ void Tfr_ReportList::sizeColumns() {
     const QSqlRecord rec = query_->record();
     for (const GridColumn& g : d_.grid) {
         const ReportColumn* c = d_.column(g.field);
-        int chars = g.format == CellFormat::Amount ? 18 : g.format == CellFormat::Date ? 11 : 12;
+        // Room for "9,999,999,999.99", a date, or the usual length of a text (the grid fits the window).
+        int chars = g.format == CellFormat::Amount ? 16 : g.format == CellFormat::Date ? 11 : 12;
         if (c && c->type == ColumnType::Text)
-            chars = qBound(4, c->width, 40);
+            chars = qBound(4, c->width, 20);
         const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), fm.horizontalAdvance(g.title) + 12) + 16;
         if (rec.indexOf(g.field) >= 0)
             DBGrid1->setColumnWidth(rec.indexOf(g.field), width);
@@ -187,13 +195,23 @@ void Tfr_ReportList::OpenList() {
 }
 
 void Tfr_ReportList::Refresh() {
-    const int row = CurrentRow();
+    Refresh(CurrentKey());
+}
+
+void Tfr_ReportList::Refresh(const QVariantList& key) {
     // The main query, read in batches in key order as the grid scrolls.
     query_->setQuery(FormSql::MainQuery(d_, {}), where_, d_.keyColumns);
     grid_->ApplyLayout(DBGrid1);
-    if (query_->rowCount() > 0)
-        SelectRow(qBound(0, row, query_->rowCount() - 1));
+    // The row the clerk had chosen stays chosen, wherever the rows before it went.
+    const int row = query_->rowOfKey(key);
+    if (row >= 0)
+        SelectRow(row);
     totals();
+}
+
+QVariantList Tfr_ReportList::CurrentKey() const {
+    const int row = CurrentRow();
+    return row >= 0 ? query_->keyOf(row) : QVariantList();
 }
 
 void Tfr_ReportList::totals() {
@@ -273,8 +291,10 @@ QSqlRecord Tfr_ReportList::CurrentRecord() const {
 
 void Tfr_ReportList::SelectRow(int row) {
     const int column = DBGrid1->horizontalHeader()->logicalIndex(0);
-    DBGrid1->setCurrentIndex(grid_->index(row, qMax(0, column)));
+    const QModelIndex index = grid_->index(row, qMax(0, column));
+    DBGrid1->setCurrentIndex(index);
     DBGrid1->selectRow(row);
+    DBGrid1->scrollTo(index);
 }
 
 bool Tfr_ReportList::hasRows() const {
@@ -310,7 +330,7 @@ void Tfr_ReportList::bt_searchClick() {
 }
 
 void Tfr_ReportList::runEntry(bool adding) {
-    std::unique_ptr<Tfr_ReportEntry> dialog(d_.createEntry ? d_.createEntry(this) : new Tfr_ReportEntry(d_, this));
+    std::unique_ptr<Tfr_ReportEntry> dialog(CreateEntryDialog(d_, this));
     EntryMode = adding ? "1" : "2";
     dialog->EntryMode = EntryMode;
     QVariantList oldKey;
@@ -334,7 +354,8 @@ void Tfr_ReportList::runEntry(bool adding) {
         // A refused write is told, not left for the clerk to discover in an unchanged grid.
         if (!ok)
             ShowMsg(2, "Data gagal disimpan...!\r\n" + reason);
-        Refresh();
+        // An edited row is followed to its new key; after Tambah the chosen row stays chosen.
+        Refresh(ok && !adding ? table_.KeyOf(row) : CurrentKey());
     }
     dialog.reset();
     FormActivate();
@@ -387,47 +408,46 @@ void Tfr_ReportList::reject() {
     Tfr_template::reject();
 }
 
+namespace {
+// The window's side of an import: the gauge, the error memo, the window kept painting.
+class WindowImport : public ImportObserver {
+public:
+    WindowImport(QProgressBar* gauge, QPlainTextEdit* memo) : gauge_(gauge), memo_(memo) {}
+    void RowsBegin(int rowCount) override {
+        gauge_->setRange(0, rowCount);
+        gauge_->setValue(0);
+        gauge_->show();
+    }
+    void RowDone(const QString& errorLine) override {
+        if (!errorLine.isEmpty()) {
+            memo_->show();
+            memo_->appendPlainText(errorLine);
+        }
+        gauge_->setValue(gauge_->value() + 1);
+        CurrentPrompter().ProcessEvents();
+    }
+    void Finished() override { gauge_->hide(); }
+
+private:
+    QProgressBar* gauge_;
+    QPlainTextEdit* memo_;
+};
+} // namespace
+
 void Tfr_ReportList::bt_importClick() {
     if (busy_)
         return;
-    if (!ShowMsg(3, "Proses Import Data dari Database Core ?")) {
-        Refresh();
-        return;
-    }
     SetBusy(true);
+    WindowImport window(sGauge1, sMemo1);
+    ReportImport import(d_, PeriodStart, PeriodEnd, &window);
     try {
-        if (d_.ownImport)
-            d_.ownImport(*this);
-        else
-            RunRowImport();
+        const ImportOutcome outcome = import.Run();
+        SetBusy(false);
+        // An empty source or a refused emptying leaves the table and the grid as they were.
+        if (outcome == ImportOutcome::Declined || outcome == ImportOutcome::Complete)
+            Refresh();
     } catch (...) {
-        sGauge1->hide();
         SetBusy(false);
         throw;
     }
-    SetBusy(false);
-}
-
-void Tfr_ReportList::RunRowImport() {
-    const QList<QSqlRecord> rows = table_.ReadImportView(PeriodStart, PeriodEnd);
-    if (rows.isEmpty()) {
-        ShowMsg(2, "Maaf tidak ada data...!");
-        return;
-    }
-    sGauge1->setRange(0, int(rows.size()));
-    sGauge1->setValue(0);
-    sGauge1->show();
-    table_.ImportRows(rows, [this](const QString& error) {
-        if (!error.isEmpty()) {
-            sMemo1->show();
-            sMemo1->appendPlainText(error);
-        }
-        sGauge1->setValue(sGauge1->value() + 1);
-        CurrentPrompter().ProcessEvents();
-    });
-    if (d_.afterImport)
-        d_.afterImport(*this);
-    ShowMsg(1, "Proses Import Selesai...");
-    sGauge1->hide();
-    Refresh();
 }

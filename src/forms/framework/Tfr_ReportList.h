@@ -1,8 +1,9 @@
 #pragma once
 
-#include "forms/framework/FormDescriptor.h"
-#include "forms/framework/FormStatements.h"
-#include "forms/framework/ReportTable.h"
+#include "forms/logic/FormDescriptor.h"
+#include "forms/logic/FormStatements.h"
+#include "forms/logic/ReportImport.h"
+#include "forms/logic/ReportTable.h"
 #include "ui/Tfr_template.h"
 
 #include <QDate>
@@ -35,7 +36,9 @@ public:
     // The main query's replaceable condition; Refresh runs it.
     void SetWhere(const SqlCondition& where) { where_ = where; }
     const SqlCondition& Where() const { return where_; }
+    // Runs the main query again; the current row is found again by its key (or the nearest row).
     void Refresh();
+    void Refresh(const QVariantList& key);
 
     // Event handlers (also the tests' handle).
     void FormActivate();
@@ -46,15 +49,13 @@ public:
     void bt_deleteClick();
     void bt_importClick();
 
-    // The row-upsert import after its confirmation (forms with their own import call it no more).
-    void RunRowImport();
-    // For own imports: the gauge and the busy state of the window.
-    QProgressBar* Gauge() const { return sGauge1; }
+    // While an import runs every action of the window is off.
     void SetBusy(bool busy);
 
     KeysetQueryModel* MainQuery() const { return query_; }
     int CurrentRow() const;
     QSqlRecord CurrentRecord() const;
+    QVariantList CurrentKey() const;
     void SelectRow(int row);
     // Chooses the office whose sandi_cabang is given; false when the list has none.
     bool ChooseOffice(const QString& sandiCabang);

@@ -2,10 +2,7 @@
 
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
-
-// LQ003-A and LQ004-A: the ten customers with the largest funds in and out; twins but for their names.
-const FormDescriptor& LQ003Descriptor();
-const FormDescriptor& LQ004Descriptor();
+#include "forms/liquidity_operations/LQ003Descriptor.h"
 
 class Tfr_FormKivuLQ003 : public Tfr_ReportList {
     Q_OBJECT

@@ -5,12 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "forms/logic/ReportImport.h"
+
 #include <functional>
 
 class EntryFieldAccess;
-class Tfr_ReportEntry;
-class Tfr_ReportList;
-class QWidget;
 
 // A report form described as data: the list window, the entry dialog and every statement they run
 // are built from one of these. Only what is truly particular to a form is a hook.
@@ -65,11 +64,11 @@ enum class FieldKind {
 struct EntryField {
     EntryField(const QString& control, const QString& label, const QString& hint, FieldKind kind, bool required = false,
                bool readOnly = false, bool marksChanged = false, const QString& column = {},
-               const QString& refTable = {}, const QString& refColumn = {}, int maxLength = -1, bool limitOnAdd = true,
-               int page = 1, const QString& group = {})
+               const QString& refTable = {}, const QString& refColumn = {}, int maxLength = -1, int page = 1,
+               const QString& group = {})
         : control(control), label(label), hint(hint), kind(kind), required(required), readOnly(readOnly),
           marksChanged(marksChanged), column(column), refTable(refTable), refColumn(refColumn), maxLength(maxLength),
-          limitOnAdd(limitOnAdd), page(page), group(group) {}
+          page(page), group(group) {}
     QString control;
     QString label;
     QString hint;
@@ -80,10 +79,9 @@ struct EntryField {
     QString column;            // table column it is loaded from on Edit; empty: not loaded
     QString refTable;          // codes: reference table and its description column
     QString refColumn;
-    int maxLength = -1;     // -1: the width of `column`; 0: no limit
-    bool limitOnAdd = true; // false: the maximum length is set on Edit only
-    int page = 1;           // 1 or 2
-    QString group;          // group box on its page; empty: none
+    int maxLength = -1; // -1: the width of `column` (on Tambah and Edit alike); 0: no limit
+    int page = 1;       // 1 or 2
+    QString group;      // group box on its page; empty: none
 };
 
 // One step of the account fill: control := table.column of the account (looked up by no_rekening).
@@ -94,8 +92,6 @@ struct FillStep {
     QString table;
     QString column;
 };
-
-enum class ImportVariant { RowUpsert, Own };
 
 struct FormDescriptor {
     // Registry and windows.
@@ -120,7 +116,6 @@ struct FormDescriptor {
     bool searchStripsDash = false;
     bool searchAppliesOfficeFilter = true;
 
-    ImportVariant importVariant = ImportVariant::RowUpsert;
     QString importView;
     QList<ImportMapping> importMap;
     TextPiece importError; // literal + the view column named
@@ -137,13 +132,12 @@ struct FormDescriptor {
     bool newDateIsPeriodEnd = false; // Tambah puts PeriodEnd, not SessionDate, into the date fields
 
     // Hooks for what is particular to a form.
-    std::function<Tfr_ReportEntry*(QWidget* parent)> createEntry;
-    // Runs after a field's value changed (derived totals).
+    // Runs after a field's value changed, also when an amount was cleared (derived totals).
     std::function<void(EntryFieldAccess& fields, const QString& control)> derive;
-    // Replaces the row-upsert import after the confirmation; runs with the window.
-    std::function<void(Tfr_ReportList& list)> ownImport;
+    // Replaces the row-upsert import after the question (a form's own import); returns how it ended.
+    std::function<ImportOutcome(ReportImport& import)> ownImport;
     // Runs after the rows of a row-upsert import, before its closing message.
-    std::function<void(Tfr_ReportList& list)> afterImport;
+    std::function<void(ReportImport& import)> afterRows;
 
     // Look-ups.
     const ReportColumn* column(const QString& name) const;
@@ -156,3 +150,16 @@ struct FormDescriptor {
     QString sourceOf(const ReportColumn& c) const;
     QStringList fillOrder() const;
 };
+
+// Builders of the usual entry fields. Code fields and texts that are required mark the dialog changed.
+namespace Fields {
+// sandi_<name> with its button and description, checked against kivu_ref_<ref> (description column desc).
+EntryField Code(const QString& name, const QString& label, const QString& hint, const QString& column,
+                const QString& ref, const QString& desc, int page = 1, const QString& group = {});
+EntryField Text(const QString& control, const QString& label, const QString& hint, const QString& column, bool required,
+                bool readOnly = false);
+EntryField Amount(const QString& control, const QString& label, const QString& hint, int page = 1,
+                  const QString& group = {}, bool readOnly = false);
+EntryField Date(const QString& control, const QString& label, const QString& hint, const QString& column, int page = 1,
+                const QString& group = {});
+} // namespace Fields

@@ -1,5 +1,6 @@
-#include "forms/framework/FormStatements.h"
+#include "forms/logic/FormStatements.h"
 
+#include "console/logic/SubmissionFormat.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
@@ -207,7 +208,15 @@ QString PieceText(const QList<TextPiece>& pieces, const QSqlRecord& row) {
 }
 
 QString FormatAmount(double value) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(value, 'f', 2);
+    // Rounded on the number's shortest decimal text: 2.675 is stored as 2.67499999… yet shows 2.68.
+    QString text = TwoDecimalsText(DecimalTextOf(QVariant(value)));
+    const bool negative = text.startsWith('-');
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf('.');
+    for (qsizetype i = point - 3; i > 0; i -= 3)
+        text.insert(i, ',');
+    return negative ? "-" + text : text;
 }
 
 QString FormatCount(qlonglong value) {

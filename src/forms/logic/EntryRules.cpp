@@ -1,6 +1,6 @@
-#include "forms/framework/EntryRules.h"
+#include "forms/logic/EntryRules.h"
 
-#include "forms/framework/FormStatements.h"
+#include "forms/logic/FormStatements.h"
 
 #include "core/Errors.h"
 #include "core/Prompter.h"
@@ -121,4 +121,24 @@ void EntryRules::FillFromRow(const QSqlRecord& row) {
             break;
         }
     }
+}
+
+bool EntryRules::CheckLengths() {
+    QString lines;
+    QString first;
+    for (const ReportColumn& c : d_.columns) {
+        const QString source = d_.sourceOf(c);
+        if (c.type != ColumnType::Text || c.width <= 0 || source.isEmpty())
+            continue;
+        if (f_.text(source).size() <= c.width)
+            continue;
+        lines += f_.hintOf(source) + " lebih dari " + QString::number(c.width) + " karakter !\r\n";
+        if (first.isEmpty())
+            first = source;
+    }
+    if (lines.isEmpty())
+        return true;
+    ShowMsg(2, lines);
+    f_.focusBack(first);
+    return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/framework/FormDescriptor.h"
+#include "forms/logic/FormDescriptor.h"
 
 #include <QDate>
 #include <QString>
@@ -12,6 +12,8 @@ public:
     virtual QString text(const QString& control) const = 0;
     virtual void setText(const QString& control, const QString& value) = 0;
     virtual double amount(const QString& control) const = 0;
+    // An amount field whose text is empty (its value is then 0).
+    virtual bool amountIsEmpty(const QString& control) const = 0;
     virtual void setAmount(const QString& control, double value) = 0;
     virtual QDate date(const QString& control) const = 0;
     virtual void setDate(const QString& control, const QDate& date) = 0;
@@ -38,6 +40,10 @@ public:
 
     // Fills the dialog from a stored row (Edit), with the code and customer checks of the filled fields.
     void FillFromRow(const class QSqlRecord& row);
+
+    // Save: every text the row would write fits its column. Otherwise one warning names each field by its
+    // hint, the focus goes to the first, and false: a text the program put in is never cut without a word.
+    bool CheckLengths();
 
 private:
     const FormDescriptor& d_;

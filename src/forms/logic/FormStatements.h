@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/framework/FormDescriptor.h"
+#include "forms/logic/FormDescriptor.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -58,7 +58,7 @@ QString LikeContains(const QString& text);
 QString PieceText(const QList<TextPiece>& pieces, const QSqlRecord& row);
 QString FormatValue(const QVariant& value, TextFormat format);
 
-// "#,#0.00" and "#,#0".
+// "#,#0.00" rounded half away from zero, and "#,#0".
 QString FormatAmount(double value);
 QString FormatCount(qlonglong value);
 

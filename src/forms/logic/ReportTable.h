@@ -1,12 +1,10 @@
 #pragma once
 
-#include "forms/framework/FormDescriptor.h"
+#include "forms/logic/FormDescriptor.h"
 
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
-
-#include <functional>
 
 // Runs a statement through ExecSql (a failure stays logged in vant_logbin) and, when it fails,
 // gives the database's reason, read back from the log row ExecSql has just written.
@@ -25,12 +23,8 @@ public:
     // The stored row of a key; an empty record when there is none. Raises DbError.
     QSqlRecord ReadRow(const QVariantList& key) const;
     QVariantList KeyOf(const QSqlRecord& row) const;
-
-    // Sets the period variables and reads the whole import view on the one connection. Raises DbError.
-    QList<QSqlRecord> ReadImportView(const QDate& periodStart, const QDate& periodEnd) const;
-    // Empties the table and upserts every view row; `step` runs after each row with its error line
-    // (empty when the row was written). Returns all error lines.
-    QStringList ImportRows(const QList<QSqlRecord>& viewRows, const std::function<void(const QString&)>& step) const;
+    // The key of a row given in table order (the values a dialog writes).
+    QVariantList KeyOf(const QVariantList& row) const;
 
 private:
     const FormDescriptor& d_;

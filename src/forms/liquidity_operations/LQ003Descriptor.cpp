@@ -1,4 +1,4 @@
-#include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+#include "forms/liquidity_operations/LQ003Descriptor.h"
 
 namespace {
 // code "LQ003" or "LQ004"; what "Masuk" or "Keluar": the funds in or out.
@@ -46,23 +46,11 @@ FormDescriptor build(const QString& code, const QString& kodeForm, const QString
 } // namespace
 
 const FormDescriptor& LQ003Descriptor() {
-    static const FormDescriptor d = [] {
-        FormDescriptor d = build("LQ003", "0800", "Masuk");
-        d.createEntry = [](QWidget* parent) {
-            return new Tfr_EntryFormKivuLQ003(parent);
-        };
-        return d;
-    }();
+    static const FormDescriptor d = build("LQ003", "0800", "Masuk");
     return d;
 }
 
 const FormDescriptor& LQ004Descriptor() {
-    static const FormDescriptor d = [] {
-        FormDescriptor d = build("LQ004", "0900", "Keluar");
-        d.createEntry = [](QWidget* parent) {
-            return new Tfr_EntryFormKivuLQ004(parent);
-        };
-        return d;
-    }();
+    static const FormDescriptor d = build("LQ004", "0900", "Keluar");
     return d;
 }

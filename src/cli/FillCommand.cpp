@@ -1,0 +1,143 @@
+#include "cli/FillCommand.h"
+
+#include "cli/CliCommon.h"
+#include "cli/TerminalPrompter.h"
+#include "console/logic/ConsolePeriod.h"
+#include "core/Errors.h"
+#include "db/Tdm_bpr1.h"
+#include "forms/logic/FormCatalog.h"
+#include "forms/logic/ReportImport.h"
+
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+void out(const QString& text) {
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+void err(const QString& text) {
+    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+int usage(const QString& problem) {
+    err(problem + "\npemakaian: kivu-cli fill --form KODE [--form KODE ...] | --all [--yes] [--ini FILE] "
+                  "[--profile 1..25] [--user NAMA] [--date YYYY-MM-DD]\n"
+                  "  KODE: kode form (CR007-A) atau kode registrasi (0001)\n"
+                  "  kata sandi dari variabel lingkungan KIVU_PASSWORD, atau dari terminal");
+    return CliUsage;
+}
+
+// The import's error lines on standard error, as the list window shows them in its memo.
+class ErrorLines : public ImportObserver {
+public:
+    void RowDone(const QString& errorLine) override {
+        if (!errorLine.isEmpty())
+            err(errorLine);
+    }
+};
+
+struct Named {
+    QString kodeForm;
+    QString code; // form code, or the registry's name of a form this program does not know
+    const FormDescriptor* descriptor = nullptr;
+};
+
+// --all: the registry's forms in kode_form order, as every run-wide action takes them.
+QList<Named> registryForms() {
+    QList<Named> forms;
+    QSqlQuery q = dm_bpr1().Query("SELECT kode_form, nama_form FROM " + Tdm_bpr1::Table("kivu_ref_kode_form") +
+                                  " ORDER BY kode_form");
+    while (q.next()) {
+        const QString kode = q.value(0).toString();
+        const CatalogForm* f = FindForm(kode);
+        forms << (f ? Named{f->kodeForm, f->code, f->descriptor} : Named{kode, q.value(1).toString(), nullptr});
+    }
+    return forms;
+}
+
+// One form's Import; true when every row of the period went in.
+bool fill(const Named& form, const ConsolePeriod& period) {
+    const QString name = form.code + (form.descriptor ? " " + form.descriptor->table : QString());
+    if (!form.descriptor) {
+        out(name + ": form belum tersedia");
+        return false;
+    }
+    err("== " + name);
+    ErrorLines lines;
+    const FormDescriptor& d = *form.descriptor;
+    ReportImport import(d, d.periodEndOnly ? QDate() : period.tglAwal, period.perTgl, &lines);
+    ImportOutcome outcome = ImportOutcome::Declined;
+    try {
+        outcome = import.Run();
+    } catch (const KivuError& e) {
+        err(e.message());
+        out(name + ": gagal, tabel tidak diubah");
+        return false;
+    }
+    switch (outcome) {
+    case ImportOutcome::Declined:
+        out(name + ": dibatalkan");
+        return false;
+    case ImportOutcome::NoRows:
+        out(name + ": tidak ada data, tabel tidak diubah");
+        return false;
+    case ImportOutcome::Refused:
+        out(name + ": ditolak, tabel tidak diubah");
+        return false;
+    case ImportOutcome::Complete:
+        break;
+    }
+    out(QString("%1: %2 baris diimpor, %3 baris ditolak").arg(name).arg(import.Imported()).arg(import.Refused()));
+    return import.Refused() == 0;
+}
+
+} // namespace
+
+int RunFillCommand(const QStringList& args) {
+    // --form may be given more than once; the shared option parser keeps one value per name.
+    QStringList names;
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] != "--form") {
+            rest << args[i];
+            continue;
+        }
+        if (i + 1 >= args.size() || args[i + 1].startsWith("--"))
+            return usage("opsi --form memerlukan kode form");
+        names << args[++i];
+    }
+    const CliOptions o = ParseCliOptions(rest, LoginOptionNames(), {"all", "yes"});
+    if (!o.error.isEmpty())
+        return usage(o.error);
+    if (names.isEmpty() == !o.has("all"))
+        return usage("sebutkan --form KODE atau --all");
+    QList<Named> forms;
+    for (const QString& n : names) {
+        const CatalogForm* f = FindForm(n);
+        if (!f)
+            return usage("kode form tidak dikenal: " + n);
+        forms << Named{f->kodeForm, f->code, f->descriptor};
+    }
+
+    TerminalPrompter prompter;
+    prompter.SetAssumeYes(o.has("yes"));
+    CliSession session;
+    if (const int status = session.Open(o); status != CliOk)
+        return status;
+    try {
+        const ConsolePeriod period = ConsolePeriod::Read();
+        if (o.has("all"))
+            forms = registryForms();
+        bool complete = true;
+        for (const Named& form : forms)
+            complete = fill(form, period) && complete;
+        return complete ? CliOk : CliFailed;
+    } catch (const KivuError& e) {
+        err(e.message());
+        return CliFailed;
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// kivu-cli fill: each named form's Import, as its list window's Import button runs it.
+int RunFillCommand(const QStringList& args);

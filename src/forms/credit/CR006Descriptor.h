@@ -1,0 +1,6 @@
+#pragma once
+
+#include "forms/logic/FormDescriptor.h"
+
+// CR006-A: new debtors with the largest plafond.
+const FormDescriptor& CR006Descriptor();

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "forms/logic/FormDescriptor.h"
+
+// CR007-A: top-up debtors with the largest plafond.
+const FormDescriptor& CR007Descriptor();

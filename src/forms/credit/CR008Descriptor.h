@@ -1,0 +1,6 @@
+#pragma once
+
+#include "forms/logic/FormDescriptor.h"
+
+// CR008-A: debtors with the largest decrease in outstanding balance.
+const FormDescriptor& CR008Descriptor();

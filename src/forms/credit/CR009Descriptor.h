@@ -1,0 +1,6 @@
+#pragma once
+
+#include "forms/logic/FormDescriptor.h"
+
+// CR009-A: debtors with a quality change, by largest outstanding balance.
+const FormDescriptor& CR009Descriptor();

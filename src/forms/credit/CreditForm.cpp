@@ -1,0 +1,79 @@
+#include "forms/credit/CreditForm.h"
+
+namespace CreditForm {
+
+FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& kindColumn,
+                     const QString& kindTitle, const QString& balanceColumn, const QString& balanceTitle) {
+    FormDescriptor d;
+    d.kodeForm = kodeForm;
+    d.windowName = "fr_FormKivu" + code;
+    d.caption = "Form " + code + " - " + title;
+    d.mainQueryName = "MyQRekeningKredit";
+    d.table = "kivu_" + code.toLower();
+    d.keyColumns = {"no_rekening"};
+    d.grid = {{"no_rekening", "No. Rekening", CellFormat::Plain, true},
+              {"no_cif", "No. CIF"},
+              {"no_identitas", "No. Identitas"},
+              {"sandi_kantor", "Sandi Kantor"},
+              {kindColumn, kindTitle},
+              {balanceColumn, balanceTitle, CellFormat::Amount}};
+    d.totalColumn = balanceColumn;
+    d.totalLabel = "Total " + balanceTitle;
+    d.officeFilter = true;
+    d.balanceColumn = balanceColumn;
+    d.searchColumn = "no_rekening";
+    d.searchStripsDash = true;
+    d.importView = "view_imp_" + code.toLower();
+    d.importError = {"Error : No Rek :", "no_rekening"};
+    d.deleteLog = {{"Hapus No CIF=", "no_cif"}, {" No Rekening=", "no_rekening"}, {" Jenis=", kindColumn}};
+    d.entryName = "fr_EntryFormKivu" + code;
+    d.entryCaption = "Form " + code + " - Entry " + title;
+    d.entryGroup = "Data " + title;
+    d.accountCheck = true;
+    return d;
+}
+
+QList<ReportColumn> HeadColumns() {
+    using T = ColumnType;
+    return {{"flag_detail", T::Text, 1}, {"sandi_kantor", T::Text, 3},  {"nama_debitur", T::Text, 150, "nama_cif"},
+            {"no_cif", T::Text, 20},     {"no_identitas", T::Text, 25}, {"kode_kelompok_kredit", T::Text, 15},
+            {"no_rekening", T::Text, 25}};
+}
+
+QList<EntryField> HeadFields() {
+    EntryField kantor = Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan");
+    kantor.readOnly = true;
+    return {{"nomor_cif", "Nomor CIF", "Nomor CIF", FieldKind::Customer, true, true, true, "no_cif"},
+            kantor,
+            Fields::Text("no_rekening", "No Rekening", "Nomor Rekening", "no_rekening", true),
+            Fields::Text("no_identitas", "No. Identitas", "No. Identitas", "no_identitas", true, true),
+            Fields::Text("kode_kelompok_kredit", "Kode Kelompok Kredit", "Kode Kelompok Kredit", "kode_kelompok_kredit",
+                         false)};
+}
+
+QList<FillStep> HeadFill(const QString& balanceControl) {
+    return {{"nomor_cif", "kredit", "nasabah_id"},
+            {balanceControl, "kredit", "pokok_saldo_akhir"},
+            {"sandi_kantor", F0600, "sandi_kantor"}};
+}
+
+QList<QPair<QString, QString>> ChangeAmounts() {
+    return {{"plafon_sebelum", "Plafon Sebelum"},
+            {"plafon_sesudah", "Plafon Sesudah"},
+            {"peningkatan_plafon", "Peningkatan Plafon"},
+            {"baki_debet_sebelum", "Baki Debet Sebelum"},
+            {"baki_debet_sesudah", "Baki Debet Sesudah"},
+            {"peningkatan_baki_debet", "Peningkatan (Penurunan) Baki Debet"},
+            {"jumlah_rekening_sebelum", "Jumlah Rekening Sebelum"},
+            {"jumlah_rekening_sesudah", "Jumlah Rekening Sesudah"}};
+}
+
+QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QString>& viewNames) {
+    QList<ImportMapping> map;
+    for (const ReportColumn& c : d.columns)
+        if (c.name != "flag_detail")
+            map << ImportMapping{viewNames.value(c.name, c.name), c.name};
+    return map;
+}
+
+} // namespace CreditForm

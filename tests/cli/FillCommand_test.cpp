@@ -1,0 +1,118 @@
+#include "TestDatabase.h"
+#include "core/Session.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+// kivu-cli fill: each named form's Import as its list window runs it, for a scheduler.
+namespace {
+
+struct FillRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class FillCommand : public DbSuite {
+protected:
+    void SetUp() override {
+        for (const char* t :
+             {"kivu_cr006", "kivu_cr007", "kivu_cr008", "kivu_cr009", "kivu_op002", "kivu_lq003", "kivu_lq004"})
+            exec(QString("DELETE FROM %1").arg(t));
+    }
+    static FillRun fill(const QStringList& args, const QByteArray& input = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KIVU_PASSWORD", "admin123");
+        p.setProcessEnvironment(env);
+        p.start(KIVU_BINARY_DIR "/bin/kivu-cli",
+                QStringList{"fill"} + args + QStringList{"--ini", IniFilePath, "--user", "admin"});
+        EXPECT_TRUE(p.waitForStarted(10000));
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    static QString viewCount(const QString& view) {
+        exec("SET @pv_tgl_awal = '2026-12-05', @pv_tgl_akhir = '2026-12-11'");
+        return scalar("SELECT COUNT(*) FROM " + view);
+    }
+};
+
+// The named forms are imported for the console's period, with the list window's messages on standard error
+// and each form's rows on standard output.
+TEST_F(FillCommand, ImportsTheNamedForms) {
+    exec("INSERT INTO kivu_cr007 (no_rekening) VALUES ('HAND-1')");
+    const FillRun r = fill({"--form", "CR007-A", "--form", "0012", "--yes"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "CR007-A kivu_cr007: " + viewCount("view_imp_cr007") + " baris diimpor, 0 baris ditolak\n" +
+                         "OP002-A kivu_op002: " + viewCount("view_imp_op002") + " baris diimpor, 0 baris ditolak\n");
+    EXPECT_EQ(r.err.count("Konfirmasi: Proses Import Data dari Database Core ? [y/T] y\n"), 2) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("Informasi: Proses Import Selesai...\n"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_cr007 WHERE no_rekening = 'HAND-1'"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_cr007"), viewCount("view_imp_cr007"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_op002 WHERE saldo_akhir <> saldo_awal + debet - kredit"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_cr006"), "0");
+}
+
+// --all takes the registry's forms in kode_form order and names the ones not built yet: exit 1.
+TEST_F(FillCommand, AllNamesTheFormsNotBuiltYet) {
+    const FillRun r = fill({"--all", "--yes"});
+    EXPECT_EQ(r.exitCode, 1);
+    QStringList forms;
+    for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts))
+        forms << line.section(':', 0, 0) + (line.contains("belum tersedia") ? " -" : " +");
+    EXPECT_EQ(forms, QStringList({"CR006-A kivu_cr006 +", "CR007-A kivu_cr007 +", "CR008-A kivu_cr008 +",
+                                  "CR009-A kivu_cr009 +", "OP001-A -", "OP002-A kivu_op002 +", "OP003-A -",
+                                  "LQ003-A kivu_lq003 +", "LQ004-A kivu_lq004 +", "LQ005-A -", "LQ006-A -"}))
+        << r.out.toStdString();
+    for (const char* t : {"kivu_cr006", "kivu_cr008", "kivu_cr009", "kivu_lq003", "kivu_lq004"})
+        EXPECT_NE(scalar(QString("SELECT COUNT(*) FROM %1").arg(t)), "0") << t;
+}
+
+// Refused rows, a refused emptying and a No are each a failure (exit 1), told as the window tells them.
+TEST_F(FillCommand, RefusalsExitWithOne) {
+    exec("CREATE TRIGGER t_refuse_cr008 BEFORE INSERT ON kivu_cr008 FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
+    const FillRun rows = fill({"--form", "CR008-A", "--yes"});
+    exec("DROP TRIGGER t_refuse_cr008");
+    EXPECT_EQ(rows.exitCode, 1);
+    EXPECT_EQ(rows.out, "CR008-A kivu_cr008: 0 baris diimpor, " + viewCount("view_imp_cr008") + " baris ditolak\n");
+    EXPECT_TRUE(rows.err.contains("Error : No Rek :001-34-000069 (ditolak")) << rows.err.toStdString();
+
+    exec("INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')");
+    exec("CREATE TABLE t_keep_cr009 (no_rekening VARCHAR(25), FOREIGN KEY (no_rekening) REFERENCES kivu_cr009 "
+         "(no_rekening)) ENGINE=InnoDB");
+    const FillRun emptying = fill({"--form", "CR009-A", "--yes"});
+    exec("DROP TABLE t_keep_cr009");
+    EXPECT_EQ(emptying.exitCode, 1);
+    EXPECT_EQ(emptying.out, "CR009-A kivu_cr009: ditolak, tabel tidak diubah\n");
+    EXPECT_TRUE(emptying.err.contains("Perhatian: Tabel kivu_cr009 tidak dapat dikosongkan, import dibatalkan...!"))
+        << emptying.err.toStdString();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
+
+    const FillRun declined = fill({"--form", "cr009"}, "n\n");
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_EQ(declined.out, "CR009-A kivu_cr009: dibatalkan\n");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
+}
+
+TEST_F(FillCommand, BadUsageExitsWithTwo) {
+    const QList<QStringList> cases{{},
+                                   {"--form"},
+                                   {"--form", "--yes"},
+                                   {"--form", "CR010-A"},
+                                   {"--all", "--form", "CR007-A"},
+                                   {"--all", "--bogus"},
+                                   {"--all", "stray"}};
+    for (const QStringList& args : cases) {
+        const FillRun r = fill(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("pemakaian: kivu-cli fill")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_cr007"), "0");
+}
+
+} // namespace
