@@ -9,7 +9,9 @@ int usage() {
                          "perintah:\n"
                          "  profile   tulis profil koneksi ke berkas INI\n"
                          "  period    tampilkan kode LJK dan periode laporan\n"
-                         "  export    Export All: tulis file laporan ke folder\n");
+                         "  export    Export All: tulis file laporan ke folder\n"
+                         "  import    Import All: isi tabel laporan dari file di folder\n"
+                         "  archive   Save Point, Update Status, daftar arsip, Restore Data, Restore Point\n");
     return CliUsage;
 }
 } // namespace
@@ -26,5 +28,9 @@ int main(int argc, char** argv) {
         return RunPeriodCommand(args);
     if (command == "export")
         return RunExportCommand(args);
+    if (command == "import")
+        return RunImportCommand(args);
+    if (command == "archive")
+        return RunArchiveCommand(args);
     return usage();
 }

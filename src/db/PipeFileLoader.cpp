@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -29,34 +31,36 @@ QString qualifiedTable(const QString& table) {
     return quoted.join('.');
 }
 
-bool allDigits(QStringView s) {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(QByteArrayView s) {
     if (s.isEmpty())
         return false;
-    for (QChar c : s)
-        if (c < '0' || c > '9')
+    for (char c : s)
+        if (!isDigit(c))
             return false;
     return true;
 }
 
-bool isInteger(QStringView s) {
+bool isInteger(QByteArrayView s) {
     if (!s.isEmpty() && (s[0] == '+' || s[0] == '-'))
-        s = s.mid(1);
+        s = s.sliced(1);
     return allDigits(s);
 }
 
-bool isNumber(QStringView s) {
+bool isNumber(QByteArrayView s) {
     qsizetype i = 0;
     const qsizetype n = s.size();
     if (i < n && (s[i] == '+' || s[i] == '-'))
         ++i;
     qsizetype digits = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9')
-        ++i, ++digits;
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9')
-            ++i, ++digits;
-    }
+    for (; i < n && isDigit(s[i]); ++i)
+        ++digits;
+    if (i < n && s[i] == '.')
+        for (++i; i < n && isDigit(s[i]); ++i)
+            ++digits;
     if (digits == 0)
         return false;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
@@ -64,49 +68,98 @@ bool isNumber(QStringView s) {
         if (i < n && (s[i] == '+' || s[i] == '-'))
             ++i;
         qsizetype expDigits = 0;
-        while (i < n && s[i] >= '0' && s[i] <= '9')
-            ++i, ++expDigits;
+        for (; i < n && isDigit(s[i]); ++i)
+            ++expDigits;
         if (expDigits == 0)
             return false;
     }
     return i == n;
 }
 
+int number(QByteArrayView s) {
+    int v = 0;
+    for (char c : s)
+        v = v * 10 + (c - '0');
+    return v;
+}
+
 // yyyyMMdd, yyyy-M-d or M/d/yyyy (the general form Export All writes for a DATE column without the date rule).
-QDate parseDate(QStringView s) {
+QDate parseDate(QByteArrayView s) {
     if (s.size() == 8 && allDigits(s))
-        return QDate(s.mid(0, 4).toInt(), s.mid(4, 2).toInt(), s.mid(6, 2).toInt());
-    const QChar sep = s.contains('-') ? QChar('-') : QChar('/');
-    const auto parts = s.split(sep);
-    if (parts.size() != 3)
+        return QDate(number(s.sliced(0, 4)), number(s.sliced(4, 2)), number(s.sliced(6, 2)));
+    const char sep = s.contains('-') ? '-' : '/';
+    QByteArrayView parts[3];
+    int count = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && s[i] != sep)
+            continue;
+        if (count == 3)
+            return {};
+        parts[count++] = s.sliced(from, i - from);
+        from = i + 1;
+    }
+    if (count != 3)
         return {};
-    for (const auto& p : parts)
-        if (!allDigits(p))
+    for (const QByteArrayView& p : parts)
+        if (!allDigits(p) || p.size() > 4)
             return {};
     if (sep == '-') {
         if (parts[0].size() != 4 || parts[1].size() > 2 || parts[2].size() > 2)
             return {};
-        return QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+        return QDate(number(parts[0]), number(parts[1]), number(parts[2]));
     }
     if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() != 4)
         return {};
-    return QDate(parts[2].toInt(), parts[0].toInt(), parts[1].toInt());
+    return QDate(number(parts[2]), number(parts[0]), number(parts[1]));
+}
+
+bool isAscii(QByteArrayView s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 // Windows-1252 text; only the bytes 0x80..0x9F differ from Latin-1.
-QString decodeLine(const char* data, qsizetype length) {
-    for (qsizetype i = 0; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
+QString decode(QByteArrayView s) {
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80 && b < 0xA0)
-            return FromAnsi(QByteArray(data, length));
+            return FromAnsi(s.toByteArray());
     }
-    return QString::fromLatin1(data, length);
+    return QString::fromLatin1(s);
+}
+
+// The white space QString::trimmed removes, as bytes of the Windows code page.
+bool isBlankByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
+}
+
+QByteArrayView trimmed(QByteArrayView s) {
+    qsizetype from = 0, to = s.size();
+    while (from < to && isBlankByte(s[from]))
+        ++from;
+    while (to > from && isBlankByte(s[to - 1]))
+        --to;
+    return s.sliced(from, to - from);
 }
 
 QString valuesText(const QVariantList& values) {
     QStringList parts;
-    for (const QVariant& v : values)
-        parts << (v.metaType().id() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd") : v.toString());
+    for (const QVariant& v : values) {
+        switch (v.metaType().id()) {
+        case QMetaType::QDate:
+            parts << v.toDate().toString("yyyy-MM-dd");
+            break;
+        case QMetaType::QByteArray:
+            parts << QString::fromLatin1(v.toByteArray());
+            break;
+        default:
+            parts << v.toString();
+        }
+    }
     return parts.join(", ");
 }
 
@@ -123,23 +176,38 @@ PipeFileText PipeFileText::Read(const QString& path) {
         throw FileError("File tidak dapat dibaca: " + QDir::toNativeSeparators(path) + "\r\n" + f.errorString());
     const char* d = t.bytes.constData();
     const qsizetype n = t.bytes.size();
+    t.lines.reserve(n / 64);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] != '\r' && d[i] != '\n')
-            continue;
-        t.lines.append({start, i - start});
-        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    while (start < n) {
+        // Most files end their lines with CR LF: look for the LF, then for lone CRs before it.
+        const auto* lf = static_cast<const char*>(std::memchr(d + start, '\n', size_t(n - start)));
+        const qsizetype end = lf ? lf - d : n;
+        qsizetype from = start;
+        for (;;) {
+            const auto* cr = static_cast<const char*>(std::memchr(d + from, '\r', size_t(end - from)));
+            if (!cr)
+                break;
+            const qsizetype at = cr - d;
+            t.lines.append({from, at - from});
+            from = at + 1;
+            if (lf && from == end) { // CR LF ends one line
+                from = end + 1;
+                break;
+            }
+        }
+        if (from <= end && (lf || from < n)) {
+            if (from < end || lf)
+                t.lines.append({from, end - from});
+            from = end + 1;
+        }
+        start = from;
     }
-    if (start < n)
-        t.lines.append({start, n - start});
     return t;
 }
 
 QString PipeFileText::Line(qsizetype i) const {
     const Span s = lines.at(i);
-    return decodeLine(bytes.constData() + s.offset, s.length);
+    return decode(QByteArrayView(bytes.constData() + s.offset, s.length));
 }
 
 FieldKind FieldKindOf(QMetaType columnType) {
@@ -167,35 +235,35 @@ FieldKind FieldKindOf(QMetaType columnType) {
     }
 }
 
-bool FieldValue(const QString& field, FieldKind kind, QVariant& value, QString& reason) {
+bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& reason) {
     if (kind == FieldKind::Text) {
-        value = field;
+        value = isAscii(field) ? QVariant(field.toByteArray()) : QVariant(decode(field));
         return true;
     }
-    const QString t = field.trimmed();
+    const QByteArrayView t = trimmed(field);
     switch (kind) {
     case FieldKind::Integer32:
     case FieldKind::Integer:
         if (t.isEmpty()) {
-            value = kind == FieldKind::Integer32 ? QStringLiteral("0") : QString();
+            value = kind == FieldKind::Integer32 ? QByteArray("0") : QByteArray();
             return true;
         }
         if (!isInteger(t)) {
-            reason = "bukan bilangan bulat: '" + field + "'";
+            reason = "bukan bilangan bulat: '" + decode(field) + "'";
             return false;
         }
-        value = t;
+        value = t.toByteArray();
         return true;
     case FieldKind::Number:
         if (t.isEmpty()) {
-            value = QStringLiteral("0");
+            value = QByteArray("0");
             return true;
         }
         if (!isNumber(t)) {
-            reason = "bukan angka: '" + field + "'";
+            reason = "bukan angka: '" + decode(field) + "'";
             return false;
         }
-        value = t;
+        value = t.toByteArray();
         return true;
     case FieldKind::Date: {
         if (t.isEmpty()) {
@@ -204,7 +272,7 @@ bool FieldValue(const QString& field, FieldKind kind, QVariant& value, QString& 
         }
         const QDate d = parseDate(t);
         if (!d.isValid()) {
-            reason = "bukan tanggal: '" + field + "'";
+            reason = "bukan tanggal: '" + decode(field) + "'";
             return false;
         }
         value = d;
@@ -216,11 +284,18 @@ bool FieldValue(const QString& field, FieldKind kind, QVariant& value, QString& 
     return false;
 }
 
-QStringList SplitPipeLine(const QString& line) {
-    QStringList fields = line.split('|');
-    for (qsizetype i = 0; i + 1 < fields.size(); ++i)
-        fields[i] = fields[i].trimmed();
-    return fields;
+QList<QByteArrayView> SplitPipeLine(QByteArrayView line) {
+    QList<QByteArrayView> fields;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = line.indexOf('|', from);
+        if (at < 0) {
+            fields << line.sliced(from);
+            return fields;
+        }
+        fields << trimmed(line.sliced(from, at - from));
+        from = at + 1;
+    }
 }
 
 PipeFileLoader::PipeFileLoader(const QString& table) : table_(qualifiedTable(table)) {
@@ -257,85 +332,86 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
     const QString singleSql = insertSql(1);
     std::optional<QSqlQuery> batch, single;
 
-    struct Row {
-        int lineNo;
-        QVariantList values;
-    };
-    QList<Row> pending;
-    pending.reserve(batchRows);
+    // The rows of the statement being filled: their values side by side, and their line numbers.
+    QVariantList values;
+    values.reserve(qsizetype(batchRows) * columns);
+    QList<int> lineNumbers;
 
-    auto insertOne = [&](const Row& row) {
+    auto insertOne = [&](int row) {
         if (!single)
             single = dm.Prepare(singleSql);
+        const QVariantList one = values.sliced(qsizetype(row) * columns, columns);
         for (int c = 0; c < columns; ++c)
-            single->bindValue(c, row.values[c]);
+            single->bindValue(c, one[c]);
         try {
             dm.ExecPrepared(*single, singleSql);
             ++result.inserted;
         } catch (const TransactionAborted&) {
             throw;
         } catch (const DbError& e) {
-            dm.LogFailure(singleSql + "\n-- baris " + QString::number(row.lineNo) + ": " + valuesText(row.values),
+            dm.LogFailure(singleSql + "\n-- " + QDir::toNativeSeparators(file.path) + " baris " +
+                              QString::number(lineNumbers[row]) + ": " + valuesText(one),
                           e.message(), true);
             ++result.refused;
         }
     };
     auto flush = [&] {
-        if (pending.isEmpty())
+        const int rows = int(lineNumbers.size());
+        if (rows == 0)
             return;
-        const bool full = pending.size() == batchRows;
+        const bool full = rows == batchRows;
         if (full && !batch)
             batch = dm.Prepare(batchSql);
-        const QString sql = full ? batchSql : insertSql(int(pending.size()));
+        const QString sql = full ? batchSql : insertSql(rows);
         std::optional<QSqlQuery> tail;
         if (!full)
             tail = dm.Prepare(sql);
         QSqlQuery& q = full ? *batch : *tail;
-        int at = 0;
-        for (const Row& row : pending)
-            for (const QVariant& v : row.values)
-                q.bindValue(at++, v);
+        for (qsizetype at = 0; at < values.size(); ++at)
+            q.bindValue(int(at), values[at]);
         try {
             dm.ExecPrepared(q, sql);
-            result.inserted += int(pending.size());
+            result.inserted += rows;
         } catch (const TransactionAborted&) {
             throw;
         } catch (const DbError&) {
             // The statement was refused as a whole; line by line only the bad lines stay out.
-            for (const Row& row : pending)
+            for (int row = 0; row < rows; ++row)
                 insertOne(row);
         }
-        pending.clear();
+        values.clear();
+        lineNumbers.clear();
     };
 
     for (qsizetype i = 1; i < file.lines.size(); ++i) {
-        const QString line = file.Line(i);
-        if (IsBlank(line))
+        const PipeFileText::Span span = file.lines[i];
+        const QByteArrayView line(file.bytes.constData() + span.offset, span.length);
+        if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
             continue;
-        const QStringList fields = SplitPipeLine(line);
-        Row row{int(i + 1), {}};
+        const QList<QByteArrayView> fields = SplitPipeLine(line);
         QString reason;
         if (fields.size() != columns) {
             reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
         } else {
-            row.values.reserve(columns);
-            for (int c = 0; c < columns && reason.isEmpty(); ++c) {
+            for (int c = 0; c < columns; ++c) {
                 QVariant v;
-                if (FieldValue(fields[c], kinds_[c], v, reason))
-                    row.values << v;
-                else
+                if (!FieldValue(fields[c], kinds_[c], v, reason)) {
                     reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
+                    values.resize(qsizetype(lineNumbers.size()) * columns);
+                    break;
+                }
+                values << v;
             }
         }
         if (!reason.isEmpty()) {
             dm.LogFailure(singleSql + "\n-- " + QDir::toNativeSeparators(file.path) + " baris " +
-                              QString::number(i + 1) + ": " + line,
+                              QString::number(i + 1) + ": " + file.Line(i),
                           reason, false);
             ++result.refused;
             continue;
         }
-        pending << row;
-        if (pending.size() == batchRows) {
+        lineNumbers << int(i + 1);
+        if (lineNumbers.size() == batchRows) {
             flush();
             if (progress)
                 progress(int(i), total);

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -42,10 +43,12 @@ enum class FieldKind {
     Date       // yyyyMMdd, yyyy-mm-dd or M/d/yyyy, bound as a date; a blank field is 30/12/1899
 };
 FieldKind FieldKindOf(QMetaType columnType);
-// The value to bind for a field; false (with the reason) when the field does not fit its column.
-bool FieldValue(const QString& field, FieldKind kind, QVariant& value, QString& reason);
-// A line's fields: split at "|", every field but the last trimmed (as TokenAt does).
-QStringList SplitPipeLine(const QString& line);
+// The value to bind for one field of a line (single-byte Windows code page, already cut at "|"); false,
+// with the reason, when the field does not fit its column. Plain ASCII travels as bytes, which every
+// column character set reads alike; other text is decoded first.
+bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& reason);
+// A line's fields: cut at "|"; every field but the last trimmed, as TokenAt does.
+QList<QByteArrayView> SplitPipeLine(QByteArrayView line);
 
 struct PipeLoadResult {
     int inserted = 0;

@@ -213,7 +213,7 @@ void ArchivePoints::writePeriodStart(const QDate& tglAwal) {
                              kNothingChanged,
                          Outcome::Failed);
     }
-    changes_ << ArchiveChange{{}, "TGL_KIVU", "sistem", 1};
+    changes_ << ArchiveChange{{}, "TGL_KIVU " + closed.toString("yyyy-MM-dd"), "sistem", 1};
 }
 
 ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
