@@ -172,6 +172,11 @@ void Tfr_DaftarBackupZOTRA::refresh() {
         DBGrid1->selectRow(row);
 }
 
+void Tfr_DaftarBackupZOTRA::showEvent(QShowEvent* event) {
+    Tfr_template::showEvent(event);
+    refresh();
+}
+
 void Tfr_DaftarBackupZOTRA::changeEvent(QEvent* event) {
     Tfr_template::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
