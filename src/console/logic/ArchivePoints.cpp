@@ -55,19 +55,24 @@ void refuseIf(const QStringList& problems, const QString& head) {
                          ArchivePoints::Outcome::Refused);
 }
 
-ArchivePoints::Outcome perform(const QString& action, const std::function<ArchivePoints::Outcome()>& body) {
+} // namespace
+
+ArchivePoints::Outcome ArchivePoints::perform(const QString& action, const std::function<Outcome()>& body) {
+    changes_.clear();
+    Outcome outcome = Outcome::Failed;
     try {
-        return body();
+        outcome = body();
     } catch (const ActionStop& s) {
         ShowMsg(2, s.message());
-        return s.outcome();
+        outcome = s.outcome();
     } catch (const KivuError& e) {
         ShowMsg(2, "Proses " + action + " GAGAL...!\r\n" + e.message() + "\r\n" + kNothingChanged);
-        return ArchivePoints::Outcome::Failed;
     }
+    // Only committed changes are reported.
+    if (outcome != Outcome::Complete && outcome != Outcome::Warned)
+        changes_.clear();
+    return outcome;
 }
-
-} // namespace
 
 QString ArchivePoints::RestorePointTable(const QString& namaTable, const QString& kodeArsip) {
     return namaTable + "_" + kodeArsip;
@@ -114,18 +119,19 @@ QList<ArchivePoints::Form> ArchivePoints::readForms(const QString& kodeArsip) {
     return forms;
 }
 
-bool ArchivePoints::runForm(const Form& f, bool guarded, const std::function<void()>& statements, QString& reason) {
+bool ArchivePoints::runForm(const Form& f, bool guarded, const std::function<int()>& statements, int& rows,
+                            QString& reason) {
     if (observer_)
         observer_->FormBegin(f.index, f.reg.kodeForm, f.reg.namaTable);
     for (;;) {
         try {
             if (guarded)
-                TransactionGuard::Run(statements);
+                TransactionGuard::Run([&] { rows = statements(); });
             else
-                statements();
+                rows = statements();
             CurrentPrompter().ProcessEvents();
             if (observer_)
-                observer_->FormEnd(f.index, changes_.isEmpty() ? 0 : changes_.last().rows);
+                observer_->FormEnd(f.index, rows);
             return true;
         } catch (const TransactionAborted&) {
             throw;
@@ -147,9 +153,11 @@ void ArchivePoints::dropTables(const QStringList& tables, QStringList* left) {
 }
 
 ArchivePoints::Outcome ArchivePoints::buildRestorePoints(const QList<Form>& forms,
+                                                         const std::function<QString(const Form&)>& source,
                                                          const std::function<int(const Form&, const QString&)>& fill,
                                                          QString& reason) {
     QStringList building, previous;
+    QList<ArchiveChange> built;
     for (const Form& f : forms) {
         building << f.restorePoint + "_tmp";
         previous << f.restorePoint + "_old";
@@ -160,6 +168,7 @@ ArchivePoints::Outcome ArchivePoints::buildRestorePoints(const QList<Form>& form
         observer_->FormsBegin(int(forms.size()));
     for (const Form& f : forms) {
         const QString tmp = f.restorePoint + "_tmp";
+        int rows = 0;
         const bool done = runForm(
             f, false,
             [&] {
@@ -167,13 +176,14 @@ ArchivePoints::Outcome ArchivePoints::buildRestorePoints(const QList<Form>& form
                 dm.ExecSqlRaise("DROP TABLE IF EXISTS " + table(tmp));
                 // LIKE keeps the unique key that CREATE ... AS SELECT would drop.
                 dm.ExecSqlRaise("CREATE TABLE " + table(tmp) + " LIKE " + table(f.reg.namaTable));
-                changes_ << ArchiveChange{f.reg.kodeForm, f.reg.namaTable, f.restorePoint, fill(f, tmp)};
+                return fill(f, tmp);
             },
-            reason);
+            rows, reason);
         if (!done) {
             dropTables(building);
             return Outcome::Abandoned;
         }
+        built << ArchiveChange{f.reg.kodeForm, source(f), f.restorePoint, rows};
     }
     // One statement puts every new table in place at once; the previous ones are dropped afterwards.
     QStringList renames;
@@ -194,6 +204,7 @@ ArchivePoints::Outcome ArchivePoints::buildRestorePoints(const QList<Form>& form
         return Outcome::Failed;
     }
     dropTables(replaced);
+    changes_ << built;
     return Outcome::Complete;
 }
 
@@ -219,12 +230,11 @@ void ArchivePoints::writePeriodStart(const QDate& tglAwal) {
 ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
     if (!ShowMsg(3, "Data Hasil Export akan diarsipkan, lanjutkan ?"))
         return Outcome::Declined;
-    changes_.clear();
     return perform("Save Point", [&] {
         const QList<Form> forms = readForms(ArchiveCode(perTgl));
         QString reason;
         const Outcome built = buildRestorePoints(
-            forms,
+            forms, [](const Form& f) { return f.reg.namaTable; },
             [](const Form& f, const QString& tmp) {
                 dm_bpr1().ExecSqlRaise("INSERT INTO " + table(tmp) + " SELECT * FROM " + table(f.reg.namaTable));
                 return rowCount();
@@ -242,7 +252,6 @@ ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
 ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) {
     if (!ShowMsg(3, "Data Hasil Pengiriman akan dibackup, lanjutkan ?"))
         return Outcome::Declined;
-    changes_.clear();
     const QString code = ArchiveCode(period.perTgl);
     return perform("Update Status", [&] {
         Tdm_bpr1& dm = dm_bpr1();
@@ -274,6 +283,7 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
         TransactionGuard::Run([&] {
             for (const Form& f : forms) {
                 QString reason;
+                int rows = 0;
                 const bool done = runForm(
                     f, true,
                     [&] {
@@ -282,12 +292,13 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                         dm.ExecSqlRaise("INSERT INTO " + table(f.archive) + " (" + cols + ", `kode_arsip`) SELECT " +
                                             cols + ", ? FROM " + table(f.restorePoint),
                                         {code});
-                        changes_ << ArchiveChange{f.reg.kodeForm, f.restorePoint, f.archive, rowCount()};
+                        return rowCount();
                     },
-                    reason);
+                    rows, reason);
                 if (!done)
                     throw ActionStop("Proses Update Status dibatalkan...!\r\n" + reason + "\r\n" + kNothingChanged,
                                      Outcome::Abandoned);
+                changes_ << ArchiveChange{f.reg.kodeForm, f.restorePoint, f.archive, rows};
             }
             try {
                 TransactionGuard::Run([&] {
@@ -347,6 +358,7 @@ void ArchivePoints::refill(const QString& action, const QList<Form>& forms, cons
         Tdm_bpr1& dm = dm_bpr1();
         for (const Form& f : forms) {
             QString reason;
+            int rows = 0;
             const bool done = runForm(
                 f, true,
                 [&] {
@@ -355,12 +367,13 @@ void ArchivePoints::refill(const QString& action, const QList<Form>& forms, cons
                     dm.ExecSqlRaise("INSERT INTO " + table(f.reg.namaTable) + " (" + cols + ") SELECT " + cols +
                                         " FROM " + table(sourceTable(f)) + condition,
                                     values);
-                    changes_ << ArchiveChange{f.reg.kodeForm, sourceTable(f), f.reg.namaTable, rowCount()};
+                    return rowCount();
                 },
-                reason);
+                rows, reason);
             if (!done)
                 throw ActionStop("Proses " + action + " dibatalkan...!\r\n" + reason + "\r\n" + kNothingChanged,
                                  Outcome::Abandoned);
+            changes_ << ArchiveChange{f.reg.kodeForm, sourceTable(f), f.reg.namaTable, rows};
         }
         writePeriodStart(archive.tglAwal);
     });
@@ -375,7 +388,6 @@ void checkArchive(const ArchiveChoice& archive) {
 } // namespace
 
 ArchivePoints::Outcome ArchivePoints::RestoreData(const ArchiveChoice& archive) {
-    changes_.clear();
     return perform("Restore Data", [&] {
         checkArchive(archive);
         const QList<Form> forms = readForms(archive.kodeArsip);
@@ -393,7 +405,7 @@ ArchivePoints::Outcome ArchivePoints::RestoreData(const ArchiveChoice& archive) 
         // The report tables are restored and committed; the restore points of that date follow them.
         QString reason;
         const Outcome built = buildRestorePoints(
-            forms,
+            forms, [](const Form& f) { return f.archive; },
             [&](const Form& f, const QString& tmp) {
                 const QString cols = columnList(f.columns);
                 dm_bpr1().ExecSqlRaise("INSERT INTO " + table(tmp) + " (" + cols + ") SELECT " + cols + " FROM " +
@@ -413,7 +425,6 @@ ArchivePoints::Outcome ArchivePoints::RestoreData(const ArchiveChoice& archive) 
 }
 
 ArchivePoints::Outcome ArchivePoints::RestorePoint(const ArchiveChoice& archive) {
-    changes_.clear();
     return perform("Restore Point", [&] {
         checkArchive(archive);
         const QList<Form> forms = readForms(archive.kodeArsip);

@@ -85,9 +85,14 @@ private:
     };
 
     QList<Form> readForms(const QString& kodeArsip);
-    bool runForm(const Form& f, bool guarded, const std::function<void()>& statements, QString& reason);
-    Outcome buildRestorePoints(const QList<Form>& forms, const std::function<int(const Form&, const QString&)>& fill,
-                               QString& reason);
+    // One form's statements under the retry rule; false when the user gives the form up.
+    bool runForm(const Form& f, bool guarded, const std::function<int()>& statements, int& rows, QString& reason);
+    // Runs an action's body and tells its end; what changed is kept only when it was committed.
+    Outcome perform(const QString& action, const std::function<Outcome()>& body);
+    // Builds every restore point table under a temporary name, filled by `fill` from `source`, then puts them
+    // all in place with one RENAME.
+    Outcome buildRestorePoints(const QList<Form>& forms, const std::function<QString(const Form&)>& source,
+                               const std::function<int(const Form&, const QString&)>& fill, QString& reason);
     static void dropTables(const QStringList& tables, QStringList* left = nullptr);
     void writePeriodStart(const QDate& tglAwal);
     void refill(const QString& action, const QList<Form>& forms, const ArchiveChoice& archive,
