@@ -161,6 +161,8 @@ void Tfr_DaftarBackupZOTRA::refresh() {
         query_->fetchMore();
     DBGrid1->setColumnHidden(TglAwal, true);
     DBGrid1->setColumnWidth(KodeArsip, 138);
+    // Wide enough for its bold title.
+    DBGrid1->setColumnWidth(TglLaporan, qMax(110, DBGrid1->horizontalHeader()->sectionSizeHint(TglLaporan)));
     DBGrid1->setColumnWidth(CreatedBy, 90);
     DBGrid1->setColumnWidth(LastCreated, 170);
     DBGrid1->setColumnWidth(LastUpdated, 175);
