@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Import All of one large submission file against LOAD DATA LOCAL INFILE of the same file into a copy
 # of the table, measured alternately in one run. Prints both medians, the ratio and the peak memory.
-# Usage: bench/import_all.sh [ROWS (200000)] [RUNS (5)]     needs a built build-test/ (or KIVU_BENCH_BUILD)
+# Usage: bench/import_all.sh [ROWS (200000)] [RUNS (5)]
+# Builds an optimised kivu-cli in build-bench/ (KIVU_BENCH_BUILD names another build folder that has one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 rows=${1:-200000}
 runs=${2:-5}
-build=${KIVU_BENCH_BUILD:-$root/build-test}
+if [ -z "${KIVU_BENCH_BUILD:-}" ]; then
+    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVU_BUILD_TESTS=OFF >/dev/null
+    cmake --build build-bench --target kivu-cli >/dev/null
+fi
+build=${KIVU_BENCH_BUILD:-$root/build-bench}
 cli=$build/bin/kivu-cli
-[ -x "$cli" ] || { echo "kivu-cli tidak ada di $build/bin; bangun dulu (./test.sh atau cmake --build)" >&2; exit 2; }
+[ -x "$cli" ] || { echo "kivu-cli tidak ada di $build/bin" >&2; exit 2; }
 
 shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm=/tmp
@@ -64,17 +69,20 @@ import_all() {
     sql kivu_bench -e "TRUNCATE TABLE kivu_cr006"
     timed "$cli" import --folder "$work/files" --yes "${login[@]}"
 }
+# $1: extra client option (--compress: the protocol compression the program's connection uses).
 load_data() {
     sql kivu_bench -e "TRUNCATE TABLE kivu_cr006_salinan"
-    MYSQL_PWD=$password timed mariadb --no-defaults --local-infile=1 -h 127.0.0.1 -P "$port" -u kivu_bench kivu_bench \
-        -e "LOAD DATA LOCAL INFILE '$file' INTO TABLE kivu_cr006_salinan CHARACTER SET latin1
+    MYSQL_PWD=$password timed mariadb --no-defaults --local-infile=1 ${1:-} -h 127.0.0.1 -P "$port" -u kivu_bench \
+        kivu_bench -e "LOAD DATA LOCAL INFILE '$file' INTO TABLE kivu_cr006_salinan CHARACTER SET latin1
             FIELDS TERMINATED BY '|' LINES TERMINATED BY '\r\n' IGNORE 1 LINES"
 }
 
 import_all >/dev/null # warm-up
 load_data >/dev/null
+load_data --compress >/dev/null
 a=()
 b=()
+c=()
 mem_a=0
 mem_b=0
 for i in $(seq 1 "$runs"); do
@@ -84,7 +92,9 @@ for i in $(seq 1 "$runs"); do
     read -r t m < <(load_data)
     b+=("$t")
     mem_b=$((m > mem_b ? m : mem_b))
-    echo "run $i: Import All ${a[-1]} s, LOAD DATA ${b[-1]} s" >&2
+    read -r t m < <(load_data --compress)
+    c+=("$t")
+    echo "run $i: Import All ${a[-1]} s, LOAD DATA ${b[-1]} s, LOAD DATA --compress ${c[-1]} s" >&2
 done
 
 # Both paths must leave the same rows.
@@ -93,7 +103,12 @@ distinct=$(sql kivu_bench -N -e "SELECT COUNT(*) FROM (SELECT * FROM kivu_cr006 
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 ma=$(median "${a[@]}")
 mb=$(median "${b[@]}")
+mc=$(median "${c[@]}")
 echo "baris: $rows, putaran: $runs (setelah pemanasan), baris sama: $([ "$same" -eq $((2 * distinct)) ] && echo ya || echo TIDAK)"
-echo "Import All (kivu-cli import): median ${ma} s, memori puncak $((mem_a / 1024)) MB"
-echo "LOAD DATA LOCAL INFILE:       median ${mb} s, memori puncak klien $((mem_b / 1024)) MB"
-awk -v a="$ma" -v b="$mb" 'BEGIN { printf "rasio Import All / LOAD DATA: %.2f (sasaran <= 2)\n", a / b }'
+echo "Import All (kivu-cli import, koneksi terkompresi): median ${ma} s, memori puncak $((mem_a / 1024)) MB"
+echo "LOAD DATA LOCAL INFILE:                           median ${mb} s, memori puncak klien $((mem_b / 1024)) MB"
+echo "LOAD DATA LOCAL INFILE --compress:                median ${mc} s"
+awk -v a="$ma" -v b="$mb" -v c="$mc" 'BEGIN {
+    printf "rasio Import All / LOAD DATA: %.2f (sasaran <= 2)\n", a / b
+    printf "rasio Import All / LOAD DATA --compress: %.2f\n", a / c
+}'
