@@ -127,6 +127,7 @@ TEST_F(ArchiveListTest, ArrowsThenEnterReturnTheHighlightedArchive) {
          "'08082025'");
     ScriptedPrompter prompter;
     OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* l) {
+        activate(l);
         l->Edit1->setFocus();
         QTest::keyClick(l->Edit1, Qt::Key_Down);
         QTest::keyClick(l->Edit1, Qt::Key_Down);
