@@ -89,7 +89,10 @@ void TransactionGuard::Run(const std::function<void()>& block) {
             dm.run("ROLLBACK", {}, false);
         } catch (...) {
         }
-        AppendLine(Tdm_bpr1::DriverLogPath(), "Rollback: " + reasonOf(error) + LogStamp());
+        // One line per event in the log, whatever the reason's own line breaks.
+        QString reason = reasonOf(error);
+        reason.replace("\r\n", " ").replace('\n', ' ');
+        AppendLine(Tdm_bpr1::DriverLogPath(), "Rollback: " + reason + LogStamp());
     }
     if (depth == 0) {
         const QList<Tdm_bpr1::PendingFailure> pending = std::exchange(dm.pending_, {});

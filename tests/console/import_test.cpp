@@ -185,6 +185,15 @@ TEST_F(ImportTest, TwinsThatDifferAndMissingFiles) {
     ASSERT_EQ(run.Forms().size(), 1);
     EXPECT_EQ(run.Forms()[0].kodeForm, "0800");
     EXPECT_EQ(run.Forms()[0].rows, 1);
+
+    // A folder without any file of the date is no success.
+    QTemporaryDir empty;
+    prompter.clear();
+    EXPECT_EQ(importAll(empty), SubmissionImport::Outcome::Failed);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{"Tidak ada file laporan tanggal 11 Desember 2026 di folder " +
+                          QDir::toNativeSeparators(empty.path()) + "...!\r\nTidak ada data yang berubah."});
+    EXPECT_EQ(TableRows("kivu_lq003"), QStringList{"D|C3|DARI READY||T|3"});
 }
 
 // Refused lines are skipped and logged; the run ends with a warning naming each form and its count.

@@ -3,6 +3,7 @@
 #include "console/logic/KodeFormRegistry.h"
 #include "console/logic/SubmissionFormat.h"
 #include "core/Prompter.h"
+#include "core/TextUtils.h"
 #include "db/PipeFileLoader.h"
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
@@ -91,6 +92,12 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
         CurrentPrompter().ProcessEvents();
     }
 
+    // A folder without a single file of the date is most likely the wrong folder: not a success.
+    if (sources.empty()) {
+        ShowMsg(2, "Tidak ada file laporan tanggal " + DateTextId(request_.perTgl) + " di folder " +
+                       QDir::toNativeSeparators(folder) + "...!\r\nTidak ada data yang berubah.");
+        return Outcome::Failed;
+    }
     if (observer_)
         observer_->FormsBegin(int(registry.size()));
     QList<ImportedForm> loaded;
