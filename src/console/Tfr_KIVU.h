@@ -30,8 +30,6 @@ public:
     void LoadPeriod();
     // The folder offered by the folder dialog: the last one chosen, else the usual submission folder.
     QString InitialFolder() const;
-    // A run-wide action is running.
-    bool IsBusy() const { return busy_; }
 
     QToolButton* sb_logo = nullptr;
     QLabel* sLabelCaption = nullptr;
