@@ -154,7 +154,10 @@ void Tfr_DaftarBackupZOTRA::refresh() {
         query_->setQuery(dm_bpr1().Query(sql.sql, sql.values, QSql::LowPrecisionDouble, false));
     } catch (const KivuError& e) {
         query_->clear();
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        // Told once: the message box itself would re-activate the list and ask again.
+        if (!errorShown_)
+            CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        errorShown_ = true;
         return;
     }
     while (query_->canFetchMore())

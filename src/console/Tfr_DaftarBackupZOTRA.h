@@ -46,4 +46,5 @@ private:
 
     QString search_;
     QSqlQueryModel* query_ = nullptr;
+    bool errorShown_ = false;
 };

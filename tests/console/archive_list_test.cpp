@@ -169,3 +169,24 @@ TEST_F(ArchiveListTest, SelectionSurvivesReactivation) {
     EXPECT_EQ(list.Current().kodeArsip, "04122026");
     EXPECT_EQ(list.DBGrid1->currentIndex().row(), 2);
 }
+
+// A list that cannot be read is told once, not at every activation.
+TEST_F(ArchiveListTest, UnreadableListToldOnce) {
+    ScriptedPrompter prompter;
+    exec("RENAME TABLE kivu_backup_log TO kivu_backup_log_x");
+    {
+        Tfr_DaftarBackupZOTRA list;
+        QWidget other;
+        list.show();
+        other.show();
+        activate(&list);
+        activate(&other);
+        activate(&list);
+        QTest::mouseClick(list.bt_pilih, Qt::LeftButton);
+        EXPECT_TRUE(list.isVisible());
+    }
+    exec("RENAME TABLE kivu_backup_log_x TO kivu_backup_log");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, 0);
+    EXPECT_TRUE(prompter.messages()[0].text.contains("kivu_backup_log"));
+}
