@@ -21,11 +21,12 @@ cleanup() {
 trap cleanup EXIT
 port=$(scripts/db-server.sh start "$server")
 
-# The tests connect over TCP with an account of their own; the password never appears on a command line.
+# The tests connect over TCP with an account of their own (which may grant, for tests that need a restricted
+# account); the password never appears on a command line.
 password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
 scripts/db-server.sh client "$server" <<SQL
 CREATE USER 'kivu_test'@'127.0.0.1' IDENTIFIED BY '$password';
-GRANT ALL PRIVILEGES ON *.* TO 'kivu_test'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON *.* TO 'kivu_test'@'127.0.0.1' WITH GRANT OPTION;
 SQL
 
 # The demo data is loaded once; each test suite copies its rows from this template.

@@ -56,3 +56,5 @@ private:
 int RunProfileCommand(const QStringList& args);
 int RunPeriodCommand(const QStringList& args);
 int RunExportCommand(const QStringList& args);
+int RunImportCommand(const QStringList& args);
+int RunArchiveCommand(const QStringList& args);

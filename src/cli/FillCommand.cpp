@@ -1,6 +1,7 @@
 #include "cli/FillCommand.h"
 
 #include "cli/CliCommon.h"
+#include "cli/CliGuard.h"
 #include "cli/TerminalPrompter.h"
 #include "console/logic/ConsolePeriod.h"
 #include "core/Errors.h"
@@ -123,11 +124,12 @@ int RunFillCommand(const QStringList& args) {
         forms << Named{f->kodeForm, f->code, f->descriptor};
     }
 
+    CliGuard guard; // a signal ends the run through the same cleanup as a failure
     TerminalPrompter prompter;
     prompter.SetAssumeYes(o.has("yes"));
     CliSession session;
     if (const int status = session.Open(o); status != CliOk)
-        return status;
+        return guard.Status(status);
     try {
         const ConsolePeriod period = ConsolePeriod::Read();
         if (o.has("all"))
@@ -135,9 +137,9 @@ int RunFillCommand(const QStringList& args) {
         bool complete = true;
         for (const Named& form : forms)
             complete = fill(form, period) && complete;
-        return complete ? CliOk : CliFailed;
+        return guard.Status(complete ? CliOk : CliFailed);
     } catch (const KivuError& e) {
         err(e.message());
-        return CliFailed;
+        return guard.Status(CliFailed);
     }
 }

@@ -11,7 +11,9 @@ int usage() {
                          "  profile   profil koneksi berkas INI: tulis, list, new, delete\n"
                          "  period    tampilkan kode LJK dan periode laporan\n"
                          "  export    Export All: tulis file laporan ke folder\n"
-                         "  fill      Import form dari database core untuk periode laporan\n");
+                         "  fill      Import form dari database core untuk periode laporan\n"
+                         "  import    Import All: isi tabel laporan dari file di folder\n"
+                         "  archive   Save Point, Update Status, daftar arsip, Restore Data, Restore Point\n");
     return CliUsage;
 }
 } // namespace
@@ -30,5 +32,9 @@ int main(int argc, char** argv) {
         return RunExportCommand(args);
     if (command == "fill")
         return RunFillCommand(args);
+    if (command == "import")
+        return RunImportCommand(args);
+    if (command == "archive")
+        return RunArchiveCommand(args);
     return usage();
 }

@@ -1,7 +1,10 @@
 #include "console/Tfr_KIVU.h"
 
+#include "console/Tfr_DaftarBackupZOTRA.h"
+#include "console/logic/ArchivePoints.h"
 #include "console/logic/ConsolePeriod.h"
 #include "console/logic/SubmissionExport.h"
+#include "console/logic/SubmissionImport.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -167,8 +170,11 @@ Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
     connect(bt_setting, &QPushButton::clicked, this, [this] { bt_settingClick(); });
     connect(S1, &QAction::triggered, this, [this] { S1Click(); });
     connect(bt_close, &QPushButton::clicked, this, &QDialog::close);
-    for (QPushButton* b : {bt_import_text_all, bt_save, bt_update_status, bt_restore_data, bt_restore_point})
-        connect(b, &QPushButton::clicked, this, [this] { laterIssueClick(); });
+    connect(bt_import_text_all, &QPushButton::clicked, this, [this] { bt_import_text_allClick(); });
+    connect(bt_save, &QPushButton::clicked, this, [this] { bt_saveClick(); });
+    connect(bt_update_status, &QPushButton::clicked, this, [this] { bt_update_statusClick(); });
+    connect(bt_restore_data, &QPushButton::clicked, this, [this] { bt_restore_dataClick(); });
+    connect(bt_restore_point, &QPushButton::clicked, this, [this] { bt_restore_pointClick(); });
 
     FormCreate();
     LoadPeriod();
@@ -270,6 +276,7 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
             b->setToolTip(f.caption);
             b->setAccessibleName(f.caption);
             connect(b, &QPushButton::clicked, this, [this, code] { openForm(code); });
+            formButtons_ << b;
             v->addWidget(b);
         }
         v->addStretch(1);
@@ -295,24 +302,9 @@ bool Tfr_KIVU::LoadPeriod() {
         per_tgl->setDate(per_tgl->minimumDate());
         ShowMsg(2, periodError_);
     }
-    applyPeriodGate();
+    if (!busy_)
+        applyGates();
     return periodError_.isEmpty();
-}
-
-void Tfr_KIVU::applyPeriodGate() {
-    if (periodError_.isEmpty()) {
-        for (QPushButton* b : std::as_const(periodGated_))
-            if (b)
-                b->setEnabled(true);
-        periodGated_.clear();
-        return;
-    }
-    for (QPushButton* b : {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status, bt_import_text_all,
-                           bt_save, bt_proses}) {
-        if (b->isEnabled())
-            periodGated_ << b;
-        b->setEnabled(false);
-    }
 }
 
 QString Tfr_KIVU::InitialFolder() const {
@@ -329,22 +321,114 @@ void Tfr_KIVU::openForm(const QString& kodeForm) {
     });
 }
 
-void Tfr_KIVU::bt_prosesClick() {
+void Tfr_KIVU::setBusy(bool busy) {
+    busy_ = busy;
+    for (QPushButton* b : {bt_setting, bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status,
+                           bt_import_text_all, bt_save, bt_proses, bt_close})
+        b->setEnabled(!busy);
+    for (QPushButton* b : formButtons_)
+        b->setEnabled(!busy);
+    if (busy)
+        return;
+    applyGates();
+    sGaugeStatus->hide();
+    sGaugeJenisLaporan->hide();
+}
+
+void Tfr_KIVU::applyGates() {
+    // Without a period no action over all forms can run.
+    const bool period = periodError_.isEmpty();
+    for (QPushButton* b : {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_proses})
+        b->setEnabled(period);
+    bt_save->setEnabled(period && saveGate_);
+    bt_update_status->setEnabled(period && updateGate_);
+}
+
+void Tfr_KIVU::runWide(const std::function<void()>& action) {
+    if (busy_)
+        return;
     if (!periodError_.isEmpty()) {
         ShowMsg(2, periodError_);
         return;
     }
-    bt_proses->setEnabled(false);
-    GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
-    SubmissionExport run({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}, &gauges);
-    const SubmissionExport::Outcome outcome = run.Run(InitialFolder());
-    if (!run.Folder().isEmpty())
-        lastFolder_ = run.Folder();
-    sGaugeStatus->hide();
-    sGaugeJenisLaporan->hide();
-    bt_proses->setEnabled(true);
-    if (outcome == SubmissionExport::Outcome::Complete)
-        bt_save->setEnabled(true);
+    setBusy(true);
+    struct Idle {
+        Tfr_KIVU* w;
+        ~Idle() { w->setBusy(false); }
+    } idle{this};
+    guarded(action);
+}
+
+void Tfr_KIVU::bt_prosesClick() {
+    runWide([this] {
+        GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
+        SubmissionExport run({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}, &gauges);
+        const SubmissionExport::Outcome outcome = run.Run(InitialFolder());
+        if (!run.Folder().isEmpty())
+            lastFolder_ = run.Folder();
+        if (outcome == SubmissionExport::Outcome::Complete)
+            saveGate_ = true;
+    });
+}
+
+void Tfr_KIVU::bt_import_text_allClick() {
+    runWide([this] {
+        GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
+        SubmissionImport run({kode_ljk->text(), per_tgl->date()}, &gauges);
+        const SubmissionImport::Outcome outcome = run.Run(InitialFolder());
+        if (!run.Folder().isEmpty())
+            lastFolder_ = run.Folder();
+        if (outcome == SubmissionImport::Outcome::Complete ||
+            outcome == SubmissionImport::Outcome::CompleteWithRefusals)
+            saveGate_ = true;
+    });
+}
+
+void Tfr_KIVU::bt_saveClick() {
+    runWide([this] {
+        GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
+        if (ArchivePoints(&gauges).SavePoint(per_tgl->date()) == ArchivePoints::Outcome::Complete)
+            updateGate_ = true;
+    });
+}
+
+void Tfr_KIVU::bt_update_statusClick() {
+    runWide([this] {
+        GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
+        const ArchivePoints::Outcome outcome =
+            ArchivePoints(&gauges).UpdateStatus({kode_ljk->text(), tgl_awal->date(), per_tgl->date()});
+        // Once the date is archived there is nothing left for the button to do in this window.
+        if (outcome == ArchivePoints::Outcome::Complete || outcome == ArchivePoints::Outcome::Warned)
+            updateGate_ = false;
+    });
+}
+
+void Tfr_KIVU::bt_restore_dataClick() {
+    runWide([this] {
+        if (!ArchivePoints::ConfirmRestoreData())
+            return;
+        const std::optional<ArchiveChoice> chosen = Tfr_DaftarBackupZOTRA::Choose(this);
+        if (!chosen)
+            return;
+        GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
+        ArchivePoints restore(&gauges);
+        restore.SetOnPeriodChanged([this] { LoadPeriod(); });
+        restore.RestoreData(*chosen);
+    });
+}
+
+void Tfr_KIVU::bt_restore_pointClick() {
+    runWide([this] {
+        if (!ArchivePoints::ConfirmRestorePoint())
+            return;
+        const std::optional<ArchiveChoice> chosen = Tfr_DaftarBackupZOTRA::Choose(this);
+        if (!chosen)
+            return;
+        GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
+        ArchivePoints restore(&gauges);
+        restore.SetOnPeriodChanged([this] { LoadPeriod(); });
+        restore.RestorePoint(*chosen);
+    });
 }
 
 void Tfr_KIVU::bt_ganti_bulanClick() {
@@ -364,11 +448,10 @@ void Tfr_KIVU::S1Click() {
     guarded([] { EditMaxRecordsPerFile(); });
 }
 
-void Tfr_KIVU::laterIssueClick() {
-    ShowMsg(1, "Proses ini belum tersedia.");
-}
-
 void Tfr_KIVU::reject() {
+    // Closing would leave a run-wide action half done.
+    if (busy_)
+        return;
     if (!ShowMsg(3, "Keluar dan kembali ke menu utama ?"))
         return;
     Tfr_template::reject();

@@ -4,8 +4,9 @@
 
 #include <QDate>
 #include <QList>
-#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QDateEdit;
@@ -65,14 +66,26 @@ private:
     QGroupBox* buildFormGroup();
     void openForm(const QString& kodeForm);
     void bt_prosesClick();
+    void bt_import_text_allClick();
+    void bt_saveClick();
+    void bt_update_statusClick();
+    void bt_restore_dataClick();
+    void bt_restore_pointClick();
     void bt_ganti_bulanClick();
     void bt_settingClick();
     void S1Click();
-    void laterIssueClick();
-    void applyPeriodGate();
+
+    // Runs a run-wide action with the console busy: every other action, the form buttons and Close are off;
+    // afterwards the gates apply again and the gauges are hidden, whatever the outcome.
+    void runWide(const std::function<void()>& action);
+    void setBusy(bool busy);
+    void applyGates();
 
     QString lastFolder_;
     QString periodError_;
-    QList<QPointer<QPushButton>> periodGated_; // enabled before the period failed; enabled again once it is read
     bool unregistered_ = false;
+    bool busy_ = false;
+    bool saveGate_ = false;   // Save Point: after a complete Export All or Import All
+    bool updateGate_ = false; // Update Status: after a complete Save Point, until the date is archived
+    QList<QPushButton*> formButtons_;
 };

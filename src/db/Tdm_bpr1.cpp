@@ -5,6 +5,8 @@
 #include "core/Machine.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
+#include "db/PipeFileLoader.h"
+#include "db/TransactionGuard.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -182,15 +184,31 @@ void Tdm_bpr1::fail(const QSqlError& error, const QString& sql) {
     Q_UNUSED(sql);
     AppendLine(DriverLogPath(), errorText(error) + LogStamp());
     if (IsConnectionLost(error.nativeErrorCode())) {
+        // The server has rolled the open transaction back: nothing after this may run in autocommit.
+        if (guardDepth_ > 0)
+            guardBroken_ = true;
         // Reopen once; the failed statement is reported, never re-run behind the caller's back.
         AppendLine(ConnectionLogPath(), "Connection Lost" + LogStamp());
         reopen();
     }
+    if (guardBroken_)
+        throw TransactionAborted(errorText(error), error.nativeErrorCode());
     throw DbError(errorText(error), error.nativeErrorCode());
+}
+
+void Tdm_bpr1::checkGuardedStatement(const QString& sql) {
+    static const QRegularExpression ddl(R"(^\s*(CREATE|DROP|TRUNCATE|ALTER|RENAME)\b)",
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (ddl.match(sql).hasMatch())
+        throw KivuError("Perintah ini tidak boleh dijalankan di dalam transaksi: " + sql.simplified().left(60));
 }
 
 QSqlQuery Tdm_bpr1::run(const QString& sql, const QVariantList& values, bool tagged,
                         QSql::NumericalPrecisionPolicy precision, bool forwardOnly) {
+    if (guardBroken_)
+        throw TransactionAborted("Koneksi ke database terputus, transaksi dibatalkan.", "2013");
+    if (guardDepth_ > 0)
+        checkGuardedStatement(sql);
     QString text = sql;
     if (tagged) {
         QString user = SessionUser;
@@ -228,13 +246,11 @@ bool Tdm_bpr1::ExecSql(const QString& sql, const QVariantList& values) {
         run(sql, values, true);
         lastExecError_.clear();
         return true;
+    } catch (const TransactionAborted&) {
+        throw;
     } catch (const DbError& e) {
         lastExecError_ = e.message();
-        const QString source = values.isEmpty() ? sql : sql + "\n-- " + valuesText(values);
-        const QString db = Ident(SessionDatabase);
-        run("INSERT INTO " + Table("vant_logbin") + " (waktu, source_bin, AppVer, error_msg) VALUES (CONCAT(" + db +
-                ".get_tgl(), ' ', " + db + ".get_jam()), ?, ?, ?)",
-            {source, AppVersion(), e.message()}, false);
+        LogFailure(values.isEmpty() ? sql : sql + "\n-- " + valuesText(values), e.message(), true);
         return false;
     }
 }
@@ -404,4 +420,69 @@ bool Tdm_bpr1::UnregisterInstance(const QString& keyName) {
                       {keyName, ComputerNameOf(), LocalIpAddress(), instanceUser()}, false);
     const QVariant id = q.next() ? q.value(0) : QVariant(QString());
     return ExecSql("DELETE FROM " + Table("daftar_dblock") + " WHERE id = ?", {id});
+}
+
+void Tdm_bpr1::writeFailure(const PendingFailure& f) {
+    if (!f.inDriverLog)
+        AppendLine(DriverLogPath(), f.message + LogStamp());
+    const QString db = Ident(SessionDatabase);
+    run("INSERT INTO " + Table("vant_logbin") + " (waktu, source_bin, AppVer, error_msg) VALUES (CONCAT(" + db +
+            ".get_tgl(), ' ', " + db + ".get_jam()), ?, ?, ?)",
+        {f.source, AppVersion(), f.message}, false);
+}
+
+void Tdm_bpr1::LogFailure(const QString& source, const QString& message, bool inDriverLog) {
+    const PendingFailure f{source, message, inDriverLog};
+    if (guardDepth_ > 0)
+        pending_ << f;
+    else
+        writeFailure(f);
+}
+
+bool Tdm_bpr1::TableExists(const QString& table) {
+    // Binary comparison: table names are case-sensitive on the servers the program runs against.
+    return QueryScalar("SELECT COUNT(*) FROM information_schema.tables WHERE CAST(table_schema AS BINARY) = "
+                       "CAST(? AS BINARY) AND CAST(table_name AS BINARY) = CAST(? AS BINARY)",
+                       {SessionDatabase, table})
+               .toInt() > 0;
+}
+
+QStringList Tdm_bpr1::TableColumns(const QString& table) {
+    QSqlQuery q = run("SELECT column_name FROM information_schema.columns WHERE CAST(table_schema AS BINARY) = "
+                      "CAST(? AS BINARY) AND CAST(table_name AS BINARY) = CAST(? AS BINARY) ORDER BY ordinal_position",
+                      {SessionDatabase, table}, false);
+    QStringList columns;
+    while (q.next())
+        columns << q.value(0).toString();
+    return columns;
+}
+
+QSqlQuery Tdm_bpr1::Prepare(const QString& sql) {
+    if (guardBroken_)
+        throw TransactionAborted("Koneksi ke database terputus, transaksi dibatalkan.", "2013");
+    if (monitor_)
+        qCDebug(kivuSql).noquote() << "PREPARE" << sql;
+    ensureOpen();
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    // Without a server-side statement the driver would put the values into the text itself: never go on then.
+    if (!q.prepare(sql))
+        fail(q.lastError(), sql);
+    return q;
+}
+
+void Tdm_bpr1::ExecPrepared(QSqlQuery& query, const QString& sql) {
+    if (guardBroken_)
+        throw TransactionAborted("Koneksi ke database terputus, transaksi dibatalkan.", "2013");
+    if (!query.exec())
+        fail(query.lastError(), sql);
+}
+
+bool Tdm_bpr1::LoadPipeFile(const QString& path, const QString& table, bool keepRows) {
+    if (IsBlank(path))
+        return false;
+    const PipeFileText file = PipeFileText::Read(path);
+    PipeFileLoader loader(table);
+    TransactionGuard::Run([&] { loader.Load(file, keepRows); });
+    return true;
 }

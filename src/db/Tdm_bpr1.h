@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // A failed statement or connection: the driver's message and its native error code.
@@ -22,6 +23,12 @@ private:
 class CredentialsError : public KivuError {
 public:
     using KivuError::KivuError;
+};
+
+// A guarded block whose transaction is gone (connection lost, deadlock): the whole action ends, nothing retried.
+class TransactionAborted : public DbError {
+public:
+    using DbError::DbError;
 };
 
 // The data module: owns the program's one database connection and the statement helpers
@@ -84,6 +91,23 @@ public:
     // The driver's message of the last ExecSql that failed (empty after one that ran).
     const QString& LastExecError() const { return lastExecError_; }
 
+    // Exact name, by equality on information_schema.tables (LIKE would read "_" as a wildcard).
+    bool TableExists(const QString& table);
+    // Column names of `SessionDatabase`.`table` in table order; empty when there is no such table.
+    QStringList TableColumns(const QString& table);
+    // A statement prepared once and run many times (bulk loads); both raise DbError.
+    QSqlQuery Prepare(const QString& sql);
+    void ExecPrepared(QSqlQuery& query, const QString& sql);
+    // Records a failed statement in vant_logbin (and in "Zotra.err" unless the driver error is already there);
+    // inside a guarded block it is kept and written after the block ends, since a rollback would erase it.
+    void LogFailure(const QString& source, const QString& message, bool inDriverLog);
+    bool InGuardedBlock() const { return guardDepth_ > 0; }
+
+    // Loads a pipe-separated submission file into `table` ("schema.table" or "table"): false for a blank path;
+    // a file that cannot be read raises before anything changes; refused lines are logged and skipped.
+    // Runs as one guarded block (a savepoint when the caller already holds one).
+    bool LoadPipeFile(const QString& path, const QString& table, bool keepRows);
+
     bool WriteUserLog(const QString& menuCode, bool insert, const QString& note);
     bool IsAdminUser(const QString& login);
 
@@ -109,6 +133,13 @@ public:
     static QString DriverLogPath();     // "Zotra.err"
 
 private:
+    friend class TransactionGuard;
+    struct PendingFailure {
+        QString source;
+        QString message;
+        bool inDriverLog;
+    };
+
     Tdm_bpr1();
     ~Tdm_bpr1();
 
@@ -118,6 +149,9 @@ private:
     // A connection that was open once and is closed now (a failed reopen) is opened again before a statement.
     void ensureOpen();
     bool reopen();
+    // TRUNCATE, DROP, CREATE, ALTER and RENAME commit implicitly: never inside a guarded block.
+    static void checkGuardedStatement(const QString& sql);
+    void writeFailure(const PendingFailure& failure);
     QDate closingDateOf(const QString& id);
     QString instanceUser() const;
 
@@ -126,6 +160,9 @@ private:
     int secretScopes_ = 0;
     bool wasOpen_ = false; // Connect succeeded and Disconnect was not called since
     QString lastExecError_;
+    int guardDepth_ = 0;
+    bool guardBroken_ = false;
+    QList<PendingFailure> pending_;
 };
 
 // The module's single instance; creates it when needed.

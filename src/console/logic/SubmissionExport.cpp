@@ -1,5 +1,6 @@
 #include "console/logic/SubmissionExport.h"
 
+#include "console/logic/KodeFormRegistry.h"
 #include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
 #include "console/logic/SubmissionFormat.h"
@@ -14,21 +15,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-struct RegistryRow {
-    QString kodeForm;
-    QString namaTable;
-};
-
-// The report registry in kode_form order.
-QList<RegistryRow> readRegistry() {
-    QList<RegistryRow> registry;
-    QSqlQuery q = dm_bpr1().Query("SELECT id, kode_form, nama_form, nama_table FROM " +
-                                  Tdm_bpr1::Table("kivu_ref_kode_form") + " ORDER BY kode_form");
-    while (q.next())
-        registry << RegistryRow{q.value(1).toString(), q.value(3).toString()};
-    return registry;
-}
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -101,11 +87,11 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
     problems_.clear();
     if (!requestUsable())
         return Outcome::Refused;
-    QList<RegistryRow> registry;
+    QList<RegisteredForm> registry;
     try {
         // Read for its side effect only: the setting is stored when missing and limits nothing.
         dm_bpr1().ReadParameter("KIVU_JUMLAH_REC_PERFILE", "20");
-        registry = readRegistry();
+        registry = KodeFormRegistry::Read();
     } catch (const KivuError& e) {
         ShowMsg(2, "Proses Export GAGAL...!\r\n" + e.message());
         return Outcome::Failed;

@@ -1,0 +1,424 @@
+#include "db/PipeFileLoader.h"
+
+#include "core/Session.h"
+#include "core/TextUtils.h"
+#include "db/Tdm_bpr1.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr int kBatchRows = 400;
+// Bound values per statement; the protocol allows 65535.
+constexpr int kMaxValues = 60000;
+
+QString qualifiedTable(const QString& table) {
+    const QStringList parts = table.split('.');
+    if (parts.size() == 1)
+        return Tdm_bpr1::Table(table);
+    QStringList quoted;
+    for (const QString& p : parts)
+        quoted << Tdm_bpr1::Ident(p);
+    return quoted.join('.');
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(QByteArrayView s) {
+    if (s.isEmpty())
+        return false;
+    for (char c : s)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
+
+bool isInteger(QByteArrayView s) {
+    if (!s.isEmpty() && (s[0] == '+' || s[0] == '-'))
+        s = s.sliced(1);
+    return allDigits(s);
+}
+
+bool isNumber(QByteArrayView s) {
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && isDigit(s[i]); ++i)
+        ++digits;
+    if (i < n && s[i] == '.')
+        for (++i; i < n && isDigit(s[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        qsizetype expDigits = 0;
+        for (; i < n && isDigit(s[i]); ++i)
+            ++expDigits;
+        if (expDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+int number(QByteArrayView s) {
+    int v = 0;
+    for (char c : s)
+        v = v * 10 + (c - '0');
+    return v;
+}
+
+// yyyyMMdd, yyyy-M-d or M/d/yyyy (the general form Export All writes for a DATE column without the date rule).
+QDate parseDate(QByteArrayView s) {
+    if (s.size() == 8 && allDigits(s))
+        return QDate(number(s.sliced(0, 4)), number(s.sliced(4, 2)), number(s.sliced(6, 2)));
+    const char sep = s.contains('-') ? '-' : '/';
+    QByteArrayView parts[3];
+    int count = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && s[i] != sep)
+            continue;
+        if (count == 3)
+            return {};
+        parts[count++] = s.sliced(from, i - from);
+        from = i + 1;
+    }
+    if (count != 3)
+        return {};
+    for (const QByteArrayView& p : parts)
+        if (!allDigits(p) || p.size() > 4)
+            return {};
+    if (sep == '-') {
+        if (parts[0].size() != 4 || parts[1].size() > 2 || parts[2].size() > 2)
+            return {};
+        return QDate(number(parts[0]), number(parts[1]), number(parts[2]));
+    }
+    if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() != 4)
+        return {};
+    return QDate(number(parts[2]), number(parts[0]), number(parts[1]));
+}
+
+bool isAscii(QByteArrayView s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Windows-1252 text; only the bytes 0x80..0x9F differ from Latin-1.
+QString decode(QByteArrayView s) {
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b < 0xA0)
+            return FromAnsi(s.toByteArray());
+    }
+    return QString::fromLatin1(s);
+}
+
+// The white space QString::trimmed removes, as bytes of the Windows code page.
+bool isBlankByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
+}
+
+QByteArrayView trimmed(QByteArrayView s) {
+    qsizetype from = 0, to = s.size();
+    while (from < to && isBlankByte(s[from]))
+        ++from;
+    while (to > from && isBlankByte(s[to - 1]))
+        --to;
+    return s.sliced(from, to - from);
+}
+
+QString valuesText(const QVariantList& values) {
+    QStringList parts;
+    for (const QVariant& v : values) {
+        switch (v.metaType().id()) {
+        case QMetaType::QDate:
+            parts << v.toDate().toString("yyyy-MM-dd");
+            break;
+        case QMetaType::QByteArray:
+            parts << QString::fromLatin1(v.toByteArray());
+            break;
+        default:
+            parts << v.toString();
+        }
+    }
+    return parts.join(", ");
+}
+
+} // namespace
+
+PipeFileText PipeFileText::Read(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError("File tidak dapat dibuka: " + QDir::toNativeSeparators(path) + "\r\n" + f.errorString());
+    PipeFileText t;
+    t.path = path;
+    t.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw FileError("File tidak dapat dibaca: " + QDir::toNativeSeparators(path) + "\r\n" + f.errorString());
+    const char* d = t.bytes.constData();
+    const qsizetype n = t.bytes.size();
+    t.lines.reserve(n / 64);
+    qsizetype start = 0;
+    while (start < n) {
+        // Most files end their lines with CR LF: look for the LF, then for lone CRs before it.
+        const auto* lf = static_cast<const char*>(std::memchr(d + start, '\n', size_t(n - start)));
+        const qsizetype end = lf ? lf - d : n;
+        qsizetype from = start;
+        for (;;) {
+            const auto* cr = static_cast<const char*>(std::memchr(d + from, '\r', size_t(end - from)));
+            if (!cr)
+                break;
+            const qsizetype at = cr - d;
+            t.lines.append({from, at - from});
+            from = at + 1;
+            if (lf && from == end) { // CR LF ends one line
+                from = end + 1;
+                break;
+            }
+        }
+        if (from <= end && (lf || from < n)) {
+            if (from < end || lf)
+                t.lines.append({from, end - from});
+            from = end + 1;
+        }
+        start = from;
+    }
+    return t;
+}
+
+QString PipeFileText::Line(qsizetype i) const {
+    const Span s = lines.at(i);
+    return decode(QByteArrayView(bytes.constData() + s.offset, s.length));
+}
+
+FieldKind FieldKindOf(QMetaType columnType) {
+    switch (columnType.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return FieldKind::Integer32;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldKind::Number;
+    case QMetaType::QDate:
+        return FieldKind::Date;
+    default:
+        return FieldKind::Text;
+    }
+}
+
+bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& reason) {
+    if (kind == FieldKind::Text) {
+        value = isAscii(field) ? QVariant(field.toByteArray()) : QVariant(decode(field));
+        return true;
+    }
+    const QByteArrayView t = trimmed(field);
+    switch (kind) {
+    case FieldKind::Integer32:
+    case FieldKind::Integer:
+        if (t.isEmpty()) {
+            value = kind == FieldKind::Integer32 ? QByteArray("0") : QByteArray();
+            return true;
+        }
+        if (!isInteger(t)) {
+            reason = "bukan bilangan bulat: '" + decode(field) + "'";
+            return false;
+        }
+        value = t.toByteArray();
+        return true;
+    case FieldKind::Number:
+        if (t.isEmpty()) {
+            value = QByteArray("0");
+            return true;
+        }
+        if (!isNumber(t)) {
+            reason = "bukan angka: '" + decode(field) + "'";
+            return false;
+        }
+        value = t.toByteArray();
+        return true;
+    case FieldKind::Date: {
+        if (t.isEmpty()) {
+            value = DayZero();
+            return true;
+        }
+        const QDate d = parseDate(t);
+        if (!d.isValid()) {
+            reason = "bukan tanggal: '" + decode(field) + "'";
+            return false;
+        }
+        value = d;
+        return true;
+    }
+    case FieldKind::Text:
+        break;
+    }
+    return false;
+}
+
+QList<QByteArrayView> SplitPipeLine(QByteArrayView line) {
+    QList<QByteArrayView> fields;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = line.indexOf('|', from);
+        if (at < 0) {
+            fields << line.sliced(from);
+            return fields;
+        }
+        fields << trimmed(line.sliced(from, at - from));
+        from = at + 1;
+    }
+}
+
+PipeFileLoader::PipeFileLoader(const QString& table) : table_(qualifiedTable(table)) {
+    QSqlQuery q = dm_bpr1().Query("SELECT * FROM " + table_ + " LIMIT 0");
+    const QSqlRecord r = q.record();
+    QStringList names;
+    for (int i = 0; i < r.count(); ++i) {
+        names << Tdm_bpr1::Ident(r.fieldName(i));
+        kinds_ << FieldKindOf(r.field(i).metaType());
+    }
+    columnList_ = names.join(", ");
+}
+
+int PipeFileLoader::BatchRows() const {
+    return qMax(1, qMin(kBatchRows, kMaxValues / qMax(1, ColumnCount())));
+}
+
+QString PipeFileLoader::insertSql(int rows) const {
+    const QString one = "(" + QStringList(ColumnCount(), "?").join(", ") + ")";
+    return "INSERT INTO " + table_ + " (" + columnList_ + ") VALUES " + QStringList(rows, one).join(", ");
+}
+
+PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
+                                    const std::function<void(int, int)>& progress) {
+    Tdm_bpr1& dm = dm_bpr1();
+    if (!keepRows)
+        dm.ExecSqlRaise("DELETE FROM " + table_);
+
+    PipeLoadResult result;
+    const int columns = ColumnCount();
+    const int batchRows = BatchRows();
+    const int total = int(qMax<qsizetype>(0, file.lines.size() - 1));
+    const QString batchSql = insertSql(batchRows);
+    const QString singleSql = insertSql(1);
+    std::optional<QSqlQuery> batch, single;
+
+    // The rows of the statement being filled: their values side by side, and their line numbers.
+    QVariantList values;
+    values.reserve(qsizetype(batchRows) * columns);
+    QList<int> lineNumbers;
+
+    auto insertOne = [&](int row) {
+        if (!single)
+            single = dm.Prepare(singleSql);
+        const QVariantList one = values.sliced(qsizetype(row) * columns, columns);
+        for (int c = 0; c < columns; ++c)
+            single->bindValue(c, one[c]);
+        try {
+            dm.ExecPrepared(*single, singleSql);
+            ++result.inserted;
+        } catch (const TransactionAborted&) {
+            throw;
+        } catch (const DbError& e) {
+            dm.LogFailure(singleSql + "\n-- " + QDir::toNativeSeparators(file.path) + " baris " +
+                              QString::number(lineNumbers[row]) + ": " + valuesText(one),
+                          e.message(), true);
+            ++result.refused;
+        }
+    };
+    auto flush = [&] {
+        const int rows = int(lineNumbers.size());
+        if (rows == 0)
+            return;
+        const bool full = rows == batchRows;
+        if (full && !batch)
+            batch = dm.Prepare(batchSql);
+        const QString sql = full ? batchSql : insertSql(rows);
+        std::optional<QSqlQuery> tail;
+        if (!full)
+            tail = dm.Prepare(sql);
+        QSqlQuery& q = full ? *batch : *tail;
+        for (qsizetype at = 0; at < values.size(); ++at)
+            q.bindValue(int(at), values[at]);
+        try {
+            dm.ExecPrepared(q, sql);
+            result.inserted += rows;
+        } catch (const TransactionAborted&) {
+            throw;
+        } catch (const DbError&) {
+            // The statement was refused as a whole; line by line only the bad lines stay out.
+            for (int row = 0; row < rows; ++row)
+                insertOne(row);
+        }
+        values.clear();
+        lineNumbers.clear();
+    };
+
+    for (qsizetype i = 1; i < file.lines.size(); ++i) {
+        const PipeFileText::Span span = file.lines[i];
+        const QByteArrayView line(file.bytes.constData() + span.offset, span.length);
+        if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+            continue;
+        const QList<QByteArrayView> fields = SplitPipeLine(line);
+        QString reason;
+        if (fields.size() != columns) {
+            reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
+        } else {
+            for (int c = 0; c < columns; ++c) {
+                QVariant v;
+                if (!FieldValue(fields[c], kinds_[c], v, reason)) {
+                    reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
+                    values.resize(qsizetype(lineNumbers.size()) * columns);
+                    break;
+                }
+                values << v;
+            }
+        }
+        if (!reason.isEmpty()) {
+            dm.LogFailure(singleSql + "\n-- " + QDir::toNativeSeparators(file.path) + " baris " +
+                              QString::number(i + 1) + ": " + file.Line(i),
+                          reason, false);
+            ++result.refused;
+            continue;
+        }
+        lineNumbers << int(i + 1);
+        if (lineNumbers.size() == batchRows) {
+            flush();
+            if (progress)
+                progress(int(i), total);
+        }
+    }
+    flush();
+    if (progress)
+        progress(total, total);
+    return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/Errors.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+// A file that is missing or cannot be read.
+class FileError : public KivuError {
+public:
+    using KivuError::KivuError;
+};
+
+// A submission file read whole and cut into lines; CR LF, LF and CR all end a line.
+struct PipeFileText {
+    struct Span {
+        qsizetype offset;
+        qsizetype length;
+    };
+    QString path;
+    QByteArray bytes;
+    QList<Span> lines;
+
+    // Raises FileError when the file cannot be opened or read.
+    static PipeFileText Read(const QString& path);
+    // Line i (from 0) as text; the file holds the single-byte Windows code page.
+    QString Line(qsizetype i) const;
+};
+
+// How one field of a line becomes a bound value, by the type of its column.
+enum class FieldKind {
+    Text,      // passes unchanged; a blank field is an empty text
+    Integer32, // digits; a blank field is 0
+    Integer,   // digits; a blank field stays an empty text (the server then refuses it)
+    Number,    // decimal or exponent notation; a blank field is 0
+    Date       // yyyyMMdd, yyyy-mm-dd or M/d/yyyy, bound as a date; a blank field is 30/12/1899
+};
+FieldKind FieldKindOf(QMetaType columnType);
+// The value to bind for one field of a line (single-byte Windows code page, already cut at "|"); false,
+// with the reason, when the field does not fit its column. Plain ASCII travels as bytes, which every
+// column character set reads alike; other text is decoded first.
+bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& reason);
+// A line's fields: cut at "|"; every field but the last trimmed, as TokenAt does.
+QList<QByteArrayView> SplitPipeLine(QByteArrayView line);
+
+struct PipeLoadResult {
+    int inserted = 0;
+    int refused = 0;
+};
+
+// Loads the detail lines of submission files into one table: a few hundred rows per statement,
+// a refused statement tried again line by line so that only the bad lines are skipped and logged.
+class PipeFileLoader {
+public:
+    // table: a bare name (in SessionDatabase) or "schema.table". Reads the column types once; raises DbError.
+    explicit PipeFileLoader(const QString& table);
+
+    // Empties the table (DELETE) unless keepRows, then inserts every non-blank line after the header.
+    // Runs inside the caller's guarded block; raises DbError when the table cannot be emptied or the
+    // transaction is lost. progress(linesDone, linesTotal) after each statement.
+    PipeLoadResult Load(const PipeFileText& file, bool keepRows, const std::function<void(int, int)>& progress = {});
+
+    int ColumnCount() const { return int(kinds_.size()); }
+    // Rows per statement, kept under the server's limit of bound values.
+    int BatchRows() const;
+
+private:
+    QString insertSql(int rows) const;
+
+    QString table_; // back-quoted, qualified
+    QString columnList_;
+    QList<FieldKind> kinds_;
+};

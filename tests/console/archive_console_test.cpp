@@ -1,0 +1,322 @@
+#include "ArchiveFixtures.h"
+#include "console/Tfr_DaftarBackupZOTRA.h"
+#include "console/Tfr_KIVU.h"
+#include "console/logic/ArchivePoints.h"
+#include "console/logic/SubmissionImport.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCode = "11122026";
+
+QStringList reportTables() {
+    QStringList t;
+    for (const auto& [code, table] : ReportRegistry())
+        t << table;
+    return t;
+}
+
+void click(QPushButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The enabled buttons of the console, by name.
+QStringList enabledButtons(Tfr_KIVU& w) {
+    QStringList names;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isEnabled())
+            names << b->objectName();
+    names.sort();
+    return names;
+}
+
+// Notes the console's state whenever a message comes, and tries to close it then.
+class WatchingPrompter : public HookedPrompter {
+public:
+    Tfr_KIVU* window = nullptr;
+    QList<QStringList> enabledAtMessage;
+    QList<bool> gaugeAtMessage;
+    bool ShowMsg(int kind, const QString& text) override {
+        if (window && kind != 3) {
+            enabledAtMessage << enabledButtons(*window);
+            gaugeAtMessage << window->sGaugeJenisLaporan->isVisible();
+            window->reject(); // Esc or the window's close box while an action runs
+        }
+        return HookedPrompter::ShowMsg(kind, text);
+    }
+};
+
+} // namespace
+
+class ArchiveConsoleTest : public DbSuite {
+protected:
+    void SetUp() override {
+        ClearReportTables();
+        for (const QString& t : reportTables()) {
+            exec("DELETE FROM " + t + "_arsip");
+            exec("DROP TABLE IF EXISTS " + t + "_" + kCode);
+        }
+        exec("DELETE FROM kivu_header_arsip");
+        exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'");
+        exec("INSERT INTO sistem (jenis, tanggal) VALUES ('TGL_KIVU', '2026-12-04')");
+    }
+};
+
+// The whole week on the demo database through the console's buttons.
+TEST_F(ArchiveConsoleTest, ArchiveCycle) {
+    FillAllReportTables();
+    QMap<QString, QStringList> week;
+    for (const QString& t : reportTables())
+        week[t] = TableRows(t);
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    w.show();
+    QTemporaryDir dir;
+
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(w.bt_proses);
+    ASSERT_EQ(prompter.last(), SubmissionExport::DoneMessage());
+    ASSERT_TRUE(w.bt_save->isEnabled());
+
+    // Save Point: eleven restore point tables with their keys.
+    prompter.answerYes();
+    click(w.bt_save);
+    EXPECT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
+    EXPECT_TRUE(w.bt_update_status->isEnabled());
+    for (const QString& t : reportTables()) {
+        const QString point = t + "_" + kCode;
+        EXPECT_EQ(TableRows(point), week[t]) << point.toStdString();
+        EXPECT_NE(scalar("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() AND "
+                         "table_name = '" +
+                         point + "' AND non_unique = 0"),
+                  "0")
+            << point.toStdString();
+    }
+
+    // Update Status: the archived rows are the restore point's, the restore points are gone, the date is sent.
+    prompter.answerYes();
+    click(w.bt_update_status);
+    EXPECT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
+    EXPECT_FALSE(w.bt_update_status->isEnabled());
+    for (const QString& t : reportTables()) {
+        QStringList archived;
+        for (const QString& r : TableRows(t + "_arsip"))
+            archived << r.chopped(kCode.size() + 1);
+        EXPECT_EQ(archived, week[t]) << t.toStdString();
+        EXPECT_FALSE(dm_bpr1().TableExists(t + "_" + kCode)) << t.toStdString();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header_arsip WHERE kode_arsip = '11122026' AND sandi_bpr = '602317' "
+                     "AND periode_data = '20261211'"),
+              "11");
+    EXPECT_EQ(scalar("SELECT CONCAT_WS(',', tgl_awal, tgl_laporan, created_by) FROM kivu_backup_log WHERE "
+                     "kode_arsip = '11122026' AND last_created IS NOT NULL"),
+              "2026-12-05,2026-12-11,1");
+
+    // The date is sent: Export All refuses it, Ganti Periode moves on.
+    prompter.clear();
+    click(w.bt_proses);
+    EXPECT_EQ(prompter.texts(), QStringList{"Maaf, Status Kirim Data Pelaporan Tgl Laporan=11 Desember 2026 sudah "
+                                            "ada...! (Kode Arsip : 11122026)"});
+    prompter.answerYes();
+    click(w.bt_ganti_bulan);
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
+
+    // The next week's work, then Restore Data of the archived week brings it back.
+    for (const QString& t : reportTables())
+        exec("DELETE FROM " + t);
+    prompter.answerYes();
+    QString listed;
+    OnNextWindow<Tfr_DaftarBackupZOTRA>([&](Tfr_DaftarBackupZOTRA* list) {
+        listed = list->Current().kodeArsip;
+        click(list->bt_pilih);
+        if (list->isVisible())
+            list->reject(); // a failing pick must not hang the test
+    });
+    click(w.bt_restore_data);
+    EXPECT_EQ(listed, kCode);
+    EXPECT_EQ(prompter.last(), ArchivePoints::RestoredMessage());
+    for (const QString& t : reportTables()) {
+        EXPECT_EQ(TableRows(t), week[t]) << t.toStdString();
+        EXPECT_EQ(TableRows(t + "_" + kCode), week[t]) << t.toStdString();
+    }
+    EXPECT_EQ(w.tgl_awal->text(), "05/12/2026");
+    EXPECT_EQ(w.per_tgl->text(), " 11/12/2026");
+    EXPECT_TRUE(w.bt_restore_data->isEnabled());
+    EXPECT_TRUE(w.bt_restore_point->isEnabled());
+
+    // Its restore point tables are back, so Restore Point of the same archive works too.
+    exec("DELETE FROM kivu_cr006");
+    prompter.answerYes();
+    OnNextWindow<Tfr_DaftarBackupZOTRA>([&](Tfr_DaftarBackupZOTRA* list) {
+        click(list->bt_pilih);
+        if (list->isVisible())
+            list->reject();
+    });
+    click(w.bt_restore_point);
+    EXPECT_EQ(prompter.last(), ArchivePoints::RestoredMessage());
+    EXPECT_EQ(TableRows("kivu_cr006"), week["kivu_cr006"]);
+    EXPECT_EQ(prompter.pendingAnswers(), 0);
+}
+
+// While an action runs nothing else can start and the console cannot close; afterwards the gates apply and
+// the gauges are hidden, whatever the outcome.
+TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
+    FillAllReportTables();
+    WatchingPrompter prompter;
+    Tfr_KIVU w;
+    w.show();
+    prompter.window = &w;
+    QTemporaryDir dir;
+    const QStringList atRest = enabledButtons(w);
+    ASSERT_TRUE(atRest.contains("bt_form0000") && atRest.contains("bt_close"));
+
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(w.bt_proses);
+    prompter.answerYes();
+    click(w.bt_save);
+    ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
+    for (const QStringList& enabled : prompter.enabledAtMessage)
+        EXPECT_TRUE(enabled.isEmpty()) << enabled.join(' ').toStdString();
+    EXPECT_TRUE(prompter.gaugeAtMessage.last());
+    EXPECT_TRUE(w.isVisible()) << "closing is refused while busy";
+    EXPECT_TRUE(w.sGaugeJenisLaporan->isHidden());
+    QStringList gated = atRest + QStringList{"bt_save", "bt_update_status"};
+    gated.sort();
+    EXPECT_EQ(enabledButtons(w), gated);
+
+    // A Save Point given up: Update Status stays as it was, Save Point can be pressed again.
+    prompter.window = nullptr;
+    Tfr_KIVU fresh;
+    fresh.show();
+    exec("CREATE VIEW kivu_op002_" + kCode + "_tmp AS SELECT 1 AS x");
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(fresh.bt_proses);
+    prompter.answerYes();
+    prompter.answerNo();
+    click(fresh.bt_save);
+    exec("DROP VIEW kivu_op002_" + kCode + "_tmp");
+    EXPECT_TRUE(prompter.last().startsWith("Proses Save Point dibatalkan...!"));
+    EXPECT_TRUE(fresh.bt_save->isEnabled());
+    EXPECT_FALSE(fresh.bt_update_status->isEnabled());
+    EXPECT_TRUE(fresh.sGaugeJenisLaporan->isHidden());
+}
+
+// The archive list closed without a choice: nothing changes and the pressed button works again.
+TEST_F(ArchiveConsoleTest, RestoreWithoutAChoice) {
+    FillAllReportTables();
+    const QStringList before = TableRows("kivu_cr006");
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    w.show();
+    for (QPushButton* button : {w.bt_restore_data, w.bt_restore_point}) {
+        prompter.answerYes();
+        OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* list) { click(list->bt_close); });
+        click(button);
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        prompter.answerNo();
+        click(button);
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(
+        prompter.texts(),
+        (QStringList{"Restore Data Hasil Pengiriman, lanjutkan ?", "Restore Data Hasil Pengiriman, lanjutkan ?",
+                     "Restore Data dari Restore Point, lanjutkan ?", "Restore Data dari Restore Point, lanjutkan ?"}));
+    EXPECT_EQ(TableRows("kivu_cr006"), before);
+    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
+}
+
+// Import All from the console: a missing ".ready" stops it with the file error, Export All usable again,
+// gauges hidden, Save Point still off; a complete run opens Save Point.
+TEST_F(ArchiveConsoleTest, ImportAllGates) {
+    FillAllReportTables();
+    ScriptedPrompter prompter;
+    Tfr_KIVU w;
+    w.show();
+    QTemporaryDir dir;
+    ASSERT_EQ(SubmissionExport({"01020101", "602317", QDate(2026, 12, 11)}).WriteAll(dir.path()),
+              SubmissionExport::Outcome::Complete);
+    prompter.clear();
+    const QString ready = dir.filePath("01020101.602317.0012.20261211.ready");
+    QFile::rename(ready, ready + ".x");
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(w.bt_import_text_all);
+    EXPECT_TRUE(prompter.last().startsWith("Proses Import Form 0012 GAGAL...!\r\nFile tidak ditemukan: "));
+    EXPECT_TRUE(w.bt_proses->isEnabled());
+    EXPECT_FALSE(w.bt_save->isEnabled());
+    EXPECT_TRUE(w.sGaugeJenisLaporan->isHidden());
+    EXPECT_TRUE(w.sGaugeStatus->isHidden());
+
+    QFile::rename(ready + ".x", ready);
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(w.bt_import_text_all);
+    EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
+    EXPECT_EQ(prompter.folderInitials().last(), dir.path());
+    EXPECT_TRUE(w.bt_save->isEnabled());
+}
+
+// Screenshots for looking at the windows on a display:
+//   KIVU_SHOT_DIR=/tmp/shots xvfb-run -a env QT_QPA_PLATFORM=xcb test_console
+//       --gtest_also_run_disabled_tests --gtest_filter='*ShowCycleOnScreen'
+TEST_F(ArchiveConsoleTest, DISABLED_ShowCycleOnScreen) {
+    const QString shots = qEnvironmentVariable("KIVU_SHOT_DIR", QDir::tempPath());
+    auto shoot = [&](const QString& name) {
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/" + name + ".png");
+    };
+    FillAllReportTables();
+    exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) VALUES "
+         "('04122026','2026-11-28','2026-12-04',1,'2026-12-05 09:12:00'),"
+         "('27112026','2026-11-21','2026-11-27',1,'2026-11-28 08:30:00'),"
+         "('01092025','2025-08-26','2025-09-01',2,'2025-09-02 10:00:00')");
+    // The success message of Save Point comes while the console is still busy and its gauge shown.
+    struct ShootingPrompter : ScriptedPrompter {
+        std::function<void(const QString&)> onInformation;
+        bool ShowMsg(int kind, const QString& text) override {
+            if (kind == 1 && onInformation)
+                onInformation(text);
+            return ScriptedPrompter::ShowMsg(kind, text);
+        }
+    } prompter;
+    Tfr_KIVU w;
+    w.show();
+    QTemporaryDir dir;
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    click(w.bt_proses);
+    prompter.onInformation = [&](const QString&) {
+        shoot("console-busy-in-save-point");
+    };
+    prompter.answerYes();
+    click(w.bt_save);
+    prompter.onInformation = nullptr;
+    prompter.answerYes();
+    click(w.bt_update_status);
+    shoot("console-after-update-status");
+    OnNextWindow<Tfr_DaftarBackupZOTRA>([&](Tfr_DaftarBackupZOTRA* list) {
+        shoot("archive-list");
+        list->Edit1->setFocus();
+        QTest::keyClicks(list->Edit1, "2026");
+        QTest::keyClick(list->Edit1, Qt::Key_Down);
+        shoot("archive-list-search-2026");
+        click(list->bt_pilih);
+    });
+    prompter.answerYes();
+    click(w.bt_restore_data);
+    shoot("console-after-restore-data");
+    EXPECT_EQ(prompter.last(), ArchivePoints::RestoredMessage());
+}

@@ -1,0 +1,192 @@
+#include "ArchiveFixtures.h"
+#include "console/Tfr_DaftarBackupZOTRA.h"
+#include "console/logic/ArchiveListQuery.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList codes(Tfr_DaftarBackupZOTRA& list) {
+    QStringList out;
+    for (int r = 0; r < list.MyQDaftar()->rowCount(); ++r)
+        out << list.MyQDaftar()->record(r).value("kode_arsip").toString();
+    return out;
+}
+
+void activate(QWidget* w) {
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace
+
+class ArchiveListTest : public DbSuite {
+protected:
+    void SetUp() override { exec("DELETE FROM kivu_backup_log"); }
+    static void addArchives(const QStringList& codes) {
+        for (const QString& c : codes)
+            exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) VALUES ('" +
+                 c + "', '2026-12-05', '2026-12-11', 1, '2026-12-16 10:11:12')");
+    }
+};
+
+// With no archives, Pilih, Enter and a double-click do nothing; only Close ends the dialog.
+TEST_F(ArchiveListTest, EmptyListPicksNothing) {
+    ScriptedPrompter prompter;
+    Tfr_DaftarBackupZOTRA list;
+    list.show();
+    activate(&list);
+    EXPECT_EQ(list.objectName(), "fr_DaftarBackupZOTRA");
+    EXPECT_EQ(list.windowTitle(), "Daftar Backup KIVU");
+    QTest::mouseClick(list.bt_pilih, Qt::LeftButton);
+    list.Edit1->setFocus();
+    QTest::keyClicks(list.Edit1, "1");
+    EXPECT_TRUE(list.bt_pilih->isDefault());
+    QTest::keyClick(list.Edit1, Qt::Key_Return);
+    QTest::mouseDClick(list.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(Tfr_template::TagOf(&list), 0);
+    QTest::mouseClick(list.bt_close, Qt::LeftButton);
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(Tfr_template::TagOf(&list), 0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* l) {
+        QTest::mouseClick(l->bt_pilih, Qt::LeftButton);
+        QTest::mouseClick(l->bt_close, Qt::LeftButton);
+    });
+    EXPECT_FALSE(Tfr_DaftarBackupZOTRA::Choose(nullptr).has_value());
+}
+
+// Listed by the code as text (day first), with the grid's titles; the first day stays out of sight.
+TEST_F(ArchiveListTest, ListedByCodeText) {
+    addArchives({"01092025", "08082025", "11122026", "04122026"});
+    ScriptedPrompter prompter;
+    Tfr_DaftarBackupZOTRA list;
+    list.show();
+    EXPECT_EQ(codes(list), (QStringList{"01092025", "04122026", "08082025", "11122026"}));
+    QAbstractItemModel* shown = list.DBGrid1->model();
+    QStringList titles;
+    for (int c = 0; c < 5; ++c)
+        titles << shown->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"Kode Arsip", "Tanggal  Laporan", "Create by", "Last Created", "Last Update"}));
+    EXPECT_TRUE(list.DBGrid1->isColumnHidden(5));
+    EXPECT_EQ(list.DBGrid1->columnWidth(0), 138);
+    EXPECT_EQ(shown->index(0, 1).data().toString(), "11/12/2026");
+    EXPECT_EQ(shown->index(0, 3).data().toString(), "16/12/2026 10:11:12");
+    EXPECT_TRUE(list.bt_search->isDefault());
+}
+
+// The search narrows to codes that contain the text; "%" and "_" stand for themselves; typing on the grid
+// goes to the search box.
+TEST_F(ArchiveListTest, SearchAndTypingOnTheGrid) {
+    addArchives({"01092025", "08082025", "11122026", "04122026", "X%2025", "X_2025", "XY2025"});
+    ScriptedPrompter prompter;
+    Tfr_DaftarBackupZOTRA list;
+    list.show();
+    activate(&list);
+    const QList<QPair<QString, QStringList>> searches{
+        {"2026", {"04122026", "11122026"}},
+        {"%", {"X%2025"}},
+        {"_", {"X_2025"}},
+        {"", {"01092025", "04122026", "08082025", "11122026", "X%2025", "XY2025", "X_2025"}}};
+    for (const auto& [text, expected] : searches) {
+        list.Edit1->setFocus();
+        list.Edit1->selectAll();
+        QTest::keyClick(list.Edit1, Qt::Key_Backspace);
+        QTest::keyClicks(list.Edit1, text);
+        EXPECT_EQ(codes(list), expected) << text.toStdString();
+    }
+
+    list.DBGrid1->setFocus();
+    QTest::keyClicks(list.DBGrid1, "08");
+    EXPECT_EQ(list.Edit1->text(), "08");
+    EXPECT_TRUE(list.Edit1->hasFocus());
+    EXPECT_EQ(list.Edit1->cursorPosition(), 2);
+    EXPECT_EQ(codes(list), QStringList{"08082025"});
+    list.DBGrid1->setFocus();
+    QTest::keyClicks(list.DBGrid1, "%.");
+    EXPECT_EQ(list.Edit1->text(), "08") << "only blanks, digits and letters are typed from the grid";
+    QTest::keyClick(list.DBGrid1, Qt::Key_Backspace);
+    EXPECT_EQ(list.Edit1->text(), "0");
+    EXPECT_TRUE(list.bt_pilih->isDefault());
+    EXPECT_EQ(ArchiveListQuery::ContainsPattern("a!%_b"), "%a!!!%!_b%");
+}
+
+// Arrows move the highlight (and make Pilih the default button) without leaving the search box; Enter then
+// returns the highlighted archive. Ctrl+Delete deletes nothing.
+TEST_F(ArchiveListTest, ArrowsThenEnterReturnTheHighlightedArchive) {
+    addArchives({"01092025", "04122026", "08082025", "11122026"});
+    exec("UPDATE kivu_backup_log SET tgl_awal = '2025-08-02', tgl_laporan = '2025-08-08' WHERE kode_arsip = "
+         "'08082025'");
+    ScriptedPrompter prompter;
+    OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* l) {
+        activate(l);
+        l->Edit1->setFocus();
+        QTest::keyClick(l->Edit1, Qt::Key_Down);
+        QTest::keyClick(l->Edit1, Qt::Key_Down);
+        QTest::keyClick(l->Edit1, Qt::Key_Down);
+        QTest::keyClick(l->Edit1, Qt::Key_Up);
+        EXPECT_TRUE(l->bt_pilih->isDefault());
+        EXPECT_TRUE(l->Edit1->hasFocus());
+        QTest::keyClick(l->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(codes(*l).size(), 4);
+        l->Edit1->setFocus();
+        QTest::keyClick(l->Edit1, Qt::Key_Return);
+        if (l->isVisible())
+            l->reject();
+    });
+    const std::optional<ArchiveChoice> chosen = Tfr_DaftarBackupZOTRA::Choose(nullptr);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->kodeArsip, "08082025");
+    EXPECT_EQ(chosen->tglAwal, QDate(2025, 8, 2));
+    EXPECT_EQ(chosen->tglLaporan, QDate(2025, 8, 8));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_backup_log"), "4");
+}
+
+// Every activation reads the list again; the highlighted archive stays highlighted, wherever it moved.
+TEST_F(ArchiveListTest, SelectionSurvivesReactivation) {
+    addArchives({"01092025", "04122026", "08082025"});
+    ScriptedPrompter prompter;
+    Tfr_DaftarBackupZOTRA list;
+    QWidget other;
+    list.show();
+    other.show();
+    activate(&list);
+    list.Edit1->setFocus();
+    QTest::keyClick(list.Edit1, Qt::Key_Down);
+    ASSERT_EQ(list.Current().kodeArsip, "04122026");
+    activate(&other);
+    addArchives({"00012026"});
+    activate(&list);
+    EXPECT_EQ(codes(list), (QStringList{"00012026", "01092025", "04122026", "08082025"}));
+    EXPECT_EQ(list.Current().kodeArsip, "04122026");
+    EXPECT_EQ(list.DBGrid1->currentIndex().row(), 2);
+}
+
+// A list that cannot be read is told once, not at every activation.
+TEST_F(ArchiveListTest, UnreadableListToldOnce) {
+    ScriptedPrompter prompter;
+    exec("RENAME TABLE kivu_backup_log TO kivu_backup_log_x");
+    {
+        Tfr_DaftarBackupZOTRA list;
+        QWidget other;
+        list.show();
+        other.show();
+        activate(&list);
+        activate(&other);
+        activate(&list);
+        QTest::mouseClick(list.bt_pilih, Qt::LeftButton);
+        EXPECT_TRUE(list.isVisible());
+    }
+    exec("RENAME TABLE kivu_backup_log_x TO kivu_backup_log");
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, 0);
+    EXPECT_TRUE(prompter.messages()[0].text.contains("kivu_backup_log"));
+}

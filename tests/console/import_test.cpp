@@ -1,0 +1,290 @@
+#include "ArchiveFixtures.h"
+#include "ServerTools.h"
+#include "console/logic/SubmissionImport.h"
+#include "core/Session.h"
+#include "db/PipeFileLoader.h"
+#include "db/TransactionGuard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kPerTgl(2026, 12, 11);
+
+QString fileOf(const QTemporaryDir& dir, const QString& code, const char* ext) {
+    return dir.filePath("01020101.600123." + code + ".20261211." + ext);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+int logRows() {
+    return DbSuite::scalar("SELECT COUNT(*) FROM vant_logbin").toInt();
+}
+
+} // namespace
+
+class ImportTest : public DbSuite {
+protected:
+    void SetUp() override {
+        ClearReportTables();
+        exec("DELETE FROM vant_logbin");
+    }
+    static SubmissionExport::Outcome exportAll(const QTemporaryDir& dir) {
+        ScriptedPrompter quiet;
+        return SubmissionExport({"01020101", "600123", kPerTgl}).WriteAll(dir.path());
+    }
+    static SubmissionImport::Outcome importAll(const QTemporaryDir& dir, ExportObserver* observer = nullptr) {
+        SubmissionImport run({"600123", kPerTgl}, observer);
+        return run.LoadAll(dir.path());
+    }
+    static QStringList reportTables() {
+        QStringList t;
+        for (const auto& [code, table] : ReportRegistry())
+            t << table;
+        return t;
+    }
+};
+
+// One file into kivu_op001 (text, date and number columns), which holds one row beforehand.
+TEST_F(ImportTest, LoadPipeFileFixtures) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList rows; // sandi_kantor|tanggal|saldo_awal|debet|kredit|saldo_akhir, flag first
+        int refused;
+    };
+    const QList<Case> cases{
+        {"header only", "H|01020101|600123|A|20261211|0\r\n", {}, 0},
+        {"blank middle line",
+         "H\r\nD|001|20261207|1|2|3|4\r\n\r\n  \t\r\nD|002|20261207|5|6|7|8\r\n",
+         {"D|001|2026-12-07|1|2|3|4", "D|002|2026-12-07|5|6|7|8"},
+         0},
+        {"short line", "H\r\nD|001|20261207|1|2|3\r\nD|002|20261207|5|6|7|8\r\n", {"D|002|2026-12-07|5|6|7|8"}, 1},
+        {"surplus field",
+         "H\r\nD|001|20261207|1|2|3|4|\r\nD|002|20261207|5|6|7|8\r\n",
+         {"D|002|2026-12-07|5|6|7|8"},
+         1},
+        {"empty number, date and text fields",
+         "H\r\nD|003|||||\r\n|004|20261207|1|1|1|\r\n",
+         {"D|003|1899-12-30|0|0|0|0", "|004|2026-12-07|1|1|1|0"},
+         0},
+        {"three date forms",
+         "H\r\nD|001|20261207|1|1|1|1\r\nD|002|2026-12-08|1|1|1|1\r\nD|003|12/9/2026|1|1|1|1\r\n",
+         {"D|001|2026-12-07|1|1|1|1", "D|002|2026-12-08|1|1|1|1", "D|003|2026-12-09|1|1|1|1"},
+         0},
+        {"impossible dates and numbers",
+         "H\r\nD|001|20261332|1|1|1|1\r\nD|002|31/12/2026|1|1|1|1\r\nD|003|20261207|12x|1|1|1\r\n"
+         "D|004|20261207|1e5|-2.5|.5|+3\r\nD|005|2026-02-30|1|1|1|1\r\n",
+         {"D|004|2026-12-07|100000|-2.5|0.5|3"},
+         4},
+        {"LF and CR line ends",
+         "H\nD|001|20261207|1|1|1|1\rD|002|20261207|2|2|2|2\n",
+         {"D|001|2026-12-07|1|1|1|1", "D|002|2026-12-07|2|2|2|2"},
+         0},
+        {"fields trimmed but the last", "H\r\n D | 005 |20261207| 1 |1|1|1 \r\n", {"D|005|2026-12-07|1|1|1|1"}, 0},
+        {"duplicate key refused by the server",
+         "H\r\nD|001|20261207|1|1|1|1\r\nD|002|20261207|2|2|2|2\r\nD|001|20261207|3|3|3|3\r\n",
+         {"D|001|2026-12-07|1|1|1|1", "D|002|2026-12-07|2|2|2|2"},
+         1},
+        {"header line never read", "D|009|20261207|9|9|9|9\r\nD|001|20261207|1|1|1|1", {"D|001|2026-12-07|1|1|1|1"}, 0},
+    };
+    QTemporaryDir dir;
+    const QString target = SessionDatabase + ".kivu_op001";
+    for (const Case& c : cases) {
+        exec("DELETE FROM kivu_op001");
+        exec("DELETE FROM vant_logbin");
+        exec("INSERT INTO kivu_op001 VALUES ('D','999','2026-01-01',1,1,1,1)");
+        const QString path = dir.filePath("fixture.txt");
+        writeBytes(path, c.file);
+        EXPECT_TRUE(dm_bpr1().LoadPipeFile(path, target, false)) << c.name;
+        EXPECT_EQ(TableRows("kivu_op001"), c.rows) << c.name;
+        EXPECT_EQ(logRows(), c.refused) << c.name;
+    }
+    // Keeping the rows appends.
+    writeBytes(dir.filePath("keep.txt"), "H\r\nD|777|20261207|1|1|1|1\r\n");
+    EXPECT_TRUE(dm_bpr1().LoadPipeFile(dir.filePath("keep.txt"), target, true));
+    EXPECT_EQ(TableRows("kivu_op001").size(), 2);
+}
+
+// A blank path does nothing; a file that cannot be read raises before the table changes.
+TEST_F(ImportTest, LoadPipeFileWithoutAFile) {
+    exec("INSERT INTO kivu_op001 VALUES ('D','999','2026-01-01',1,1,1,1)");
+    EXPECT_FALSE(dm_bpr1().LoadPipeFile("  ", "kivu_op001", false));
+    QTemporaryDir dir;
+    EXPECT_THROW(dm_bpr1().LoadPipeFile(dir.filePath("missing.txt"), "kivu_op001", false), FileError);
+    EXPECT_THROW(dm_bpr1().LoadPipeFile(dir.path(), "kivu_op001", false), FileError);
+    EXPECT_EQ(TableRows("kivu_op001"), QStringList{"D|999|2026-01-01|1|1|1|1"});
+}
+
+// Hundreds of lines go per statement; a refused statement is tried line by line, so only the bad lines
+// (wherever they sit in a batch) stay out, each logged with its line number.
+TEST_F(ImportTest, BatchesKeepEveryGoodLine) {
+    QByteArray file = "H|01020101|600123|A|20261211|1000\r\n";
+    for (int i = 1; i <= 1000; ++i) {
+        const QByteArray cif = i == 10 ? QByteArray("C0003") : "C" + QByteArray::number(i).rightJustified(4, '0');
+        file += "D|" + cif + "|N" + QByteArray::number(i) + "||" + (i == 700 ? "TT" : "T") + "|" +
+                QByteArray::number(i) + "\r\n";
+    }
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("lq003.txt"), file);
+    PipeFileLoader loader("kivu_lq003");
+    EXPECT_GT(loader.BatchRows(), 100);
+    PipeLoadResult r;
+    TransactionGuard::Run([&] { r = loader.Load(PipeFileText::Read(dir.filePath("lq003.txt")), false); });
+    EXPECT_EQ(r.inserted, 998);
+    EXPECT_EQ(r.refused, 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "998");
+    EXPECT_EQ(scalar("SELECT SUM(nominal) FROM kivu_lq003"), QString::number(500500 - 10 - 700));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin LIKE '%baris 11:%' OR "
+                     "source_bin LIKE '%baris 701:%'"),
+              "2");
+}
+
+// All eleven tables go out through Export All and come back through Import All with the same rows.
+TEST_F(ImportTest, RoundTripOfTheElevenTables) {
+    FillAllReportTables();
+    QMap<QString, QStringList> expected;
+    for (const QString& t : reportTables()) {
+        expected[t] = TableRows(t, true);
+        ASSERT_FALSE(expected[t].isEmpty()) << t.toStdString();
+    }
+    QTemporaryDir dir;
+    ASSERT_EQ(exportAll(dir), SubmissionExport::Outcome::Complete);
+    ClearReportTables();
+    ScriptedPrompter prompter;
+    ASSERT_EQ(importAll(dir), SubmissionImport::Outcome::Complete);
+    for (const QString& t : reportTables())
+        EXPECT_EQ(TableRows(t), expected[t]) << t.toStdString();
+    EXPECT_EQ(prompter.texts(), QStringList{SubmissionExport::DoneMessage()});
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(scalar("SELECT nama_debitur FROM kivu_cr006 WHERE no_rekening = '0102123'"),
+              QString::fromUtf8("\xC3\x89mile Fa\xC3\xA7"
+                                "ade \xE2\x82\xAC"));
+    EXPECT_EQ(scalar("SELECT tanggal_perubahan_kualitas FROM kivu_cr009 WHERE no_rekening = '049'"), "2025-09-08");
+}
+
+// The ".ready" twin decides what remains; a form without its ".txt" keeps its rows.
+TEST_F(ImportTest, TwinsThatDifferAndMissingFiles) {
+    exec("INSERT INTO kivu_lq004 VALUES ('D','C1','TETAP',NULL,'T',1)");
+    QTemporaryDir dir;
+    writeBytes(fileOf(dir, "0800", "txt"), "H\r\nD|C1|DARI TXT||T|1\r\nD|C2|DARI TXT||T|2\r\n");
+    writeBytes(fileOf(dir, "0800", "ready"), "H\r\nD|C3|DARI READY||T|3\r\n");
+    writeBytes(fileOf(dir, "0900", "ready"), "H\r\nD|C9|TANPA TXT||T|9\r\n");
+    ScriptedPrompter prompter;
+    SubmissionImport run({"600123", kPerTgl});
+    ASSERT_EQ(run.LoadAll(dir.path()), SubmissionImport::Outcome::Complete);
+    EXPECT_EQ(TableRows("kivu_lq003"), QStringList{"D|C3|DARI READY||T|3"});
+    EXPECT_EQ(TableRows("kivu_lq004"), QStringList{"D|C1|TETAP|NULL|T|1"});
+    ASSERT_EQ(run.Forms().size(), 1);
+    EXPECT_EQ(run.Forms()[0].kodeForm, "0800");
+    EXPECT_EQ(run.Forms()[0].rows, 1);
+
+    // A folder without any file of the date is no success.
+    QTemporaryDir empty;
+    prompter.clear();
+    EXPECT_EQ(importAll(empty), SubmissionImport::Outcome::Failed);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{"Tidak ada file laporan tanggal 11 Desember 2026 di folder " +
+                          QDir::toNativeSeparators(empty.path()) + "...!\r\nTidak ada data yang berubah."});
+    EXPECT_EQ(TableRows("kivu_lq003"), QStringList{"D|C3|DARI READY||T|3"});
+}
+
+// Refused lines are skipped and logged; the run ends with a warning naming each form and its count.
+TEST_F(ImportTest, RefusedLinesEndInAWarning) {
+    QTemporaryDir dir;
+    const QByteArray lq = "H\r\nD|C1|A||T|1\r\nD|C2|B||T|x\r\nD|C3|C||T\r\n";
+    writeBytes(fileOf(dir, "0800", "txt"), lq);
+    writeBytes(fileOf(dir, "0800", "ready"), lq);
+    writeBytes(fileOf(dir, "0011", "txt"), "H\r\nD|001|20261207|1|1|1|1\r\nD|002|tanggal|1|1|1|1\r\n");
+    writeBytes(fileOf(dir, "0011", "ready"), "H\r\nD|001|20261207|1|1|1|1\r\nD|002|tanggal|1|1|1|1\r\n");
+    ScriptedPrompter prompter;
+    EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::CompleteWithRefusals);
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, 2);
+    EXPECT_EQ(prompter.last(), "Proses Import selesai, tetapi ada baris yang ditolak:\r\n"
+                               "Form 0011 (kivu_op001): 1 baris ditolak\r\n"
+                               "Form 0800 (kivu_lq003): 2 baris ditolak\r\n"
+                               "Baris yang ditolak tercatat di vant_logbin.");
+    EXPECT_EQ(TableRows("kivu_lq003"), QStringList{"D|C1|A||T|1"});
+    EXPECT_EQ(logRows(), 3) << "identical twins are loaded and logged once";
+}
+
+// Whatever goes wrong, every report table stays as it was and no success message is shown.
+TEST_F(ImportTest, FailuresLeaveEveryTableAsItWas) {
+    FillAllReportTables();
+    QTemporaryDir dir;
+    ASSERT_EQ(exportAll(dir), SubmissionExport::Outcome::Complete);
+    ChangeAllReportTables();
+    const QStringList tables = reportTables();
+    const QStringList before = Checksums(tables);
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> restore;
+        QString messagePart;
+    };
+    std::unique_ptr<RestrictedAccount> account;
+    QString readyPath = fileOf(dir, "0100", "ready");
+    const QList<Case> cases{
+        {"a .ready missing", [&] { QFile::rename(readyPath, readyPath + ".x"); },
+         [&] { QFile::rename(readyPath + ".x", readyPath); },
+         "Proses Import Form 0100 GAGAL...!\r\nFile tidak ditemukan: " + QDir::toNativeSeparators(readyPath)},
+        {"a file that cannot be read",
+         [&] {
+             QFile::rename(readyPath, readyPath + ".x");
+             QDir().mkdir(readyPath);
+         },
+         [&] {
+             QDir().rmdir(readyPath);
+             QFile::rename(readyPath + ".x", readyPath);
+         },
+         "Proses Import Form 0100 GAGAL...!\r\nFile tidak dapat"},
+        {"an account that may not DELETE the last table",
+         [&] {
+             QStringList deletable = tables;
+             deletable.removeAll("kivu_lq006");
+             deletable << "vant_logbin";
+             account = std::make_unique<RestrictedAccount>(deletable);
+         },
+         [&] { account.reset(); }, "Proses Import Form 1000 GAGAL...!\r\n"},
+        {"a report table renamed away", [&] { exec("RENAME TABLE kivu_op002 TO kivu_op002_x"); },
+         [&] { exec("RENAME TABLE kivu_op002_x TO kivu_op002"); }, "Proses Import Form 0012 GAGAL...!\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        ScriptedPrompter prompter;
+        EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::Failed) << c.name;
+        c.restore();
+        EXPECT_EQ(Checksums(tables), before) << c.name;
+        EXPECT_FALSE(prompter.contains(SubmissionExport::DoneMessage())) << c.name;
+        ASSERT_EQ(prompter.messages().size(), 1) << c.name;
+        EXPECT_TRUE(prompter.last().startsWith(c.messagePart) &&
+                    prompter.last().endsWith("Tidak ada data yang berubah."))
+            << c.name << ": " << prompter.last().toStdString();
+    }
+
+    // The connection killed while the sixth form loads: the forms already loaded are rolled back too.
+    {
+        ScriptedPrompter prompter;
+        FormHook hook;
+        hook.onFormBegin = [](int index) {
+            if (index == 5)
+                KillDataModuleConnection();
+        };
+        EXPECT_EQ(importAll(dir, &hook), SubmissionImport::Outcome::Failed);
+        EXPECT_EQ(Checksums(tables), before);
+        EXPECT_FALSE(prompter.contains(SubmissionExport::DoneMessage()));
+    }
+    // And the next run, on the reopened connection, loads everything.
+    ScriptedPrompter prompter;
+    EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::Complete);
+    EXPECT_NE(Checksums(tables), before);
+}
