@@ -202,12 +202,17 @@ void Tfr_ReportEntry::applyMaxLengths() {
 
 void Tfr_ReportEntry::PrepareNew(const QDate& newDate) {
     applyMaxLengths();
-    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
-        if (auto* e = qobject_cast<QLineEdit*>(it.value()))
+    // In field order, each field with its description: derivation rules may run on the way.
+    QStringList order;
+    for (const EntryField& f : d_.fields)
+        order << f.control << DescriptionControl(f.control) << "nama_cif";
+    for (const QString& control : order) {
+        QWidget* w = widgets_.value(control);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
             e->clear();
-        else if (auto* a = qobject_cast<AmountEdit*>(it.value()))
+        else if (auto* a = qobject_cast<AmountEdit*>(w))
             a->setValue(0);
-        else if (auto* de = qobject_cast<QDateEdit*>(it.value()))
+        else if (auto* de = qobject_cast<QDateEdit*>(w))
             de->setDate(newDate);
     }
 }
