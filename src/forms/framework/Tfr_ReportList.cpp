@@ -175,6 +175,10 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
 
 void Tfr_ReportList::sizeColumns() {
     const QFontMetrics fm(DBGrid1->font());
+    // The header shows its titles in bold while a row is selected.
+    QFont headerFont = DBGrid1->horizontalHeader()->font();
+    headerFont.setBold(true);
+    const QFontMetrics header(headerFont);
     const QSqlRecord rec = query_->record();
     for (const GridColumn& g : d_.grid) {
         const ReportColumn* c = d_.column(g.field);
@@ -182,7 +186,7 @@ void Tfr_ReportList::sizeColumns() {
         int chars = g.format == CellFormat::Amount ? 16 : g.format == CellFormat::Date ? 11 : 12;
         if (c && c->type == ColumnType::Text)
             chars = qBound(4, c->width, 20);
-        const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), fm.horizontalAdvance(g.title) + 12) + 16;
+        const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), header.horizontalAdvance(g.title) + 12) + 16;
         if (rec.indexOf(g.field) >= 0)
             DBGrid1->setColumnWidth(rec.indexOf(g.field), width);
     }
