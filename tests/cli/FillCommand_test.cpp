@@ -121,6 +121,17 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
         << emptying.err.toStdString();
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
 
+    // An own import whose source is gone: refused, the table as it was.
+    exec("INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('009', '2026-11-27', 1)");
+    exec("RENAME TABLE view_imp_op001 TO gone_view_imp_op001");
+    const FillRun gone = fill({"--form", "OP001-A", "--yes"});
+    exec("RENAME TABLE gone_view_imp_op001 TO view_imp_op001");
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_EQ(gone.out, "OP001-A kivu_op001: ditolak, tabel tidak diubah\n");
+    EXPECT_TRUE(gone.err.contains("Perhatian: Data view_imp_op001 tidak dapat dibaca, tabel kivu_op001 tidak diubah"))
+        << gone.err.toStdString();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(sandi_kantor) FROM kivu_op001"), "009");
+
     const FillRun declined = fill({"--form", "cr009"}, "n\n");
     EXPECT_EQ(declined.exitCode, 1);
     EXPECT_EQ(declined.out, "CR009-A kivu_cr009: dibatalkan\n");

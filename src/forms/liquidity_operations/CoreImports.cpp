@@ -21,9 +21,11 @@ void cannotRead(const FormDescriptor& d, const QString& reason) {
     ShowMsg(2, "Data core tidak dapat dibaca, tabel " + d.table + " tidak diubah...!\r\n" + reason);
 }
 
-// An exact DECIMAL(…,2) amount in cents, from its decimal text.
+// An exact DECIMAL(…,2) amount in cents, from its decimal text (a floating-point column: rounded to the cent).
 qint64 cents(const QVariant& value) {
     QString text = value.toString().trimmed();
+    if (text.contains('e', Qt::CaseInsensitive))
+        return qRound64(text.toDouble() * 100);
     const bool negative = text.startsWith('-');
     if (negative)
         text.remove(0, 1);

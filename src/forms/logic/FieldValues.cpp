@@ -27,24 +27,5 @@ QString FieldValues::hintOf(const QString& control) const {
 }
 
 QVariantList FieldValues::Row() const {
-    QVariantList row;
-    for (const ReportColumn& c : d_.columns) {
-        const QString source = d_.sourceOf(c);
-        if (source.isEmpty()) {
-            row << (c.name == "flag_detail" ? QVariant(QString("D")) : QVariant());
-            continue;
-        }
-        switch (c.type) {
-        case ColumnType::Number:
-            row << amount(source);
-            break;
-        case ColumnType::Date:
-            row << date(source);
-            break;
-        case ColumnType::Text:
-            row << text(source);
-            break;
-        }
-    }
-    return row;
+    return RowFromFields(d_, *this);
 }
