@@ -155,6 +155,12 @@ QString Tdm_bpr1::Table(const QString& table) {
     return Ident(SessionDatabase) + "." + Ident(table);
 }
 
+QString Tdm_bpr1::CoreTable(const QString& table) {
+    if (SessionCoreDatabase.trimmed().isEmpty())
+        throw KivuError("Database core belum diatur (DatabaseCore pada profil koneksi).");
+    return Ident(SessionCoreDatabase) + "." + Ident(table);
+}
+
 bool Tdm_bpr1::reopen() {
     db_.close();
     if (!db_.open()) {

@@ -69,6 +69,8 @@ public:
 
     // `SessionDatabase`.`table`, both checked as identifiers.
     static QString Table(const QString& table);
+    // `SessionCoreDatabase`.`table`: a table of the core-banking schema, both checked as identifiers.
+    static QString CoreTable(const QString& table);
     // `name` after checking ^[A-Za-z0-9_]+$; raises KivuError otherwise.
     static QString Ident(const QString& name);
     static bool IsIdent(const QString& name);

@@ -1,7 +1,10 @@
 #include "TestDatabase.h"
 #include "core/Session.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // kivu-cli fill: each named form's Import as its list window runs it, for a scheduler.
@@ -16,8 +19,8 @@ struct FillRun {
 class FillCommand : public DbSuite {
 protected:
     void SetUp() override {
-        for (const char* t :
-             {"kivu_cr006", "kivu_cr007", "kivu_cr008", "kivu_cr009", "kivu_op002", "kivu_lq003", "kivu_lq004"})
+        for (const char* t : {"kivu_cr006", "kivu_cr007", "kivu_cr008", "kivu_cr009", "kivu_op001", "kivu_op002",
+                              "kivu_op003", "kivu_lq003", "kivu_lq004", "kivu_lq005", "kivu_lq006"})
             exec(QString("DELETE FROM %1").arg(t));
     }
     static FillRun fill(const QStringList& args, const QByteArray& input = {}) {
@@ -56,19 +59,45 @@ TEST_F(FillCommand, ImportsTheNamedForms) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_cr006"), "0");
 }
 
-// --all takes the registry's forms in kode_form order and names the ones not built yet: exit 1.
-TEST_F(FillCommand, AllNamesTheFormsNotBuiltYet) {
+// --all imports the registry's forms in kode_form order, each with its own import; afterwards Export All writes
+// eleven files with rows.
+TEST_F(FillCommand, AllImportsEveryFormAndTheExportHasRowsInEachFile) {
     const FillRun r = fill({"--all", "--yes"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList forms;
     for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts))
-        forms << line.section(':', 0, 0) + (line.contains("belum tersedia") ? " -" : " +");
+        forms << line.section(':', 0, 0) + (line.contains(" baris diimpor, 0 baris ditolak") ? " +" : " -");
     EXPECT_EQ(forms, QStringList({"CR006-A kivu_cr006 +", "CR007-A kivu_cr007 +", "CR008-A kivu_cr008 +",
-                                  "CR009-A kivu_cr009 +", "OP001-A -", "OP002-A kivu_op002 +", "OP003-A -",
-                                  "LQ003-A kivu_lq003 +", "LQ004-A kivu_lq004 +", "LQ005-A -", "LQ006-A -"}))
+                                  "CR009-A kivu_cr009 +", "OP001-A kivu_op001 +", "OP002-A kivu_op002 +",
+                                  "OP003-A kivu_op003 +", "LQ003-A kivu_lq003 +", "LQ004-A kivu_lq004 +",
+                                  "LQ005-A kivu_lq005 +", "LQ006-A kivu_lq006 +"}))
         << r.out.toStdString();
-    for (const char* t : {"kivu_cr006", "kivu_cr008", "kivu_cr009", "kivu_lq003", "kivu_lq004"})
-        EXPECT_NE(scalar(QString("SELECT COUNT(*) FROM %1").arg(t)), "0") << t;
+    // One row per office and day, one row for the report date, a stock row per office and kind.
+    EXPECT_TRUE(r.out.contains("OP001-A kivu_op001: 28 baris diimpor")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("LQ005-A kivu_lq005: 1 baris diimpor")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("LQ006-A kivu_lq006: 1 baris diimpor")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("OP003-A kivu_op003: 8 baris diimpor")) << r.out.toStdString();
+
+    QTemporaryDir dir;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KIVU_PASSWORD", "admin123");
+    p.setProcessEnvironment(env);
+    p.start(KIVU_BINARY_DIR "/bin/kivu-cli",
+            {"export", "--folder", dir.path(), "--yes", "--ini", IniFilePath, "--user", "admin"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList files = QDir(dir.path()).entryList({"*.txt"}, QDir::Files);
+    EXPECT_EQ(files.size(), 11);
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        const int count = lines.first().trimmed().split('|').last().toInt();
+        EXPECT_GT(count, 0) << name.toStdString();
+        EXPECT_EQ(lines.size(), count + 2)
+            << name.toStdString(); // header, rows, and the empty rest after the last CR LF
+    }
 }
 
 // Refused rows, a refused emptying and a No are each a failure (exit 1), told as the window tells them.
@@ -91,6 +120,17 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
     EXPECT_TRUE(emptying.err.contains("Perhatian: Tabel kivu_cr009 tidak dapat dikosongkan, import dibatalkan...!"))
         << emptying.err.toStdString();
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
+
+    // An own import whose source is gone: refused, the table as it was.
+    exec("INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('009', '2026-11-27', 1)");
+    exec("RENAME TABLE view_imp_op001 TO gone_view_imp_op001");
+    const FillRun gone = fill({"--form", "OP001-A", "--yes"});
+    exec("RENAME TABLE gone_view_imp_op001 TO view_imp_op001");
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_EQ(gone.out, "OP001-A kivu_op001: ditolak, tabel tidak diubah\n");
+    EXPECT_TRUE(gone.err.contains("Perhatian: Data view_imp_op001 tidak dapat dibaca, tabel kivu_op001 tidak diubah"))
+        << gone.err.toStdString();
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(sandi_kantor) FROM kivu_op001"), "009");
 
     const FillRun declined = fill({"--form", "cr009"}, "n\n");
     EXPECT_EQ(declined.exitCode, 1);

@@ -359,11 +359,11 @@ TEST_F(ConsoleTest, CloseQuestionAndUnregister) {
 TEST_F(ConsoleTest, FormButtonOpensTheListWithThePeriod) {
     ScriptedPrompter prompter;
     Tfr_KIVU w;
-    const QList<QPair<QString, QString>> cases{{"0000", "fr_FormKivuCR006"},
-                                               {"0001", "fr_FormKivuCR007"},
-                                               {"0002", "fr_FormKivuCR008"},
-                                               {"0003", "fr_FormKivuCR009"},
-                                               {"0012", "fr_FormKivuOP002"}};
+    const QList<QPair<QString, QString>> cases{
+        {"0000", "fr_FormKivuCR006"}, {"0001", "fr_FormKivuCR007"}, {"0002", "fr_FormKivuCR008"},
+        {"0003", "fr_FormKivuCR009"}, {"0011", "fr_FormKivuOP001"}, {"0012", "fr_FormKivuOP002"},
+        {"0100", "fr_FormKivuOP003"}, {"0800", "fr_FormKivuLQ003"}, {"0900", "fr_FormKivuLQ004"},
+        {"0901", "fr_FormKivuLQ005"}, {"1000", "fr_FormKivuLQ006"}};
     for (const auto& [code, window] : cases) {
         QString opened;
         QDate start, end;
@@ -377,7 +377,8 @@ TEST_F(ConsoleTest, FormButtonOpensTheListWithThePeriod) {
         });
         click(w.findChild<QPushButton*>("bt_form" + code));
         EXPECT_EQ(opened, window);
-        EXPECT_EQ(start, QDate(2026, 12, 5));
+        // LQ006-A and OP003-A are handed the report date only.
+        EXPECT_EQ(start, code == "0100" || code == "1000" ? QDate() : QDate(2026, 12, 5));
         EXPECT_EQ(end, QDate(2026, 12, 11));
     }
     EXPECT_FALSE(prompter.contains("Form ini belum tersedia."));

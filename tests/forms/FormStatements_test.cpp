@@ -5,7 +5,10 @@
 #include "forms/credit/CR009Descriptor.h"
 #include "forms/credit/Tfr_FormKivuCR006.h"
 #include "forms/framework/Tfr_MasterRefKIVU.h"
+#include "forms/liquidity_operations/LQ005Descriptor.h"
+#include "forms/liquidity_operations/OP001Descriptor.h"
 #include "forms/liquidity_operations/OP002Descriptor.h"
+#include "forms/liquidity_operations/OP003Descriptor.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormStatements.h"
@@ -26,9 +29,9 @@ QList<const FormDescriptor*> builtForms() {
     return forms;
 }
 
-// The catalog knows the eleven forms by both names; seven are built.
+// The catalog knows the eleven forms by both names; all are built.
 TEST(FormCatalogTest, NamesAndBuiltForms) {
-    EXPECT_EQ(builtForms().size(), 7);
+    EXPECT_EQ(builtForms().size(), 11);
     const QList<QPair<QString, QString>> cases{
         {"CR007-A", "0001"}, {"cr008-a", "0002"}, {"CR009", "0003"}, {"0012", "0012"},
         {"OP002-A", "0012"}, {"LQ005-A", "0901"}, {"CR010-A", ""},   {"", ""}};
@@ -38,7 +41,8 @@ TEST(FormCatalogTest, NamesAndBuiltForms) {
     }
     for (const CatalogForm& f : FormCatalog())
         EXPECT_EQ(f.descriptor ? f.descriptor->kodeForm : f.kodeForm, f.kodeForm);
-    EXPECT_EQ(DescriptorOf("0901"), nullptr);
+    EXPECT_EQ(DescriptorOf("0901"), &LQ005Descriptor());
+    EXPECT_EQ(DescriptorOf("9999"), nullptr);
 }
 
 // The table in the database is the descriptor: same columns in the same order, same kinds and widths,
@@ -74,9 +78,12 @@ TEST_F(FormStatements, DescriptorsMatchTheReportTables) {
     }
 }
 
-// Every mapped view column exists in the view, and every table column but flag_detail is fed.
+// Every mapped view column exists in the view, and every table column but flag_detail is fed (forms whose
+// import is their own have no mapping).
 TEST_F(FormStatements, ImportMappingsNameRealViewColumns) {
     for (const FormDescriptor* d : builtForms()) {
+        if (d->ownImport)
+            continue;
         SCOPED_TRACE(d->importView.toStdString());
         QSqlQuery q = dm_bpr1().Query("SHOW COLUMNS FROM " + Tdm_bpr1::Table(d->importView));
         QStringList viewColumns;
@@ -110,6 +117,9 @@ TEST_F(FormStatements, OfficeConditionFollowsTheBalanceRule) {
         {&CR008Descriptor(), "002", "WHERE `sandi_kantor` = ?", {"002"}},
         {&CR009Descriptor(), "000", "WHERE `baki_debet` > 0", {}},
         {&OP002Descriptor(), "000", "", {}},
+        {&LQ005Descriptor(), "000", "", {}},
+        {&OP001Descriptor(), "002", "WHERE `saldo_akhir` > 0 AND `sandi_kantor` = ?", {"002"}},
+        {&OP003Descriptor(), "000", "WHERE `jumlah_stok_akhir` > 0", {}},
     };
     for (const Case& c : cases) {
         const SqlCondition where = FormSql::OfficeCondition(*c.d, c.office);

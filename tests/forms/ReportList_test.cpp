@@ -386,16 +386,18 @@ TEST_F(ReportList, LargeTableFetchesLazily) {
 TEST_F(ReportList, RegistryOpensTheBuiltFormsOnly) {
     ScriptedPrompter prompter;
     QString opened;
-    for (const char* code : {"0000", "0001", "0002", "0003", "0012", "0800", "0900"}) {
+    for (const char* code : {"0000", "0001", "0002", "0003", "0011", "0012", "0100", "0800", "0900", "0901", "1000"}) {
         OnNextWindow<Tfr_ReportList>([&opened](Tfr_ReportList* l) {
             opened += l->objectName() + "@" + l->PeriodStart.toString("dd") + l->PeriodEnd.toString("dd") + ";";
             l->reject();
         });
         EXPECT_TRUE(OpenReportForm(code, kStart, kEnd, nullptr));
     }
+    // LQ006-A and OP003-A take the report date only.
     EXPECT_EQ(opened, "fr_FormKivuCR006@0511;fr_FormKivuCR007@0511;fr_FormKivuCR008@0511;fr_FormKivuCR009@0511;"
-                      "fr_FormKivuOP002@0511;fr_FormKivuLQ003@0511;fr_FormKivuLQ004@0511;");
-    EXPECT_FALSE(OpenReportForm("0011", kStart, kEnd, nullptr));
+                      "fr_FormKivuOP001@0511;fr_FormKivuOP002@0511;fr_FormKivuOP003@11;fr_FormKivuLQ003@0511;"
+                      "fr_FormKivuLQ004@0511;fr_FormKivuLQ005@0511;fr_FormKivuLQ006@11;");
+    EXPECT_FALSE(OpenReportForm("9999", kStart, kEnd, nullptr));
 }
 
 // Edit and Delete act on the row the clerk chose: after Tambah, Delete, Edit, a refresh and Import the

@@ -12,7 +12,7 @@ namespace {
 
 // Pictures of the report windows for a person to look at: runs only when KIVU_FORMS_SHOTS names a folder
 // (under a real display, e.g. xvfb-run -a). Each built form: its list with the demo period imported, and
-// every page of its entry dialog on Edit of the second row.
+// every page of its entry dialog on Edit of the second row (or the only one).
 class Screens : public DbSuite {};
 
 void shoot(QWidget* w, const QString& name) {
@@ -38,7 +38,8 @@ TEST_F(Screens, ListAndEntryWindows) {
         list.bt_importClick();
         list.show();
         list.FormActivate();
-        list.SelectRow(1);
+        // The second row, or the only one (a date-keyed form holds one row per report date).
+        list.SelectRow(qMin(1, list.MainQuery()->rowCount() - 1));
         QTest::qWait(300);
         shoot(&list, name + "-list.png");
 

@@ -6,7 +6,11 @@
 #include "forms/credit/Tfr_FormKivuCR009.h"
 #include "forms/framework/FormWidgets.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
+#include "forms/liquidity_operations/Tfr_FormKivuLQ005.h"
+#include "forms/liquidity_operations/Tfr_FormKivuLQ006.h"
+#include "forms/liquidity_operations/Tfr_FormKivuOP001.h"
 #include "forms/liquidity_operations/Tfr_FormKivuOP002.h"
+#include "forms/liquidity_operations/Tfr_FormKivuOP003.h"
 
 #include <functional>
 #include <map>
@@ -31,9 +35,13 @@ const std::map<QString, Windows>& registry() {
         {"0001", windows<Tfr_FormKivuCR007, Tfr_EntryFormKivuCR007>()},
         {"0002", windows<Tfr_FormKivuCR008, Tfr_EntryFormKivuCR008>()},
         {"0003", windows<Tfr_FormKivuCR009, Tfr_EntryFormKivuCR009>()},
+        {"0011", windows<Tfr_FormKivuOP001, Tfr_EntryFormKivuOP001>()},
         {"0012", windows<Tfr_FormKivuOP002, Tfr_EntryFormKivuOP002>()},
+        {"0100", windows<Tfr_FormKivuOP003, Tfr_EntryFormKivuOP003>()},
         {"0800", windows<Tfr_FormKivuLQ003, Tfr_EntryFormKivuLQ003>()},
         {"0900", windows<Tfr_FormKivuLQ004, Tfr_EntryFormKivuLQ004>()},
+        {"0901", windows<Tfr_FormKivuLQ005, Tfr_EntryFormKivuLQ005>()},
+        {"1000", windows<Tfr_FormKivuLQ006, Tfr_EntryFormKivuLQ006>()},
     };
     return all;
 }

@@ -202,12 +202,17 @@ void Tfr_ReportEntry::applyMaxLengths() {
 
 void Tfr_ReportEntry::PrepareNew(const QDate& newDate) {
     applyMaxLengths();
-    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
-        if (auto* e = qobject_cast<QLineEdit*>(it.value()))
+    // In field order, each field with its description: derivation rules may run on the way.
+    QStringList order;
+    for (const EntryField& f : d_.fields)
+        order << f.control << (f.kind == FieldKind::Customer ? "nama_cif" : DescriptionControl(f.control));
+    for (const QString& control : order) {
+        QWidget* w = widgets_.value(control);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
             e->clear();
-        else if (auto* a = qobject_cast<AmountEdit*>(it.value()))
+        else if (auto* a = qobject_cast<AmountEdit*>(w))
             a->setValue(0);
-        else if (auto* de = qobject_cast<QDateEdit*>(it.value()))
+        else if (auto* de = qobject_cast<QDateEdit*>(w))
             de->setDate(newDate);
     }
 }
@@ -218,26 +223,7 @@ void Tfr_ReportEntry::PrepareEdit(const QSqlRecord& row) {
 }
 
 QVariantList Tfr_ReportEntry::RowValues() const {
-    QVariantList row;
-    for (const ReportColumn& c : d_.columns) {
-        const QString source = d_.sourceOf(c);
-        if (source.isEmpty()) {
-            row << (c.name == "flag_detail" ? QVariant(QString("D")) : QVariant());
-            continue;
-        }
-        switch (c.type) {
-        case ColumnType::Number:
-            row << amount(source);
-            break;
-        case ColumnType::Date:
-            row << date(source);
-            break;
-        case ColumnType::Text:
-            row << text(source);
-            break;
-        }
-    }
-    return row;
+    return RowFromFields(d_, *this);
 }
 
 bool Tfr_ReportEntry::hasExitRule(const QString& control) const {

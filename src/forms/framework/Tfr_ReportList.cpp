@@ -175,6 +175,10 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
 
 void Tfr_ReportList::sizeColumns() {
     const QFontMetrics fm(DBGrid1->font());
+    // The header shows its titles in bold while a row is selected.
+    QFont headerFont = DBGrid1->horizontalHeader()->font();
+    headerFont.setBold(true);
+    const QFontMetrics header(headerFont);
     const QSqlRecord rec = query_->record();
     for (const GridColumn& g : d_.grid) {
         const ReportColumn* c = d_.column(g.field);
@@ -182,7 +186,7 @@ void Tfr_ReportList::sizeColumns() {
         int chars = g.format == CellFormat::Amount ? 16 : g.format == CellFormat::Date ? 11 : 12;
         if (c && c->type == ColumnType::Text)
             chars = qBound(4, c->width, 20);
-        const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), fm.horizontalAdvance(g.title) + 12) + 16;
+        const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), header.horizontalAdvance(g.title) + 12) + 16;
         if (rec.indexOf(g.field) >= 0)
             DBGrid1->setColumnWidth(rec.indexOf(g.field), width);
     }
@@ -301,8 +305,7 @@ bool Tfr_ReportList::hasRows() const {
     return query_->rowCount() > 0;
 }
 
-bool Tfr_ReportList::locate(const QString& text) {
-    const QString wanted = text.trimmed();
+bool Tfr_ReportList::locate(const std::function<bool(const QVariant& stored, const QString& shown)>& matches) {
     const int column = query_->record().indexOf(d_.searchColumn);
     if (column < 0)
         return false;
@@ -311,12 +314,17 @@ bool Tfr_ReportList::locate(const QString& text) {
             query_->fetchMore();
         if (row >= query_->rowCount())
             return false;
-        const QString value = grid_->index(row, column).data().toString();
-        if (value.startsWith(wanted, Qt::CaseInsensitive)) {
+        if (matches(query_->record(row).value(column), grid_->index(row, column).data().toString())) {
             SelectRow(row);
             return true;
         }
     }
+}
+
+bool Tfr_ReportList::locate(const QString& text) {
+    // As the grid shows the column: a date as dd/MM/yyyy.
+    const QString wanted = text.trimmed();
+    return locate([&](const QVariant&, const QString& shown) { return shown.startsWith(wanted, Qt::CaseInsensitive); });
 }
 
 void Tfr_ReportList::bt_searchClick() {
@@ -325,8 +333,18 @@ void Tfr_ReportList::bt_searchClick() {
     if (locate(Edit1->text()))
         return;
     const QString found = dm_bpr1().QueryScalar(FormSql::SearchFallback(d_), {Edit1->text()});
-    if (!IsBlank(found))
+    if (IsBlank(found))
+        return;
+    const ReportColumn* column = d_.column(d_.searchColumn);
+    if (!column || column->type != ColumnType::Date) {
         locate(found);
+        return;
+    }
+    // The server names the date as MM/dd/yyyy: read as text in the grid's dd/MM/yyyy it would be another day.
+    const QDate day = TextToDate(found);
+    locate([&](const QVariant& stored, const QString&) {
+        return FormSql::ImportValue(stored, ColumnType::Date).toDate() == day;
+    });
 }
 
 void Tfr_ReportList::runEntry(bool adding) {

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QSqlRecord>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -85,6 +87,8 @@ private:
     void loadOffices();
     void sizeColumns();
     void totals();
+    // Makes the first row whose search column matches current (its stored value, its text as shown).
+    bool locate(const std::function<bool(const QVariant& stored, const QString& shown)>& matches);
     bool locate(const QString& text);
     bool hasRows() const;
     void runEntry(bool adding);

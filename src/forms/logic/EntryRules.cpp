@@ -142,3 +142,26 @@ bool EntryRules::CheckLengths() {
     f_.focusBack(first);
     return false;
 }
+
+QVariantList RowFromFields(const FormDescriptor& d, const EntryFieldAccess& fields) {
+    QVariantList row;
+    for (const ReportColumn& c : d.columns) {
+        const QString source = d.sourceOf(c);
+        if (source.isEmpty()) {
+            row << (c.name == "flag_detail" ? QVariant(QString("D")) : QVariant());
+            continue;
+        }
+        switch (c.type) {
+        case ColumnType::Number:
+            row << fields.amount(source);
+            break;
+        case ColumnType::Date:
+            row << fields.date(source);
+            break;
+        case ColumnType::Text:
+            row << fields.text(source);
+            break;
+        }
+    }
+    return row;
+}

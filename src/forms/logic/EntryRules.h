@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 // What the entry rules need of a dialog: its fields by control name.
 class EntryFieldAccess {
@@ -49,6 +50,9 @@ private:
     const FormDescriptor& d_;
     EntryFieldAccess& f_;
 };
+
+// The row a dialog's Save writes, in table order (flag_detail "D"), each column from its source field.
+QVariantList RowFromFields(const FormDescriptor& d, const EntryFieldAccess& fields);
 
 // Descriptions of code fields and of the customer name live beside their field.
 QString DescriptionControl(const QString& codeControl); // sandi_X -> nm_sandi_X

@@ -32,7 +32,7 @@ ImportOutcome ReportImport::Run() {
         throw;
     }
     if (outcome == ImportOutcome::Complete)
-        ShowMsg(1, "Proses Import Selesai...");
+        ShowMsg(closingKind_, closingText_);
     observer_->Finished();
     return outcome;
 }
@@ -115,6 +115,20 @@ bool ReportImport::Exec(const QString& sql, const QVariantList& values, const QS
     if (!done)
         failed(errorLine + " (" + reason + ")");
     return done;
+}
+
+void ReportImport::Step(int rows, const QString& errorLine) {
+    if (!errorLine.isEmpty()) {
+        failed(errorLine);
+        return;
+    }
+    imported_ += rows;
+    observer_->RowDone({});
+}
+
+void ReportImport::SetClosingMessage(int kind, const QString& text) {
+    closingKind_ = kind;
+    closingText_ = text;
 }
 
 void ReportImport::failed(const QString& errorLine) {

@@ -57,6 +57,11 @@ public:
     bool WriteRow(const QVariantList& row, const QString& errorLine);
     // A statement of the import's own (such as a closing update); a failure is an error line too.
     bool Exec(const QString& sql, const QVariantList& values, const QString& errorLine);
+    // One step of a form's own import (a day, a source row): `rows` table rows written, or a step the table
+    // did not take (a non-empty errorLine). Advances the gauge.
+    void Step(int rows, const QString& errorLine = {});
+    // The message a complete run ends with, when it is not the plain "Proses Import Selesai...".
+    void SetClosingMessage(int kind, const QString& text);
 
 private:
     ImportOutcome rowUpsert();
@@ -69,4 +74,6 @@ private:
     int imported_ = 0;
     int refused_ = 0;
     QStringList errors_;
+    int closingKind_ = 1;
+    QString closingText_ = "Proses Import Selesai...";
 };

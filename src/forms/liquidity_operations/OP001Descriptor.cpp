@@ -1,0 +1,48 @@
+#include "forms/liquidity_operations/OP001Descriptor.h"
+
+#include "forms/liquidity_operations/DailyCashImport.h"
+
+namespace {
+FormDescriptor build() {
+    using T = ColumnType;
+    FormDescriptor d;
+    d.kodeForm = "0011";
+    d.windowName = "fr_FormKivuOP001";
+    d.caption = "Form OP001 - Pemantauan Mutasi Kas Harian";
+    d.mainQueryName = "MyQFormOP001";
+    d.table = "kivu_op001";
+    d.columns = {{"flag_detail", T::Text, 1}, {"sandi_kantor", T::Text, 3}, {"tanggal", T::Date},
+                 {"saldo_awal", T::Number},   {"debet", T::Number},         {"kredit", T::Number},
+                 {"saldo_akhir", T::Number}};
+    d.keyColumns = {"sandi_kantor", "tanggal"};
+    d.grid = {{"tanggal", "Tanggal", CellFormat::Date},         {"sandi_kantor", "Sandi Kantor"},
+              {"saldo_awal", "Saldo Awal", CellFormat::Amount}, {"debet", "Debet", CellFormat::Amount},
+              {"kredit", "Kredit", CellFormat::Amount},         {"saldo_akhir", "Saldo Akhir", CellFormat::Amount}};
+    d.totalColumn = "saldo_akhir";
+    d.totalLabel = "Total Saldo Akhir";
+    d.officeFilter = true;
+    d.balanceColumn = "saldo_akhir";
+    d.searchColumn = "tanggal";
+    d.importView = "view_imp_op001";
+    d.ownImport = DailyCashImport;
+    d.deleteLog = {{"Hapus Sandi Kantor=", "sandi_kantor"}, {" Tanggal=", "tanggal", TextFormat::ShortDate}};
+
+    d.entryName = "fr_EntryFormKivuOP001";
+    d.entryCaption = "Form OP001 - Entry  Pemantauan Mutasi Kas Harian";
+    d.entryGroup = "Data Pemantauan Mutasi Kas Harian";
+    // Typing the office code or taking it from the lookup marks the dialog changed; the date and amounts do not.
+    // The closing balance is typed: only the import recomputes it.
+    d.fields = {Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan"),
+                Fields::Date("tanggal", "Tanggal", "Tanggal", "tanggal"),
+                Fields::Amount("saldo_awal", "Saldo Awal Hari", "Saldo Awal Hari"),
+                Fields::Amount("debet", "Debet", "Debet"),
+                Fields::Amount("kredit", "Kredit", "Kredit"),
+                Fields::Amount("saldo_akhir", "Saldo Akhir Hari", "Saldo Akhir Hari")};
+    return d;
+}
+} // namespace
+
+const FormDescriptor& OP001Descriptor() {
+    static const FormDescriptor d = build();
+    return d;
+}

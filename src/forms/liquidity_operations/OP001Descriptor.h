@@ -1,0 +1,6 @@
+#pragma once
+
+#include "forms/logic/FormDescriptor.h"
+
+// OP001-A: the daily cash mutation per office and day; imported day by day.
+const FormDescriptor& OP001Descriptor();

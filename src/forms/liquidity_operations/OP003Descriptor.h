@@ -1,0 +1,7 @@
+#pragma once
+
+#include "forms/logic/FormDescriptor.h"
+
+// OP003-A: the stock of blank passbooks and deposit certificates per office, kind and date; its import reads
+// the core schema.
+const FormDescriptor& OP003Descriptor();

@@ -1,0 +1,40 @@
+#include "forms/liquidity_operations/RatioForm.h"
+
+namespace RatioForm {
+
+FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& entryCaption) {
+    FormDescriptor d;
+    d.kodeForm = kodeForm;
+    d.windowName = "fr_FormKivu" + code;
+    d.caption = "Form " + code + " - " + title;
+    d.mainQueryName = "MyQForm" + code;
+    d.table = "kivu_" + code.toLower();
+    d.columns = {{"flag_detail", ColumnType::Text, 1}, {"periode_data", ColumnType::Date}};
+    d.keyColumns = {"periode_data"};
+    d.searchColumn = "periode_data";
+    d.deleteLog = {{" Periode Data =", "periode_data", TextFormat::DateTextId}};
+    d.entryName = "fr_EntryFormKivu" + code;
+    d.entryCaption = entryCaption;
+    d.entryGroup = "Data " + title;
+    d.fields = {Fields::Date("periode_data", "Periode Data", "Periode Data", "periode_data")};
+    d.newDateIsPeriodEnd = true;
+    return d;
+}
+
+void SumUnlessEmpty(EntryFieldAccess& f, const QStringList& sources, const QString& target) {
+    double sum = 0;
+    for (const QString& s : sources) {
+        if (f.amountIsEmpty(s))
+            return;
+        sum += f.amount(s);
+    }
+    f.setAmount(target, sum);
+}
+
+void Percentage(EntryFieldAccess& f, const QString& numerator, const QString& divisor, const QString& target) {
+    const double d = f.amount(divisor);
+    if (d != 0)
+        f.setAmount(target, f.amount(numerator) / d * 100);
+}
+
+} // namespace RatioForm

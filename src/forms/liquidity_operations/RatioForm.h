@@ -1,0 +1,20 @@
+#pragma once
+
+#include "forms/logic/EntryRules.h"
+#include "forms/logic/FormDescriptor.h"
+
+// What the two ratio forms LQ005-A and LQ006-A share: one row per report date, a dialog of amounts whose
+// totals and ratio it derives itself.
+namespace RatioForm {
+
+// code "LQ005", title "Pemantauan Cash Ratio Mingguan": the list slots, flag_detail and periode_data, and the
+// dialog's date field; the amounts are the form's own.
+FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& entryCaption);
+
+// target := the sum of the sources, unless one of them has an empty text (the target then keeps its value).
+void SumUnlessEmpty(EntryFieldAccess& f, const QStringList& sources, const QString& target);
+// target := numerator ÷ divisor × 100 whenever the divisor is not 0 (a numerator of 0 gives 0); a divisor of
+// 0 keeps the former ratio. Unrounded.
+void Percentage(EntryFieldAccess& f, const QString& numerator, const QString& divisor, const QString& target);
+
+} // namespace RatioForm
