@@ -266,6 +266,17 @@ bool Tdm_bpr1::ExecSqlRaise(const QString& sql, const QVariantList& values) {
     return true;
 }
 
+QSqlQuery Tdm_bpr1::ExecSqlLogged(const QString& sql, const QVariantList& values) {
+    try {
+        return run(sql, values, true);
+    } catch (const TransactionAborted&) {
+        throw;
+    } catch (const DbError& e) {
+        LogFailure(values.isEmpty() ? sql : sql + "\n-- " + valuesText(values), e.message(), true);
+        throw;
+    }
+}
+
 namespace {
 QString scalarText(const QVariant& v) {
     if (v.isNull())

@@ -84,6 +84,9 @@ public:
     bool ExecSql(const QString& sql, const QVariantList& values = {});
     // Tagged statement; a failure raises DbError.
     bool ExecSqlRaise(const QString& sql, const QVariantList& values = {});
+    // Tagged statement whose failure is recorded as ExecSql records it (inside a guarded block: after the
+    // block) and then raised as DbError.
+    QSqlQuery ExecSqlLogged(const QString& sql, const QVariantList& values = {});
     // Tagged query: first column of the first row as text (empty for no row or NULL); dates as MM/dd/yyyy.
     QString QueryScalar(const QString& sql, const QVariantList& values = {});
     // Untagged query for the windows' own statements; raises DbError. The query is positioned before the first row.

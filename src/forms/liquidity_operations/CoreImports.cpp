@@ -3,10 +3,10 @@
 #include "forms/logic/FieldValues.h"
 #include "forms/logic/FormDescriptor.h"
 #include "forms/logic/FormStatements.h"
-#include "forms/logic/ImportTransaction.h"
 
 #include "core/Prompter.h"
 #include "db/Tdm_bpr1.h"
+#include "db/TransactionGuard.h"
 
 #include <QSqlRecord>
 
@@ -40,25 +40,14 @@ qint64 cents(const QVariant& value) {
 bool replaceRows(ReportImport& import, const QList<QVariantList>& rows) {
     const FormDescriptor& d = import.Form();
     const QString upsert = FormSql::Upsert(d);
-    QString sql;
-    QVariantList values;
     try {
-        ImportTransaction t;
-        try {
-            sql = "DELETE FROM " + Tdm_bpr1::Table(d.table);
-            values.clear();
-            t.Exec(sql);
+        TransactionGuard::Run([&] {
+            dm_bpr1().ExecSqlLogged("DELETE FROM " + Tdm_bpr1::Table(d.table));
             for (const QVariantList& row : rows) {
-                sql = upsert;
-                values = FormSql::UpsertValues(row);
-                t.Exec(sql, values);
+                dm_bpr1().ExecSqlLogged(upsert, FormSql::UpsertValues(row));
                 import.Step(1);
             }
-            t.Commit();
-        } catch (const DbError& e) {
-            t.LogLater(sql, values, e.message());
-            throw;
-        }
+        });
     } catch (const KivuError& e) {
         ShowMsg(2, "Import dibatalkan, tabel " + d.table + " tidak diubah...!\r\n" + e.message());
         return false;

@@ -2,10 +2,10 @@
 
 #include "forms/logic/FormDescriptor.h"
 #include "forms/logic/FormStatements.h"
-#include "forms/logic/ImportTransaction.h"
 
 #include "core/Prompter.h"
 #include "db/Tdm_bpr1.h"
+#include "db/TransactionGuard.h"
 
 namespace {
 QString shown(const QDate& day) {
@@ -31,15 +31,6 @@ QString insertDay(const FormDescriptor& d) {
 
 const QString kSetDay = "SET @pv_tgl = ?";
 
-// A statement of the transaction; a failure is kept for the log and raised.
-QSqlQuery run(ImportTransaction& t, const QString& sql, const QVariantList& values = {}) {
-    try {
-        return t.Exec(sql, values);
-    } catch (const DbError& e) {
-        t.LogLater(sql, values, e.message());
-        throw;
-    }
-}
 } // namespace
 
 QList<QDate> DailyCashDays(const QDate& first, const QDate& last) {
@@ -81,23 +72,28 @@ ImportOutcome DailyCashImport(ReportImport& import) {
     import.BeginRows(int(days.size()));
     QStringList failedDays;
     try {
-        ImportTransaction t;
-        run(t, "DELETE FROM " + Tdm_bpr1::Table(d.table));
-        for (const QDate& day : days) {
-            try {
-                run(t, kSetDay, {day});
-                import.Step(run(t, insertDay(d), {}).numRowsAffected());
-            } catch (const DbError& e) {
-                // A lost connection or a deadlock has ended the whole transaction: nothing is kept.
-                if (ImportTransaction::EndsTransaction(e.nativeCode()))
-                    throw;
-                // The server undid this day's statement only; the other days stay.
-                failedDays << shown(day);
-                import.Step(0, "Error : Tanggal :" + shown(day) + " (" + e.message() + ")");
+        TransactionGuard::Run([&] {
+            dm_bpr1().ExecSqlLogged("DELETE FROM " + Tdm_bpr1::Table(d.table));
+            for (const QDate& day : days) {
+                int rows = 0;
+                try {
+                    // A day of its own: a refused day is undone alone and the others stay.
+                    TransactionGuard::Run([&] {
+                        dm_bpr1().ExecSqlLogged(kSetDay, {day});
+                        rows = dm_bpr1().ExecSqlLogged(insertDay(d)).numRowsAffected();
+                    });
+                } catch (const TransactionAborted&) {
+                    throw; // a lost connection or a deadlock has ended the whole transaction
+                } catch (const DbError& e) {
+                    failedDays << shown(day);
+                    import.Step(0, "Error : Tanggal :" + shown(day) + " (" + e.message() + ")");
+                    continue;
+                }
+                import.Step(rows);
             }
-        }
-        run(t, "UPDATE " + Tdm_bpr1::Table(d.table) + " SET `saldo_akhir` = (`saldo_awal` + `debet`) - `kredit`");
-        t.Commit();
+            dm_bpr1().ExecSqlLogged("UPDATE " + Tdm_bpr1::Table(d.table) +
+                                    " SET `saldo_akhir` = (`saldo_awal` + `debet`) - `kredit`");
+        });
     } catch (const KivuError& e) {
         ShowMsg(2, "Import dibatalkan, tabel " + d.table + " tidak diubah...!\r\n" + e.message());
         return ImportOutcome::Refused;
