@@ -245,13 +245,17 @@ bool Tdm_bpr1::ExecSql(const QString& sql, const QVariantList& values) {
         return true;
     } catch (const DbError& e) {
         lastExecError_ = e.message();
-        const QString source = values.isEmpty() ? sql : sql + "\n-- " + valuesText(values);
-        const QString db = Ident(SessionDatabase);
-        run("INSERT INTO " + Table("vant_logbin") + " (waktu, source_bin, AppVer, error_msg) VALUES (CONCAT(" + db +
-                ".get_tgl(), ' ', " + db + ".get_jam()), ?, ?, ?)",
-            {source, AppVersion(), e.message()}, false);
+        LogFailure(sql, values, e.message());
         return false;
     }
+}
+
+void Tdm_bpr1::LogFailure(const QString& sql, const QVariantList& values, const QString& error) {
+    const QString source = values.isEmpty() ? sql : sql + "\n-- " + valuesText(values);
+    const QString db = Ident(SessionDatabase);
+    run("INSERT INTO " + Table("vant_logbin") + " (waktu, source_bin, AppVer, error_msg) VALUES (CONCAT(" + db +
+            ".get_tgl(), ' ', " + db + ".get_jam()), ?, ?, ?)",
+        {source, AppVersion(), error}, false);
 }
 
 bool Tdm_bpr1::ExecSqlRaise(const QString& sql, const QVariantList& values) {

@@ -76,6 +76,9 @@ public:
 
     // Tagged statement; a failure leaves a vant_logbin row and returns false.
     bool ExecSql(const QString& sql, const QVariantList& values = {});
+    // The vant_logbin row of a failed statement, as ExecSql writes it (for a failure rolled back with its
+    // transaction and logged after it).
+    void LogFailure(const QString& sql, const QVariantList& values, const QString& error);
     // Tagged statement; a failure raises DbError.
     bool ExecSqlRaise(const QString& sql, const QVariantList& values = {});
     // Tagged query: first column of the first row as text (empty for no row or NULL); dates as MM/dd/yyyy.

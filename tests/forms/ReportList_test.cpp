@@ -85,36 +85,49 @@ TEST_F(ReportList, ImportReplacesTheTableWithTheViewRows) {
     EXPECT_TRUE(list.bt_import->isEnabled() && list.bt_close->isEnabled());
 }
 
-// While the import runs the window repaints after every row, its gauge advances and its actions are off;
-// a second Import pressed meanwhile does nothing.
+// While the import runs the window repaints (after every row when the rows go one by one), its gauge advances and
+// its actions are off; a second Import pressed meanwhile does nothing.
 TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
-    struct Pumping : ScriptedPrompter {
-        std::function<void()> pump;
-        void ProcessEvents() override {
-            if (pump)
-                pump();
-        }
-    } prompter;
-    Tfr_FormKivuLQ003 list;
-    list.PeriodStart = kStart;
-    list.PeriodEnd = kEnd;
-    QList<int> steps;
-    bool actionsOff = true;
-    prompter.pump = [&] {
-        steps << list.sGauge1->value();
-        for (QPushButton* b : {list.bt_import, list.bt_tambah, list.bt_edit, list.bt_delete, list.bt_close})
-            actionsOff = actionsOff && !b->isEnabled();
-        list.bt_importClick(); // no question is asked: the scripted prompter would fail on it
-        list.reject();
-    };
-    prompter.answerYes();
-    list.bt_importClick();
-    ASSERT_FALSE(steps.isEmpty());
-    EXPECT_EQ(steps.first(), 1);
-    EXPECT_EQ(steps.last(), list.sGauge1->maximum());
-    EXPECT_TRUE(actionsOff);
-    EXPECT_TRUE(list.bt_import->isEnabled());
-    EXPECT_EQ(prompter.texts().size(), 2);
+    for (const bool oneRefused : {false, true}) {
+        SCOPED_TRACE(oneRefused ? "row by row" : "one statement");
+        exec("DELETE FROM kivu_lq003");
+        // A refused row makes the server refuse the one statement: the rows then go one by one.
+        if (oneRefused)
+            exec("CREATE TRIGGER t_refuse_one BEFORE INSERT ON kivu_lq003 FOR EACH ROW BEGIN IF NEW.no_cif = "
+                 "(SELECT MIN(nasabah_id) FROM view_imp_lq003) THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                 "'ditolak'; END IF; END");
+        struct Pumping : ScriptedPrompter {
+            std::function<void()> pump;
+            void ProcessEvents() override {
+                if (pump)
+                    pump();
+            }
+        } prompter;
+        Tfr_FormKivuLQ003 list;
+        list.PeriodStart = kStart;
+        list.PeriodEnd = kEnd;
+        QList<int> steps;
+        bool actionsOff = true;
+        prompter.pump = [&] {
+            steps << list.sGauge1->value();
+            for (QPushButton* b : {list.bt_import, list.bt_tambah, list.bt_edit, list.bt_delete, list.bt_close})
+                actionsOff = actionsOff && !b->isEnabled();
+            list.bt_importClick(); // no question is asked: the scripted prompter would fail on it
+            list.reject();
+        };
+        prompter.answerYes();
+        list.bt_importClick();
+        if (oneRefused)
+            exec("DROP TRIGGER t_refuse_one");
+        ASSERT_FALSE(steps.isEmpty());
+        EXPECT_EQ(steps.first(), oneRefused ? 1 : 10);
+        EXPECT_EQ(steps.size(), oneRefused ? 10 : 1);
+        EXPECT_EQ(steps.last(), list.sGauge1->maximum());
+        EXPECT_TRUE(actionsOff);
+        EXPECT_TRUE(list.bt_import->isEnabled());
+        EXPECT_EQ(prompter.texts().size(), 2);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), oneRefused ? "9" : "10");
+    }
 }
 
 // The credit import goes through the same path, with its renamed view columns.
@@ -464,25 +477,27 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     EXPECT_EQ(cr.CurrentRecord().value("no_rekening").toString(), accounts[1]);
 }
 
-// A TRUNCATE the server refuses stops the import with the server's reason; the table keeps its rows.
-TEST_F(ReportList, RefusedTruncateStopsTheImport) {
+// An emptying the server refuses stops the import with the server's reason; the table keeps its rows, and the
+// failure stays logged.
+TEST_F(ReportList, RefusedEmptyingStopsTheImport) {
     exec("INSERT INTO kivu_cr007 (no_rekening, sandi_kantor, baki_debet_sesudah) VALUES ('HAND-1', '001', 5)");
-    exec("CREATE TABLE t_keep_cr007 (no_rekening VARCHAR(25), FOREIGN KEY (no_rekening) REFERENCES kivu_cr007 "
-         "(no_rekening)) ENGINE=InnoDB");
+    exec("CREATE TRIGGER t_keep_cr007 BEFORE DELETE ON kivu_cr007 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'baris dijaga'");
     ScriptedPrompter prompter;
     Tfr_FormKivuCR007 list;
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
     list.bt_importClick();
-    exec("DROP TABLE t_keep_cr007");
+    exec("DROP TRIGGER t_keep_cr007");
     ASSERT_EQ(prompter.texts().size(), 2);
     EXPECT_EQ(prompter.messages()[1].kind, 2);
     EXPECT_TRUE(prompter.last().startsWith("Tabel kivu_cr007 tidak dapat dikosongkan, import dibatalkan...!\r\n"))
         << prompter.last().toStdString();
-    EXPECT_TRUE(prompter.last().contains("foreign key", Qt::CaseInsensitive)) << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains("baris dijaga")) << prompter.last().toStdString();
     EXPECT_FALSE(prompter.contains("Proses Import Selesai..."));
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr007"), "HAND-1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE error_msg LIKE '%baris dijaga%'"), "1");
     EXPECT_TRUE(list.sGauge1->isHidden());
     EXPECT_TRUE(list.bt_import->isEnabled());
 }

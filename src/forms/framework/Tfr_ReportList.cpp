@@ -426,6 +426,10 @@ public:
         gauge_->setValue(gauge_->value() + 1);
         CurrentPrompter().ProcessEvents();
     }
+    void RowsWritten(int count) override {
+        gauge_->setValue(count);
+        CurrentPrompter().ProcessEvents();
+    }
     void Finished() override { gauge_->hide(); }
 
 private:

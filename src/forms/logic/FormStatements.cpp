@@ -99,6 +99,10 @@ QString Truncate(const FormDescriptor& d) {
     return "TRUNCATE TABLE " + Tdm_bpr1::Table(d.table);
 }
 
+QString EmptyTable(const FormDescriptor& d) {
+    return "DELETE FROM " + Tdm_bpr1::Table(d.table);
+}
+
 QString SearchFallback(const FormDescriptor& d) {
     const QString col = ident(d.searchColumn);
     const QString compared = d.searchStripsDash ? "REPLACE(" + col + ", '-', '')" : col;
@@ -130,8 +134,9 @@ QVariant ImportValue(const QVariant& value, ColumnType target) {
     case ColumnType::Text:
         break;
     }
+    // An empty text, not a null one: the driver would bind a null text as NULL.
     if (value.isNull())
-        return QString();
+        return QString("");
     if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();

@@ -35,6 +35,8 @@ QVariantList UpsertValues(const QVariantList& row);
 QString Update(const FormDescriptor& d);
 QString Delete(const FormDescriptor& d);
 QString Truncate(const FormDescriptor& d);
+// Empties the table inside a transaction (TRUNCATE would commit).
+QString EmptyTable(const FormDescriptor& d);
 // The search column of a row whose column (with "-" removed when the form says so) equals the text.
 QString SearchFallback(const FormDescriptor& d);
 QString AccountCount(const FormDescriptor& d);
