@@ -6,10 +6,13 @@
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
 
 #include "db/Tdm_bpr1.h"
+#include "forms/framework/KeysetQueryModel.h"
+#include "ui/GridColourDelegate.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -569,3 +572,90 @@ TEST_F(ReportList, AmountsShowRoundedHalfAwayFromZero) {
 }
 
 } // namespace
+
+namespace {
+// The statements the data module sends while it lives (its statement monitor on).
+struct StatementLog {
+    static inline QStringList lines;
+    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QByteArray(context.category) == "kivu.sql")
+            lines << message;
+    }
+    QtMessageHandler previous;
+    StatementLog() {
+        lines.clear();
+        QLoggingCategory::setFilterRules("kivu.sql.debug=true");
+        previous = qInstallMessageHandler(handler);
+        dm_bpr1().SetMonitor(true);
+    }
+    ~StatementLog() {
+        dm_bpr1().SetMonitor(false);
+        qInstallMessageHandler(previous);
+    }
+    static int count(const QString& part) {
+        return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(part); }));
+    }
+};
+} // namespace
+
+// Opening a form reads its rows once and its totals once, after the rows are painted.
+TEST_F(ReportList, OpeningReadsRowsAndTotalsOnce) {
+    lq003Bulk();
+    cr006Row("A1", "001", 100);
+    ScriptedPrompter prompter;
+    for (const char* code : {"0800", "0000"}) {
+        SCOPED_TRACE(code);
+        StatementLog log;
+        QString shown;
+        OnNextWindow<Tfr_ReportList>([&](Tfr_ReportList* l) {
+            shown = l->jml_rec->text();
+            QTest::qWait(50);
+            l->reject();
+        });
+        ASSERT_TRUE(OpenReportForm(code, kStart, kEnd, nullptr));
+        const QString table = code == QString("0800") ? "`kivu_lq003`" : "`kivu_cr006`";
+        EXPECT_EQ(StatementLog::count("FROM " + table + " ") - StatementLog::count("COUNT(*)"), 1)
+            << StatementLog::lines.join('\n').toStdString();
+        EXPECT_EQ(StatementLog::count("COUNT(*) AS jml"), 1);
+    }
+}
+
+// A search reads no rows when nothing matches, and only the rows around a match far down the table; the rows
+// keep their numbers, and the grid reads the rows before them when it reaches the top.
+TEST_F(ReportList, SearchFindsTheRowInTheServer) {
+    lq003Bulk();
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.resize(900, 500);
+    list.show();
+    QTest::qWait(20);
+    const int first = list.MainQuery()->rowCount();
+    ASSERT_LE(first, KeysetQueryModel::BatchSize);
+    list.SelectRow(3);
+    const QString chosen = list.CurrentRecord().value("no_cif").toString();
+    for (const char* nothing : {"tidak ada", "%", "_ASABAH"}) {
+        list.Edit1->setText(nothing);
+        list.bt_searchClick();
+        EXPECT_EQ(list.MainQuery()->rowCount(), first) << nothing;
+        EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), chosen) << nothing;
+    }
+
+    list.Edit1->setText("  Nasabah 04321 ");
+    list.bt_searchClick();
+    EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4321");
+    EXPECT_LE(list.MainQuery()->rowCount(), 2 * KeysetQueryModel::BatchSize);
+    const int row = list.CurrentRow();
+    const QString number = list.MainQuery()->index(row, 0).data(GridColourDelegate::RowNumberRole).toString();
+    EXPECT_EQ(number, scalar("SELECT COUNT(*) FROM kivu_lq003 WHERE no_cif < 'B4321'"));
+    ASSERT_TRUE(list.MainQuery()->CanFetchBefore());
+    const int held = list.MainQuery()->rowCount();
+    list.DBGrid1->verticalScrollBar()->setValue(0);
+    QTest::qWait(20);
+    EXPECT_EQ(list.MainQuery()->rowCount(), held + KeysetQueryModel::BatchSize);
+    EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4321");
+    EXPECT_EQ(list.MainQuery()->index(list.CurrentRow(), 0).data(GridColourDelegate::RowNumberRole).toString(), number);
+    while (list.MainQuery()->CanFetchBefore())
+        list.MainQuery()->FetchBefore();
+    EXPECT_EQ(list.MainQuery()->record(0).value("no_cif").toString(), "B0");
+    EXPECT_EQ(list.MainQuery()->index(0, 0).data(GridColourDelegate::RowNumberRole).toInt(), 0);
+}

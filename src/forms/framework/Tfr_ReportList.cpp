@@ -22,10 +22,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -163,11 +166,25 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
             RunReported([this] { bt_editClick(); });
     });
 
-    RunReported([this] {
-        if (d_.officeFilter)
-            loadOffices();
-        Refresh();
+    // Reaching the top of a window that starts further down reads the rows before it.
+    connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar* bar = DBGrid1->verticalScrollBar();
+        if (value != bar->minimum() || !query_->CanFetchBefore())
+            return;
+        const int added = query_->FetchBefore();
+        if (added > 0)
+            bar->setValue(bar->value() + added);
     });
+
+    // The rows are read once, when the window opens (its activation), not here: the grid is laid out from the
+    // form's columns.
+    QSqlRecord columns;
+    for (const ReportColumn& c : d_.columns)
+        columns.append(QSqlField(c.name, QMetaType(c.type == ColumnType::Number ? QMetaType::Double
+                                                   : c.type == ColumnType::Date ? QMetaType::QDate
+                                                                                : QMetaType::QString)));
+    query_->SetColumns(columns);
+    grid_->ApplyLayout(DBGrid1);
     sizeColumns();
     FormCreate();
     bt_search->setDefault(true);
@@ -191,7 +208,9 @@ void Tfr_ReportList::sizeColumns() {
 
 void Tfr_ReportList::OpenList() {
     where_ = {};
-    Refresh();
+    // A window about to be shown reads its rows once, when it is activated.
+    if (isVisible())
+        Refresh();
 }
 
 void Tfr_ReportList::Refresh() {
@@ -206,7 +225,15 @@ void Tfr_ReportList::Refresh(const QVariantList& key) {
     const int row = query_->rowOfKey(key);
     if (row >= 0)
         SelectRow(row);
-    totals();
+    if (!totalsAfterPaint_) {
+        totals();
+        return;
+    }
+    // Opening: the rows are painted first, the count and sum over the whole table follow.
+    totalsAfterPaint_ = false;
+    jml_rec->clear();
+    total_baki_debet->clear();
+    QTimer::singleShot(0, this, [this] { RunReported([this] { totals(); }); });
 }
 
 QVariantList Tfr_ReportList::CurrentKey() const {
@@ -258,7 +285,9 @@ void Tfr_ReportList::showEvent(QShowEvent* event) {
     Tfr_template::showEvent(event);
     if (!activated_) {
         activated_ = true;
+        totalsAfterPaint_ = true;
         RunReported([this] { FormActivate(); });
+        totalsAfterPaint_ = false;
     }
 }
 
@@ -302,21 +331,15 @@ bool Tfr_ReportList::hasRows() const {
 }
 
 bool Tfr_ReportList::locate(const QString& text) {
-    const QString wanted = text.trimmed();
-    const int column = query_->record().indexOf(d_.searchColumn);
-    if (column < 0)
+    // The row is found by the server; only the rows around it are read.
+    const QVariantList key = query_->FirstKeyWhere(FormSql::SearchPrefix(d_, text.trimmed()));
+    if (key.isEmpty())
         return false;
-    for (int row = 0;; ++row) {
-        while (row >= query_->rowCount() && query_->canFetchMore())
-            query_->fetchMore();
-        if (row >= query_->rowCount())
-            return false;
-        const QString value = grid_->index(row, column).data().toString();
-        if (value.startsWith(wanted, Qt::CaseInsensitive)) {
-            SelectRow(row);
-            return true;
-        }
-    }
+    const int row = query_->rowOfKey(key);
+    if (row < 0)
+        return false;
+    SelectRow(row);
+    return true;
 }
 
 void Tfr_ReportList::bt_searchClick() {

@@ -96,4 +96,5 @@ private:
     ReportGridModel* grid_ = nullptr;
     bool busy_ = false;
     bool activated_ = false;
+    bool totalsAfterPaint_ = false;
 };
