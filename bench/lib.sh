@@ -79,7 +79,7 @@ compare() {
         read -r t m < <("$baseline")
         b+=("$t")
         peak_b=$((m > peak_b ? m : peak_b))
-        echo "  $label run $i: program $t s, baseline ${b[-1]} s" >&2
+        echo "  $label run $i: program ${a[-1]} s, baseline ${b[-1]} s" >&2
     done
     local ma mb
     ma=$(median "${a[@]}")
