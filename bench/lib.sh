@@ -37,6 +37,10 @@ SQL
     ini=$work/kivu.ini
     KIVU_DB_PASSWORD=$password "$cli" profile --ini "$ini" --slot 1 --name Bench --host 127.0.0.1 --port "$port" \
         --user kivu_bench --database kivu_bench >/dev/null
+    # KIVU_BENCH_COMPRESSION=Y or N: the profile's Compression key (the program's own rule without it).
+    if [ -n "${KIVU_BENCH_COMPRESSION:-}" ]; then
+        sed -i "/^\[KONEKSI_01\]/a Compression=$KIVU_BENCH_COMPRESSION" "$ini"
+    fi
     export KIVU_PASSWORD=admin123
     login=(--ini "$ini" --user admin)
 }
