@@ -647,6 +647,7 @@ TEST_F(ReportList, SearchFindsTheRowInTheServer) {
     const int row = list.CurrentRow();
     const QString number = list.MainQuery()->index(row, 0).data(GridColourDelegate::RowNumberRole).toString();
     EXPECT_EQ(number, scalar("SELECT COUNT(*) FROM kivu_lq003 WHERE no_cif < 'B4321'"));
+    EXPECT_EQ(list.DBGrid1->model()->headerData(row, Qt::Vertical).toInt(), number.toInt() + 1);
     ASSERT_TRUE(list.MainQuery()->CanFetchBefore());
     const int held = list.MainQuery()->rowCount();
     list.DBGrid1->verticalScrollBar()->setValue(0);

@@ -149,6 +149,8 @@ QVariant KeysetQueryModel::data(const QModelIndex& index, int role) const {
 QVariant KeysetQueryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return fields_.fieldName(section);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return offset_ + section + 1; // the row's number in the whole query
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

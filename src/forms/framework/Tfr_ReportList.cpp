@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,10 +32,37 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
 constexpr int SandiCabangRole = Qt::UserRole + 1;
+
+// Runs an action once, right after the widget's next paint (or after a moment, should no paint come).
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, QObject* owner, std::function<void()> action)
+        : QObject(owner), action_(std::move(action)) {
+        widget->installEventFilter(this);
+        QTimer::singleShot(300, this, [this] { run(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    void run() {
+        if (done_)
+            return;
+        done_ = true;
+        action_();
+        deleteLater();
+    }
+    std::function<void()> action_;
+    bool done_ = false;
+};
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -233,7 +261,7 @@ void Tfr_ReportList::Refresh(const QVariantList& key) {
     totalsAfterPaint_ = false;
     jml_rec->clear();
     total_baki_debet->clear();
-    QTimer::singleShot(0, this, [this] { RunReported([this] { totals(); }); });
+    new AfterFirstPaint(DBGrid1->viewport(), this, [this] { RunReported([this] { totals(); }); });
 }
 
 QVariantList Tfr_ReportList::CurrentKey() const {
