@@ -60,8 +60,8 @@ bool canonicalInteger(const char* data, qsizetype length) {
     return true;
 }
 
-// A decimal text that the general number form leaves as it is: no exponent, a whole part without leading zeros
-// other than 0 itself not used, no trailing zeros after the point, at most 15 digits.
+// A decimal text that the general number form leaves as it is: no exponent, a whole part that is not 0 and has
+// no leading zero, no trailing zero after the point, at most 15 digits.
 bool canonicalNumber(const char* data, qsizetype length) {
     qsizetype i = data[0] == '-' ? 1 : 0;
     if (i >= length || data[i] == '0')

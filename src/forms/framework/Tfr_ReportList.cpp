@@ -371,8 +371,12 @@ bool Tfr_ReportList::locate(const QString& text) {
 }
 
 void Tfr_ReportList::bt_searchClick() {
-    if (d_.officeFilter && d_.searchAppliesOfficeFilter)
+    if (d_.officeFilter && d_.searchAppliesOfficeFilter) {
+        // The search answers first; the totals of the refreshed grid follow its paint.
+        totalsAfterPaint_ = true;
         cb_kantorChange();
+        totalsAfterPaint_ = false;
+    }
     if (locate(Edit1->text()))
         return;
     const QString found = dm_bpr1().QueryScalar(FormSql::SearchFallback(d_), {Edit1->text()});
