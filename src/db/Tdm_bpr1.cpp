@@ -75,9 +75,22 @@ QString Tdm_bpr1::DriverLogPath() {
     return ProgramFolder + "Zotra.err";
 }
 
+bool Tdm_bpr1::UseCompression(const QString& host, const QString& setting) {
+    const QString s = setting.trimmed().toUpper();
+    if (s == "Y")
+        return true;
+    if (s == "N")
+        return false;
+    const QString h = host.trimmed().toLower();
+    const bool local =
+        h.isEmpty() || h == "localhost" || h.startsWith("127.") || h == "::1" || h == "[::1]" || h.startsWith('/');
+    return !local;
+}
+
 void Tdm_bpr1::Connect() {
     if (db_.isOpen())
         db_.close();
+    QString compression;
     if (SessionProfileIndex >= 0) {
         const QString section = "KONEKSI_" + ZeroPad(SessionProfileIndex + 1, 2);
         db_.setHostName(IniReadString(IniFilePath, section, "Host", "localhost"));
@@ -100,9 +113,11 @@ void Tdm_bpr1::Connect() {
         db_.setPassword(IsBlank(password) ? QString() : plainPassword);
         db_.setPort(port);
         db_.setDatabaseName(IniReadString(IniFilePath, section, "DatabaseName", ""));
+        compression = IniReadString(IniFilePath, section, "Compression", "");
     }
     // The driver's own reconnect is off: it would silently drop the session's user variables.
-    db_.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=60;CLIENT_COMPRESS=1");
+    db_.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=60") +
+                          (UseCompression(db_.hostName(), compression) ? ";CLIENT_COMPRESS=1" : ""));
     wasOpen_ = false;
     if (!db_.open()) {
         const QSqlError e = db_.lastError();
@@ -203,7 +218,8 @@ void Tdm_bpr1::fail(const QSqlError& error, const QString& sql) {
 }
 
 void Tdm_bpr1::checkGuardedStatement(const QString& sql) {
-    static const QRegularExpression ddl(R"(^\s*(CREATE|DROP|TRUNCATE|ALTER|RENAME)\b)",
+    // Temporary tables are the exception: creating or dropping one does not commit.
+    static const QRegularExpression ddl(R"(^\s*(CREATE|DROP|TRUNCATE|ALTER|RENAME)\b(?!\s+TEMPORARY\b))",
                                         QRegularExpression::CaseInsensitiveOption);
     if (ddl.match(sql).hasMatch())
         throw KivuError("Perintah ini tidak boleh dijalankan di dalam transaksi: " + sql.simplified().left(60));

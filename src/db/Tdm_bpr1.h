@@ -77,6 +77,9 @@ public:
     // A condition on a login-name column that ignores letter case only ("Admin" is admin, "ádmin" is not),
     // whatever the column's collation; takes one bound value, the name.
     static QString SameLoginName(const QString& column);
+    // Protocol compression: a profile's `Compression` "Y" or "N" decides; without it, off for a server on this
+    // machine (127.x.x.x, ::1, localhost, no host or a socket path), where it costs time on both ends, on otherwise.
+    static bool UseCompression(const QString& host, const QString& setting);
     // Server errors that mean the connection is gone (gone away, lost, MySQL 8's idle disconnect).
     static bool IsConnectionLost(const QString& nativeCode);
 
@@ -139,6 +142,7 @@ public:
 
 private:
     friend class TransactionGuard;
+    friend class RowStream; // reads on the same connection and reports failures the same way
     struct PendingFailure {
         QString source;
         QString message;

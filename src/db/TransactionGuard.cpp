@@ -7,6 +7,19 @@
 
 namespace {
 
+// The block of RunCommitIf chose not to commit.
+struct QuietRollback {};
+
+bool isQuiet(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QuietRollback&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 QString reasonOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -89,10 +102,12 @@ void TransactionGuard::Run(const std::function<void()>& block) {
             dm.run("ROLLBACK", {}, false);
         } catch (...) {
         }
-        // One line per event in the log, whatever the reason's own line breaks.
-        QString reason = reasonOf(error);
-        reason.replace("\r\n", " ").replace('\n', ' ');
-        AppendLine(Tdm_bpr1::DriverLogPath(), "Rollback: " + reason + LogStamp());
+        if (!isQuiet(error)) {
+            // One line per event in the log, whatever the reason's own line breaks.
+            QString reason = reasonOf(error);
+            reason.replace("\r\n", " ").replace('\n', ' ');
+            AppendLine(Tdm_bpr1::DriverLogPath(), "Rollback: " + reason + LogStamp());
+        }
     }
     if (depth == 0) {
         const QList<Tdm_bpr1::PendingFailure> pending = std::exchange(dm.pending_, {});
@@ -106,4 +121,16 @@ void TransactionGuard::Run(const std::function<void()>& block) {
     }
     if (error)
         std::rethrow_exception(error);
+}
+
+bool TransactionGuard::RunCommitIf(const std::function<bool()>& block) {
+    try {
+        Run([&] {
+            if (!block())
+                throw QuietRollback{};
+        });
+    } catch (const QuietRollback&) {
+        return false;
+    }
+    return true;
 }

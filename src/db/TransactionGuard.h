@@ -16,4 +16,7 @@
 class TransactionGuard {
 public:
     static void Run(const std::function<void()>& block);
+    // As Run, but the block decides: true commits, false rolls back quietly (an outcome, not an error) and
+    // RunCommitIf returns false.
+    static bool RunCommitIf(const std::function<bool()>& block);
 };

@@ -25,7 +25,8 @@ bool GridColourDelegate::IsBanded(int row) {
 void GridColourDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const GridColours& c = SessionGridColours;
-    if (IsBanded(index.row())) {
+    const QVariant number = index.data(RowNumberRole);
+    if (IsBanded(number.isValid() ? int(number.toLongLong()) : index.row())) {
         option->backgroundBrush = ColourFromValue(c.oddBg, QColor(166, 202, 240));
         option->palette.setColor(QPalette::Text, ColourFromValue(c.oddFront, Qt::black));
     }

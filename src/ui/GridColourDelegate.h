@@ -11,6 +11,8 @@ class GridColourDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // A model whose rows are a window of a longer query gives each row's number in it (from 0) in this role.
+    static constexpr int RowNumberRole = Qt::UserRole + 40;
 
     // A 24-bit colour value as stored (decimal text, red in the low byte); `fallback` when not a number.
     static QColor ColourFromValue(const QString& value, const QColor& fallback);

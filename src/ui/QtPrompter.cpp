@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -77,5 +79,10 @@ bool QtPrompter::ChooseColour(const QString& caption, int& colour) {
 }
 
 void QtPrompter::ProcessEvents() {
+    // Called per row of long loops: fifty times a second keeps the window painting without costing the loop.
+    static QElapsedTimer since;
+    if (since.isValid() && since.elapsed() < 20)
+        return;
     QCoreApplication::processEvents();
+    since.start();
 }

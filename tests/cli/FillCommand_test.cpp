@@ -111,10 +111,10 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
     EXPECT_TRUE(rows.err.contains("Error : No Rek :001-34-000069 (ditolak")) << rows.err.toStdString();
 
     exec("INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')");
-    exec("CREATE TABLE t_keep_cr009 (no_rekening VARCHAR(25), FOREIGN KEY (no_rekening) REFERENCES kivu_cr009 "
-         "(no_rekening)) ENGINE=InnoDB");
+    exec("CREATE TRIGGER t_keep_cr009 BEFORE DELETE ON kivu_cr009 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'baris dijaga'");
     const FillRun emptying = fill({"--form", "CR009-A", "--yes"});
-    exec("DROP TABLE t_keep_cr009");
+    exec("DROP TRIGGER t_keep_cr009");
     EXPECT_EQ(emptying.exitCode, 1);
     EXPECT_EQ(emptying.out, "CR009-A kivu_cr009: ditolak, tabel tidak diubah\n");
     EXPECT_TRUE(emptying.err.contains("Perhatian: Tabel kivu_cr009 tidak dapat dikosongkan, import dibatalkan...!"))

@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -623,4 +627,70 @@ TEST_F(ExportTest, FullDiskLeavesNoPartialFile) {
         EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "txt")), "H|01020101|600123|A|20261211|0\r\n");
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header"), "0");
     }
+}
+
+namespace {
+// Another workstation: its own connection to the suite's database, writing while the export runs.
+struct OtherWorkstation : ExportObserver {
+    QSqlDatabase db;
+    bool wrote = false;
+    OtherWorkstation() {
+        db = QSqlDatabase::addDatabase("QMYSQL", "other_workstation");
+        db.setHostName(TestServer::host());
+        db.setPort(TestServer::port());
+        db.setUserName(TestServer::user());
+        db.setPassword(TestServer::password());
+        db.setDatabaseName(DbSuite::databaseName());
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~OtherWorkstation() override {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other_workstation");
+    }
+    // While the first form is written, rows are added to a later one and one row of it is changed.
+    void RowWritten(int) override {
+        if (wrote)
+            return;
+        wrote = true;
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("INSERT INTO kivu_lq003 VALUES ('D','C9','BARU',NULL,'T',9)"));
+        EXPECT_TRUE(q.exec("UPDATE kivu_lq003 SET nominal = 99 WHERE no_cif = 'C1'"));
+    }
+};
+} // namespace
+
+// Every form is written as the tables stood when the export began: rows another workstation adds or changes
+// meanwhile are in neither the lines nor the count of the header line; the next export has them.
+TEST_F(ExportTest, FormsAreReadFromOneSnapshot) {
+    ScriptedPrompter prompter;
+    exec("INSERT INTO kivu_cr006 (flag_detail, no_rekening) VALUES ('D','R1'),('D','R2')");
+    exec("INSERT INTO kivu_lq003 VALUES ('D','C1','A',NULL,'T',5),('D','C2','B',NULL,'G',6)");
+    QTemporaryDir dir;
+    {
+        OtherWorkstation other;
+        ASSERT_EQ(write(dir, &other), SubmissionExport::Outcome::Complete);
+        EXPECT_TRUE(other.wrote);
+    }
+    EXPECT_EQ(ReadBytes(fileOf(dir, "0800", "txt")),
+              "H|01020101|600123|A|20261211|2\r\nD|C1|A||T|5\r\nD|C2|B||G|6\r\n");
+    QTemporaryDir again;
+    ASSERT_EQ(write(again), SubmissionExport::Outcome::Complete);
+    EXPECT_EQ(ReadBytes(fileOf(again, "0800", "txt")),
+              "H|01020101|600123|A|20261211|3\r\nD|C1|A||T|99\r\nD|C2|B||G|6\r\nD|C9|BARU||T|9\r\n");
+}
+
+// A table with far more rows than one block of the file: every line, in key order, both files alike.
+TEST_F(ExportTest, LongTableIsWrittenWhole) {
+    ScriptedPrompter prompter;
+    insertLq003Rows(9999);
+    QTemporaryDir dir;
+    ASSERT_EQ(write(dir), SubmissionExport::Outcome::Complete);
+    const std::string txt = ReadBytes(fileOf(dir, "0800", "txt"));
+    EXPECT_EQ(txt, ReadBytes(fileOf(dir, "0800", "ready")));
+    EXPECT_EQ(txt.substr(0, 35), "H|01020101|600123|A|20261211|9999\r\n");
+    EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 10000);
+    EXPECT_NE(txt.find("\r\nD|C00001|NASABAH 1||T|1\r\nD|C00002|NASABAH 2||T|2\r\n"), std::string::npos);
+    const std::string last = "\r\nD|C09999|NASABAH 9999||T|9999\r\n";
+    EXPECT_EQ(txt.substr(txt.size() - last.size()), last);
 }

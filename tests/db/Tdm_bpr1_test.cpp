@@ -346,3 +346,47 @@ TEST(DataModuleClosed, StatementWithoutConnectionNamesTheReason) {
     }
     Tdm_bpr1::Destroy();
 }
+
+// Protocol compression costs time on both ends for a server on this machine: off there, on for a server
+// elsewhere; a profile's Compression key ("Y"/"N") decides first.
+TEST(Compression, OffForThisMachineOnElsewhereUnlessTheProfileSays) {
+    struct Case {
+        const char* host;
+        const char* setting;
+        bool on;
+    };
+    const QList<Case> cases{{"127.0.0.1", "", false},
+                            {"127.0.1.1", "", false},
+                            {"localhost", "", false},
+                            {"LocalHost", "", false},
+                            {"", "", false},
+                            {"::1", "", false},
+                            {"/run/mysqld/mysqld.sock", "", false},
+                            {"10.0.0.5", "", true},
+                            {"db.bpr.local", "", true},
+                            {"10.0.0.5", "N", false},
+                            {"10.0.0.5", " n ", false},
+                            {"127.0.0.1", "Y", true},
+                            {"localhost", "y", true},
+                            {"10.0.0.5", "ya", true},
+                            {"127.0.0.1", "TIDAK", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Tdm_bpr1::UseCompression(c.host, c.setting), c.on) << c.host << " [" << c.setting << "]";
+}
+
+// The profile's key reaches the connection the program opens (the test server is on this machine).
+TEST_F(DataModule, ProfileCompressionKeyReachesTheConnection) {
+    SessionProfileIndex = 1; // slot 02
+    for (const auto& [setting, status] : QList<QPair<QString, QString>>{{"", "OFF"}, {"Y", "ON"}, {"N", "OFF"}}) {
+        WriteTestProfile(IniFilePath, 2, "Kompresi", databaseName());
+        if (!setting.isEmpty())
+            IniWriteString(IniFilePath, "KONEKSI_02", "Compression", setting);
+        dm_bpr1().Connect();
+        QSqlQuery q = dm_bpr1().Query("SHOW SESSION STATUS LIKE 'Compression'");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(1).toString(), status) << setting.toStdString();
+    }
+    SessionProfileIndex = 0;
+    dm_bpr1().Connect();
+    dm_bpr1().SetDatabase(databaseName());
+}

@@ -7,6 +7,7 @@
 #include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/liquidity_operations/Tfr_FormKivuOP002.h"
 #include "forms/logic/FormCatalog.h"
+#include "forms/logic/ReportImport.h"
 
 #include "console/logic/SubmissionExport.h"
 #include "core/Session.h"
@@ -446,3 +447,96 @@ TEST_F(FormMembers, CR008ListsRowsWithoutBalance) {
 }
 
 } // namespace
+
+namespace {
+// Every column of every row, in key order, as exact text ("NULL" for NULL).
+QStringList tableRows(const FormDescriptor& d) {
+    QStringList keys;
+    for (const QString& k : d.keyColumns)
+        keys << Tdm_bpr1::Ident(k);
+    QSqlQuery q = dm_bpr1().Query("SELECT * FROM " + Tdm_bpr1::Table(d.table) + " ORDER BY " + keys.join(", "), {},
+                                  QSql::HighPrecision);
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << (q.isNull(i) ? QString("NULL") : q.value(i).toString());
+        rows << values.join('|');
+    }
+    return rows;
+}
+
+struct ImportResult {
+    ImportOutcome outcome;
+    bool setBased;
+    int imported, refused;
+    QStringList errors, messages, rows;
+};
+
+ImportResult importWith(const FormDescriptor& d, bool rowByRow) {
+    DbSuite::exec("DELETE FROM " + d.table);
+    DbSuite::exec("INSERT INTO " + d.table + " (" + Tdm_bpr1::Ident(d.keyColumns.first()) + ") VALUES ('LAMA')");
+    ScriptedPrompter prompter;
+    prompter.answerYes();
+    ReportImport import(d, kStart, kEnd);
+    import.SetRowByRow(rowByRow);
+    const ImportOutcome outcome = import.Run();
+    return {outcome,          import.WroteSetBased(), import.Imported(),
+            import.Refused(), import.ErrorLines(),    prompter.texts(),
+            tableRows(d)};
+}
+} // namespace
+
+// The Import of every built row-upsert form writes its view's rows with one statement, and the table, the
+// messages and the error lines are those of the rows written one by one: the same mapping, NULL rules and texts.
+// A view with NULLs in every kind of column (a loan without its regulatory row) is among them; a row the table
+// refuses makes the statement fall back to the rows one by one, naming that row.
+TEST_F(FormMembers, ImportWithOneStatementEqualsRowByRow) {
+    // A loan of the period without regulatory attributes gives NULL codes, dates and amounts in the credit views.
+    InsertCustomer("T0042", "NASABAH TANPA ATRIBUT", "1");
+    exec("INSERT INTO kredit (no_rekening, nasabah_id, kode_kantor, kode_produk, tgl_realisasi, jangka_waktu, "
+         "tgl_jatuh_tempo, plafond, suku_bunga) VALUES ('TR-42', 'T0042', '0002', 'KUM', '2026-12-07', 12, "
+         "'2027-12-07', 5000000, 12.5)");
+    int forms = 0;
+    for (const CatalogForm& f : FormCatalog()) {
+        if (!f.descriptor || f.descriptor->ownImport)
+            continue;
+        const FormDescriptor& d = *f.descriptor;
+        SCOPED_TRACE(d.table.toStdString());
+        ++forms;
+        const ImportResult one = importWith(d, false);
+        const ImportResult each = importWith(d, true);
+        EXPECT_EQ(one.outcome, ImportOutcome::Complete);
+        EXPECT_TRUE(one.setBased);
+        EXPECT_FALSE(each.setBased);
+        EXPECT_GT(one.rows.size(), 0);
+        EXPECT_FALSE(one.rows.join('\n').contains("LAMA"));
+        // A NULL of the view is an empty text, 0 or the zero date in the table, never NULL.
+        EXPECT_FALSE(each.rows.join('\n').contains("NULL")) << each.rows.join('\n').toStdString();
+        EXPECT_EQ(one.rows, each.rows);
+        EXPECT_EQ(one.imported, each.imported);
+        EXPECT_EQ(one.refused, 0);
+        EXPECT_EQ(one.messages, each.messages);
+        EXPECT_EQ(one.errors, each.errors);
+
+        // One refused row: the statement is undone and the rows go one by one, as when asked to.
+        const int key = d.columnIndex(d.keyColumns.first());
+        exec("CREATE TRIGGER t_refuse_one BEFORE INSERT ON " + d.table + " FOR EACH ROW BEGIN IF NEW." +
+             Tdm_bpr1::Ident(d.keyColumns.first()) + " = '" + one.rows.first().section('|', key, key) +
+             "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF; END");
+        const ImportResult fellBack = importWith(d, false);
+        const ImportResult asked = importWith(d, true);
+        exec("DROP TRIGGER t_refuse_one");
+        EXPECT_FALSE(fellBack.setBased);
+        EXPECT_EQ(fellBack.outcome, ImportOutcome::Complete);
+        EXPECT_EQ(fellBack.refused, 1);
+        EXPECT_EQ(fellBack.rows.size(), one.rows.size() - 1);
+        EXPECT_EQ(fellBack.rows, asked.rows);
+        EXPECT_EQ(fellBack.errors, asked.errors);
+        EXPECT_EQ(fellBack.messages, asked.messages);
+        ASSERT_EQ(fellBack.errors.size(), 1);
+        EXPECT_TRUE(fellBack.errors.first().startsWith(d.importError.literal)) << fellBack.errors.first().toStdString();
+    }
+    EXPECT_EQ(forms, 7);
+    exec("DELETE FROM kredit WHERE no_rekening = 'TR-42'");
+}

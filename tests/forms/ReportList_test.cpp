@@ -6,10 +6,13 @@
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
 
 #include "db/Tdm_bpr1.h"
+#include "forms/framework/KeysetQueryModel.h"
+#include "ui/GridColourDelegate.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,36 +88,49 @@ TEST_F(ReportList, ImportReplacesTheTableWithTheViewRows) {
     EXPECT_TRUE(list.bt_import->isEnabled() && list.bt_close->isEnabled());
 }
 
-// While the import runs the window repaints after every row, its gauge advances and its actions are off;
-// a second Import pressed meanwhile does nothing.
+// While the import runs the window repaints (after every row when the rows go one by one), its gauge advances and
+// its actions are off; a second Import pressed meanwhile does nothing.
 TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
-    struct Pumping : ScriptedPrompter {
-        std::function<void()> pump;
-        void ProcessEvents() override {
-            if (pump)
-                pump();
-        }
-    } prompter;
-    Tfr_FormKivuLQ003 list;
-    list.PeriodStart = kStart;
-    list.PeriodEnd = kEnd;
-    QList<int> steps;
-    bool actionsOff = true;
-    prompter.pump = [&] {
-        steps << list.sGauge1->value();
-        for (QPushButton* b : {list.bt_import, list.bt_tambah, list.bt_edit, list.bt_delete, list.bt_close})
-            actionsOff = actionsOff && !b->isEnabled();
-        list.bt_importClick(); // no question is asked: the scripted prompter would fail on it
-        list.reject();
-    };
-    prompter.answerYes();
-    list.bt_importClick();
-    ASSERT_FALSE(steps.isEmpty());
-    EXPECT_EQ(steps.first(), 1);
-    EXPECT_EQ(steps.last(), list.sGauge1->maximum());
-    EXPECT_TRUE(actionsOff);
-    EXPECT_TRUE(list.bt_import->isEnabled());
-    EXPECT_EQ(prompter.texts().size(), 2);
+    for (const bool oneRefused : {false, true}) {
+        SCOPED_TRACE(oneRefused ? "row by row" : "one statement");
+        exec("DELETE FROM kivu_lq003");
+        // A refused row makes the server refuse the one statement: the rows then go one by one.
+        if (oneRefused)
+            exec("CREATE TRIGGER t_refuse_one BEFORE INSERT ON kivu_lq003 FOR EACH ROW BEGIN IF NEW.no_cif = "
+                 "(SELECT MIN(nasabah_id) FROM view_imp_lq003) THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                 "'ditolak'; END IF; END");
+        struct Pumping : ScriptedPrompter {
+            std::function<void()> pump;
+            void ProcessEvents() override {
+                if (pump)
+                    pump();
+            }
+        } prompter;
+        Tfr_FormKivuLQ003 list;
+        list.PeriodStart = kStart;
+        list.PeriodEnd = kEnd;
+        QList<int> steps;
+        bool actionsOff = true;
+        prompter.pump = [&] {
+            steps << list.sGauge1->value();
+            for (QPushButton* b : {list.bt_import, list.bt_tambah, list.bt_edit, list.bt_delete, list.bt_close})
+                actionsOff = actionsOff && !b->isEnabled();
+            list.bt_importClick(); // no question is asked: the scripted prompter would fail on it
+            list.reject();
+        };
+        prompter.answerYes();
+        list.bt_importClick();
+        if (oneRefused)
+            exec("DROP TRIGGER t_refuse_one");
+        ASSERT_FALSE(steps.isEmpty());
+        EXPECT_EQ(steps.first(), oneRefused ? 1 : 10);
+        EXPECT_EQ(steps.size(), oneRefused ? 10 : 1);
+        EXPECT_EQ(steps.last(), list.sGauge1->maximum());
+        EXPECT_TRUE(actionsOff);
+        EXPECT_TRUE(list.bt_import->isEnabled());
+        EXPECT_EQ(prompter.texts().size(), 2);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), oneRefused ? "9" : "10");
+    }
 }
 
 // The credit import goes through the same path, with its renamed view columns.
@@ -466,25 +482,27 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     EXPECT_EQ(cr.CurrentRecord().value("no_rekening").toString(), accounts[1]);
 }
 
-// A TRUNCATE the server refuses stops the import with the server's reason; the table keeps its rows.
-TEST_F(ReportList, RefusedTruncateStopsTheImport) {
+// An emptying the server refuses stops the import with the server's reason; the table keeps its rows, and the
+// failure stays logged.
+TEST_F(ReportList, RefusedEmptyingStopsTheImport) {
     exec("INSERT INTO kivu_cr007 (no_rekening, sandi_kantor, baki_debet_sesudah) VALUES ('HAND-1', '001', 5)");
-    exec("CREATE TABLE t_keep_cr007 (no_rekening VARCHAR(25), FOREIGN KEY (no_rekening) REFERENCES kivu_cr007 "
-         "(no_rekening)) ENGINE=InnoDB");
+    exec("CREATE TRIGGER t_keep_cr007 BEFORE DELETE ON kivu_cr007 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'baris dijaga'");
     ScriptedPrompter prompter;
     Tfr_FormKivuCR007 list;
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
     list.bt_importClick();
-    exec("DROP TABLE t_keep_cr007");
+    exec("DROP TRIGGER t_keep_cr007");
     ASSERT_EQ(prompter.texts().size(), 2);
     EXPECT_EQ(prompter.messages()[1].kind, 2);
     EXPECT_TRUE(prompter.last().startsWith("Tabel kivu_cr007 tidak dapat dikosongkan, import dibatalkan...!\r\n"))
         << prompter.last().toStdString();
-    EXPECT_TRUE(prompter.last().contains("foreign key", Qt::CaseInsensitive)) << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains("baris dijaga")) << prompter.last().toStdString();
     EXPECT_FALSE(prompter.contains("Proses Import Selesai..."));
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr007"), "HAND-1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE error_msg LIKE '%baris dijaga%'"), "1");
     EXPECT_TRUE(list.sGauge1->isHidden());
     EXPECT_TRUE(list.bt_import->isEnabled());
 }
@@ -556,3 +574,91 @@ TEST_F(ReportList, AmountsShowRoundedHalfAwayFromZero) {
 }
 
 } // namespace
+
+namespace {
+// The statements the data module sends while it lives (its statement monitor on).
+struct StatementLog {
+    static inline QStringList lines;
+    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QByteArray(context.category) == "kivu.sql")
+            lines << message;
+    }
+    QtMessageHandler previous;
+    StatementLog() {
+        lines.clear();
+        QLoggingCategory::setFilterRules("kivu.sql.debug=true");
+        previous = qInstallMessageHandler(handler);
+        dm_bpr1().SetMonitor(true);
+    }
+    ~StatementLog() {
+        dm_bpr1().SetMonitor(false);
+        qInstallMessageHandler(previous);
+    }
+    static int count(const QString& part) {
+        return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(part); }));
+    }
+};
+} // namespace
+
+// Opening a form reads its rows once and its totals once, after the rows are painted.
+TEST_F(ReportList, OpeningReadsRowsAndTotalsOnce) {
+    lq003Bulk();
+    cr006Row("A1", "001", 100);
+    ScriptedPrompter prompter;
+    for (const char* code : {"0800", "0000"}) {
+        SCOPED_TRACE(code);
+        StatementLog log;
+        QString shown;
+        OnNextWindow<Tfr_ReportList>([&](Tfr_ReportList* l) {
+            shown = l->jml_rec->text();
+            QTest::qWait(50);
+            l->reject();
+        });
+        ASSERT_TRUE(OpenReportForm(code, kStart, kEnd, nullptr));
+        const QString table = code == QString("0800") ? "`kivu_lq003`" : "`kivu_cr006`";
+        EXPECT_EQ(StatementLog::count("FROM " + table + " ") - StatementLog::count("COUNT(*)"), 1)
+            << StatementLog::lines.join('\n').toStdString();
+        EXPECT_EQ(StatementLog::count("COUNT(*) AS jml"), 1);
+    }
+}
+
+// A search reads no rows when nothing matches, and only the rows around a match far down the table; the rows
+// keep their numbers, and the grid reads the rows before them when it reaches the top.
+TEST_F(ReportList, SearchFindsTheRowInTheServer) {
+    lq003Bulk();
+    ScriptedPrompter prompter;
+    Tfr_FormKivuLQ003 list;
+    list.resize(900, 500);
+    list.show();
+    QTest::qWait(20);
+    const int first = list.MainQuery()->rowCount();
+    ASSERT_LE(first, KeysetQueryModel::BatchSize);
+    list.SelectRow(3);
+    const QString chosen = list.CurrentRecord().value("no_cif").toString();
+    for (const char* nothing : {"tidak ada", "%", "_ASABAH"}) {
+        list.Edit1->setText(nothing);
+        list.bt_searchClick();
+        EXPECT_EQ(list.MainQuery()->rowCount(), first) << nothing;
+        EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), chosen) << nothing;
+    }
+
+    list.Edit1->setText("  Nasabah 04321 ");
+    list.bt_searchClick();
+    EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4321");
+    EXPECT_LE(list.MainQuery()->rowCount(), 2 * KeysetQueryModel::BatchSize);
+    const int row = list.CurrentRow();
+    const QString number = list.MainQuery()->index(row, 0).data(GridColourDelegate::RowNumberRole).toString();
+    EXPECT_EQ(number, scalar("SELECT COUNT(*) FROM kivu_lq003 WHERE no_cif < 'B4321'"));
+    EXPECT_EQ(list.DBGrid1->model()->headerData(row, Qt::Vertical).toInt(), number.toInt() + 1);
+    ASSERT_TRUE(list.MainQuery()->CanFetchBefore());
+    const int held = list.MainQuery()->rowCount();
+    list.DBGrid1->verticalScrollBar()->setValue(0);
+    QTest::qWait(20);
+    EXPECT_EQ(list.MainQuery()->rowCount(), held + KeysetQueryModel::BatchSize);
+    EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4321");
+    EXPECT_EQ(list.MainQuery()->index(list.CurrentRow(), 0).data(GridColourDelegate::RowNumberRole).toString(), number);
+    while (list.MainQuery()->CanFetchBefore())
+        list.MainQuery()->FetchBefore();
+    EXPECT_EQ(list.MainQuery()->record(0).value("no_cif").toString(), "B0");
+    EXPECT_EQ(list.MainQuery()->index(0, 0).data(GridColourDelegate::RowNumberRole).toInt(), 0);
+}

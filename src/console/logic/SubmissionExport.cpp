@@ -1,5 +1,6 @@
 #include "console/logic/SubmissionExport.h"
 
+#include "console/logic/DetailLineFormat.h"
 #include "console/logic/KodeFormRegistry.h"
 #include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
@@ -7,6 +8,7 @@
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
+#include "db/RowStream.h"
 #include "db/Tdm_bpr1.h"
 
 #include <QDir>
@@ -14,11 +16,38 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 namespace {
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
+
+// Every form is read in one snapshot of the database: each file's count agrees with its rows, and the forms
+// with each other, whatever other workstations write meanwhile.
+class ReadSnapshot {
+public:
+    ReadSnapshot() {
+        dm_bpr1().Query("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+        dm_bpr1().Query("START TRANSACTION WITH CONSISTENT SNAPSHOT");
+    }
+    ~ReadSnapshot() { End(); }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    void End() {
+        if (!open_)
+            return;
+        open_ = false;
+        try {
+            dm_bpr1().Query("COMMIT"); // it wrote nothing
+        } catch (const KivuError&) {
+        }
+    }
+
+private:
+    bool open_ = true;
+};
 
 } // namespace
 
@@ -101,6 +130,13 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
 
     // Leaving this function by any path removes every temporary file that was not put in place.
     std::vector<WrittenForm> written;
+    std::optional<ReadSnapshot> snapshot;
+    try {
+        snapshot.emplace();
+    } catch (const KivuError& e) {
+        ShowMsg(2, "Proses Export GAGAL...!\r\n" + e.message());
+        return Outcome::Failed;
+    }
     for (int i = 0; i < registry.size(); ++i) {
         try {
             if (!writeForm(i, registry[i].kodeForm, registry[i].namaTable, written))
@@ -111,6 +147,7 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
             return Outcome::Failed;
         }
     }
+    snapshot->End();
     if (!problems_.isEmpty()) {
         ShowMsg(2, ProblemsMessage(problems_, problemLimit_));
         return Outcome::Refused;
@@ -161,16 +198,16 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     if (stem.contains('/') || stem.contains('\\'))
         return fail(kodeForm, "Nama file tidak sah: " + stem);
 
-    // Numbers arrive as their decimal text so DECIMAL amounts are written exactly.
-    QSqlQuery rows;
+    // The count heads the file, so it is read first; the snapshot of the run keeps the rows as counted.
+    int n = 0;
+    QStringList keyColumns;
     try {
-        rows = dm_bpr1().Query("SELECT * FROM " + Tdm_bpr1::Table(namaTable), {}, QSql::HighPrecision);
+        QSqlQuery count = dm_bpr1().Query("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(namaTable));
+        n = count.next() ? count.value(0).toInt() : 0;
+        keyColumns = keyColumnsOf(namaTable);
     } catch (const KivuError& e) {
         return fail(kodeForm, "Tabel " + namaTable + ": " + e.message());
     }
-    int n = rows.size();
-    if (n < 0)
-        n = dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(namaTable)).toInt();
 
     WrittenForm form{kodeForm, n, std::make_unique<SubmissionFile>(folder_, stem)};
     SubmissionFile& file = *form.file;
@@ -182,28 +219,49 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     if (observer_)
         observer_->RowsBegin(n);
 
-    const TableRules rules = RulesOfTable(namaTable);
-    QStringList keyColumns;
-    bool keyColumnsRead = false;
+    // The rows are read as the server sends them: the memory held is one row, however large the table.
+    std::optional<RowStream> rows;
+    try {
+        rows.emplace("SELECT * FROM " + Tdm_bpr1::Table(namaTable));
+    } catch (const KivuError& e) {
+        return fail(kodeForm, "Tabel " + namaTable + ": " + e.message());
+    }
+    const DetailLineFormat format(rows->Columns(), RulesOfTable(namaTable));
+    QList<int> keyAt;
+    for (const QString& column : keyColumns)
+        for (int c = 0; c < rows->Columns().size(); ++c)
+            if (rows->Columns()[c].name == column)
+                keyAt << c;
+    QByteArray line;
+    QList<QPair<int, QString>> found;
     int number = 0;
-    while (rows.next()) {
+    while (rows->Next()) {
         ++number;
-        const QSqlRecord row = rows.record();
-        const QStringList values = DetailValues(row, rules);
+        line.resize(0);
+        found.clear();
         // Each value is checked as it will stand in the file; once one is bad, the rest is only checked.
-        for (int c = 0; c < values.size(); ++c) {
-            const QString problem = ValueProblem(values[c]);
-            if (!problem.isEmpty())
-                problems_ << "Form " + kodeForm + " (" + namaTable + "), " +
-                                 rowKey(namaTable, row, number, keyColumns, keyColumnsRead) + ", kolom " +
-                                 row.fieldName(c) + ": " + problem;
+        format.Append(*rows, line, found);
+        for (const auto& [column, problem] : found) {
+            QStringList key;
+            for (const int at : keyAt)
+                key << format.ColumnName(at) + "=" + ShownValue(format.Value(*rows, at));
+            problems_ << "Form " + kodeForm + " (" + namaTable + "), " +
+                             (key.isEmpty() ? "baris ke-" + QString::number(number) : key.join(", ")) + ", kolom " +
+                             format.ColumnName(column) + ": " + problem;
         }
-        if (problems_.isEmpty() && !file.WriteLine(ToAnsi(values.join('|'))))
+        if (problems_.isEmpty() && !file.WriteLine(line))
             return fail(kodeForm, file.Error());
         if (observer_)
             observer_->RowWritten(number);
         CurrentPrompter().ProcessEvents();
     }
+    // A table that keeps no snapshot (not InnoDB) can change between the count and the rows.
+    if (number != n)
+        return fail(kodeForm, QString("Isi tabel %1 berubah selama export (%2 baris dihitung, %3 baris dibaca); "
+                                      "jalankan Export All lagi.")
+                                  .arg(namaTable)
+                                  .arg(n)
+                                  .arg(number));
     if (problems_.isEmpty() && !file.Finish())
         return fail(kodeForm, file.Error());
     if (observer_)
@@ -212,28 +270,19 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     return true;
 }
 
-QString SubmissionExport::rowKey(const QString& namaTable, const QSqlRecord& row, int number, QStringList& keyColumns,
-                                 bool& keyColumnsRead) {
-    if (!keyColumnsRead) {
-        keyColumnsRead = true;
-        // The table's first unique key, the primary key when it has one.
-        QSqlQuery q = dm_bpr1().Query(
-            "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND "
-            "TABLE_NAME = ? AND NON_UNIQUE = 0 ORDER BY INDEX_NAME = 'PRIMARY' DESC, INDEX_NAME, SEQ_IN_INDEX",
-            {SessionDatabase, namaTable});
-        QString index;
-        while (q.next()) {
-            if (index.isEmpty())
-                index = q.value(0).toString();
-            if (q.value(0).toString() == index)
-                keyColumns << q.value(1).toString();
-        }
+QStringList SubmissionExport::keyColumnsOf(const QString& namaTable) {
+    // The table's first unique key, the primary key when it has one.
+    QSqlQuery q = dm_bpr1().Query(
+        "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND "
+        "TABLE_NAME = ? AND NON_UNIQUE = 0 ORDER BY INDEX_NAME = 'PRIMARY' DESC, INDEX_NAME, SEQ_IN_INDEX",
+        {SessionDatabase, namaTable});
+    QString index;
+    QStringList keyColumns;
+    while (q.next()) {
+        if (index.isEmpty())
+            index = q.value(0).toString();
+        if (q.value(0).toString() == index)
+            keyColumns << q.value(1).toString();
     }
-    QStringList parts;
-    for (const QString& column : keyColumns) {
-        const int at = row.indexOf(column);
-        if (at >= 0)
-            parts << column + "=" + ShownValue(row.value(at));
-    }
-    return parts.isEmpty() ? "baris ke-" + QString::number(number) : parts.join(", ");
+    return keyColumns;
 }

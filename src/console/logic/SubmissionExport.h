@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-class QSqlRecord;
 class SubmissionFile;
 
 // What a running export reports: the forms (outer level) and the rows of the current form (inner level).
@@ -75,8 +74,7 @@ private:
     bool requestUsable();
     bool writeForm(int index, const QString& kodeForm, const QString& namaTable, std::vector<WrittenForm>& written);
     bool putInPlace(WrittenForm& form);
-    QString rowKey(const QString& namaTable, const QSqlRecord& row, int number, QStringList& keyColumns,
-                   bool& keyColumnsRead);
+    static QStringList keyColumnsOf(const QString& namaTable);
     bool fail(const QString& kodeForm, const QString& detail);
 
     ExportRequest request_;

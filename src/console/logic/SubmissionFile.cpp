@@ -15,6 +15,10 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// Lines are written in blocks of this size: the temporary name guards against a partial file, so a write (or a
+// flush) per line would protect nothing more.
+constexpr qsizetype kBlock = 1 << 18;
+
 QString systemReason() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
@@ -57,22 +61,31 @@ bool SubmissionFile::failed(const QString& what, const QString& path) {
 }
 
 bool SubmissionFile::Open() {
-    if (!txt_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    buffer_.reserve(kBlock + 4096);
+    if (!txt_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return failed("File tidak dapat ditulis (" + txt_.errorString() + ")", txt_.fileName());
-    if (!ready_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!ready_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return failed("File tidak dapat ditulis (" + ready_.errorString() + ")", ready_.fileName());
     return true;
 }
 
 bool SubmissionFile::WriteLine(const QByteArray& line) {
+    buffer_.append(line).append("\r\n", 2);
+    return buffer_.size() < kBlock || writeBuffer();
+}
+
+bool SubmissionFile::writeBuffer() {
     for (QFile* f : {&txt_, &ready_}) {
-        if (f->write(line) != line.size() || f->write("\r\n", 2) != 2)
+        if (f->write(buffer_) != buffer_.size())
             return failed("File tidak dapat ditulis (" + f->errorString() + ")", f->fileName());
     }
+    buffer_.resize(0); // the block's memory is kept for the next one
     return true;
 }
 
 bool SubmissionFile::Finish() {
+    if (!writeBuffer())
+        return false;
     for (QFile* f : {&txt_, &ready_}) {
         if (!f->flush())
             return failed("File tidak dapat ditulis (" + f->errorString() + ")", f->fileName());

@@ -9,7 +9,7 @@
 //   SubmissionFile file(folder, stem);  // stem "01020101.602317.0000.20261211"
 //   file.Open();                        // "<stem>.txt.part" and "<stem>.ready.part"
 //   file.WriteLine(bytes) ...           // every line goes to the ".txt" and then to the ".ready"
-//   file.Finish();                      // flushed, synced to disk, closed
+//   file.Finish();                      // written out, synced to disk once, closed
 //   file.Commit();                      // old pair removed (".ready" first), ".txt" then ".ready" renamed into place
 // Each step returns false on failure with Error() naming the file; until Commit has succeeded, destroying the
 // object (or Discard) removes both temporary files.
@@ -23,7 +23,7 @@ public:
     SubmissionFile& operator=(const SubmissionFile&) = delete;
 
     bool Open();
-    // The line and CR LF, to both files.
+    // The line and CR LF, to both files. Lines are gathered and written in large blocks; Finish writes the rest.
     bool WriteLine(const QByteArray& line);
     bool Finish();
     bool Commit();
@@ -35,9 +35,11 @@ public:
 
 private:
     bool failed(const QString& what, const QString& path);
+    bool writeBuffer();
 
     QString txtPath_, readyPath_;
     QFile txt_, ready_;
+    QByteArray buffer_;
     bool committed_ = false;
     QString error_;
 };

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,16 +23,46 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
 constexpr int SandiCabangRole = Qt::UserRole + 1;
+
+// Runs an action once, right after the widget's next paint (or after a moment, should no paint come).
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, QObject* owner, std::function<void()> action)
+        : QObject(owner), action_(std::move(action)) {
+        widget->installEventFilter(this);
+        QTimer::singleShot(300, this, [this] { run(); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { run(); });
+        return false;
+    }
+
+private:
+    void run() {
+        if (done_)
+            return;
+        done_ = true;
+        action_();
+        deleteLater();
+    }
+    std::function<void()> action_;
+    bool done_ = false;
+};
 
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -163,11 +194,25 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
             RunReported([this] { bt_editClick(); });
     });
 
-    RunReported([this] {
-        if (d_.officeFilter)
-            loadOffices();
-        Refresh();
+    // Reaching the top of a window that starts further down reads the rows before it.
+    connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar* bar = DBGrid1->verticalScrollBar();
+        if (value != bar->minimum() || !query_->CanFetchBefore())
+            return;
+        const int added = query_->FetchBefore();
+        if (added > 0)
+            bar->setValue(bar->value() + added);
     });
+
+    // The rows are read once, when the window opens (its activation), not here: the grid is laid out from the
+    // form's columns.
+    QSqlRecord columns;
+    for (const ReportColumn& c : d_.columns)
+        columns.append(QSqlField(c.name, QMetaType(c.type == ColumnType::Number ? QMetaType::Double
+                                                   : c.type == ColumnType::Date ? QMetaType::QDate
+                                                                                : QMetaType::QString)));
+    query_->SetColumns(columns);
+    grid_->ApplyLayout(DBGrid1);
     sizeColumns();
     FormCreate();
     bt_search->setDefault(true);
@@ -195,7 +240,9 @@ void Tfr_ReportList::sizeColumns() {
 
 void Tfr_ReportList::OpenList() {
     where_ = {};
-    Refresh();
+    // A window about to be shown reads its rows once, when it is activated.
+    if (isVisible())
+        Refresh();
 }
 
 void Tfr_ReportList::Refresh() {
@@ -210,7 +257,15 @@ void Tfr_ReportList::Refresh(const QVariantList& key) {
     const int row = query_->rowOfKey(key);
     if (row >= 0)
         SelectRow(row);
-    totals();
+    if (!totalsAfterPaint_) {
+        totals();
+        return;
+    }
+    // Opening: the rows are painted first, the count and sum over the whole table follow.
+    totalsAfterPaint_ = false;
+    jml_rec->clear();
+    total_baki_debet->clear();
+    new AfterFirstPaint(DBGrid1->viewport(), this, [this] { RunReported([this] { totals(); }); });
 }
 
 QVariantList Tfr_ReportList::CurrentKey() const {
@@ -262,7 +317,9 @@ void Tfr_ReportList::showEvent(QShowEvent* event) {
     Tfr_template::showEvent(event);
     if (!activated_) {
         activated_ = true;
+        totalsAfterPaint_ = true;
         RunReported([this] { FormActivate(); });
+        totalsAfterPaint_ = false;
     }
 }
 
@@ -305,31 +362,30 @@ bool Tfr_ReportList::hasRows() const {
     return query_->rowCount() > 0;
 }
 
-bool Tfr_ReportList::locate(const std::function<bool(const QVariant& stored, const QString& shown)>& matches) {
-    const int column = query_->record().indexOf(d_.searchColumn);
-    if (column < 0)
+bool Tfr_ReportList::locate(const SqlCondition& where) {
+    // The row is found by the server; only the rows around it are read.
+    const QVariantList key = query_->FirstKeyWhere(where);
+    if (key.isEmpty())
         return false;
-    for (int row = 0;; ++row) {
-        while (row >= query_->rowCount() && query_->canFetchMore())
-            query_->fetchMore();
-        if (row >= query_->rowCount())
-            return false;
-        if (matches(query_->record(row).value(column), grid_->index(row, column).data().toString())) {
-            SelectRow(row);
-            return true;
-        }
-    }
+    const int row = query_->rowOfKey(key);
+    if (row < 0)
+        return false;
+    SelectRow(row);
+    return true;
 }
 
 bool Tfr_ReportList::locate(const QString& text) {
     // As the grid shows the column: a date as dd/MM/yyyy.
-    const QString wanted = text.trimmed();
-    return locate([&](const QVariant&, const QString& shown) { return shown.startsWith(wanted, Qt::CaseInsensitive); });
+    return locate(FormSql::SearchPrefix(d_, text.trimmed()));
 }
 
 void Tfr_ReportList::bt_searchClick() {
-    if (d_.officeFilter && d_.searchAppliesOfficeFilter)
+    if (d_.officeFilter && d_.searchAppliesOfficeFilter) {
+        // The search answers first; the totals of the refreshed grid follow its paint.
+        totalsAfterPaint_ = true;
         cb_kantorChange();
+        totalsAfterPaint_ = false;
+    }
     if (locate(Edit1->text()))
         return;
     const QString found = dm_bpr1().QueryScalar(FormSql::SearchFallback(d_), {Edit1->text()});
@@ -342,9 +398,7 @@ void Tfr_ReportList::bt_searchClick() {
     }
     // The server names the date as MM/dd/yyyy: read as text in the grid's dd/MM/yyyy it would be another day.
     const QDate day = TextToDate(found);
-    locate([&](const QVariant& stored, const QString&) {
-        return FormSql::ImportValue(stored, ColumnType::Date).toDate() == day;
-    });
+    locate(SqlCondition{Tdm_bpr1::Ident(d_.searchColumn) + " = ?", {day}});
 }
 
 void Tfr_ReportList::runEntry(bool adding) {
@@ -442,6 +496,10 @@ public:
             memo_->appendPlainText(errorLine);
         }
         gauge_->setValue(gauge_->value() + 1);
+        CurrentPrompter().ProcessEvents();
+    }
+    void RowsWritten(int count) override {
+        gauge_->setValue(count);
         CurrentPrompter().ProcessEvents();
     }
     void Finished() override { gauge_->hide(); }

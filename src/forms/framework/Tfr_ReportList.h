@@ -88,7 +88,7 @@ private:
     void sizeColumns();
     void totals();
     // Makes the first row whose search column matches current (its stored value, its text as shown).
-    bool locate(const std::function<bool(const QVariant& stored, const QString& shown)>& matches);
+    bool locate(const SqlCondition& where);
     bool locate(const QString& text);
     bool hasRows() const;
     void runEntry(bool adding);
@@ -100,4 +100,5 @@ private:
     ReportGridModel* grid_ = nullptr;
     bool busy_ = false;
     bool activated_ = false;
+    bool totalsAfterPaint_ = false;
 };

@@ -17,8 +17,9 @@ QString core(const QString& table) {
     return Tdm_bpr1::CoreTable(table);
 }
 
-void cannotRead(const FormDescriptor& d, const QString& reason) {
-    ShowMsg(2, "Data core tidak dapat dibaca, tabel " + d.table + " tidak diubah...!\r\n" + reason);
+void cannotRead(ReportImport& import, const QString& reason) {
+    const FormDescriptor& d = import.Form();
+    import.TellLater(2, "Data core tidak dapat dibaca, tabel " + d.table + " tidak diubah...!\r\n" + reason);
 }
 
 // An exact DECIMAL(…,2) amount in cents, from its decimal text (a floating-point column: rounded to the cent).
@@ -49,7 +50,7 @@ bool replaceRows(ReportImport& import, const QList<QVariantList>& rows) {
             }
         });
     } catch (const KivuError& e) {
-        ShowMsg(2, "Import dibatalkan, tabel " + d.table + " tidak diubah...!\r\n" + e.message());
+        import.TellLater(2, "Import dibatalkan, tabel " + d.table + " tidak diubah...!\r\n" + e.message());
         return false;
     }
     return true;
@@ -88,11 +89,11 @@ ImportOutcome LoanToDeposit(ReportImport& import) {
         while (l.next())
             ledger[l.value(0).toString()] = l.value(1).toDouble();
     } catch (const KivuError& e) {
-        cannotRead(d, e.message());
+        cannotRead(import, e.message());
         return ImportOutcome::Refused;
     }
     if (loans.isEmpty()) {
-        ShowMsg(2, "Maaf tidak ada data...!");
+        import.TellLater(2, "Maaf tidak ada data...!");
         return ImportOutcome::NoRows;
     }
 
@@ -144,11 +145,11 @@ ImportOutcome BookStock(ReportImport& import) {
         while (q.next())
             stock << q.record();
     } catch (const KivuError& e) {
-        cannotRead(d, e.message());
+        cannotRead(import, e.message());
         return ImportOutcome::Refused;
     }
     if (stock.isEmpty()) {
-        ShowMsg(2, "Maaf tidak ada data...!");
+        import.TellLater(2, "Maaf tidak ada data...!");
         return ImportOutcome::NoRows;
     }
     QList<QVariantList> rows;

@@ -45,16 +45,16 @@ QList<QDate> DailyCashDays(const QDate& first, const QDate& last) {
 ImportOutcome DailyCashImport(ReportImport& import) {
     const FormDescriptor& d = import.Form();
     if (!import.PeriodStart().isValid() || !import.PeriodEnd().isValid()) {
-        ShowMsg(2, "Periode laporan belum lengkap, import dibatalkan...!");
+        import.TellLater(2, "Periode laporan belum lengkap, import dibatalkan...!");
         return ImportOutcome::Refused;
     }
     const QList<QDate> days = DailyCashDays(import.PeriodStart(), import.PeriodEnd());
     if (days.isEmpty()) {
         // A missing last closed date gives a period from 1899: tens of thousands of days, none of them wanted.
-        ShowMsg(2, QString("Periode %1 s.d. %2 lebih dari %3 hari, import dibatalkan...!\r\n"
-                           "Periksa tanggal laporan terakhir (TGL_KIVU).")
-                       .arg(shown(import.PeriodStart()), shown(import.PeriodEnd()))
-                       .arg(MaxImportDays));
+        import.TellLater(2, QString("Periode %1 s.d. %2 lebih dari %3 hari, import dibatalkan...!\r\n"
+                                    "Periksa tanggal laporan terakhir (TGL_KIVU).")
+                                .arg(shown(import.PeriodStart()), shown(import.PeriodEnd()))
+                                .arg(MaxImportDays));
         return ImportOutcome::Refused;
     }
     // The view answers for the first day before anything changes.
@@ -64,8 +64,8 @@ ImportOutcome DailyCashImport(ReportImport& import) {
         while (probe.next()) {
         }
     } catch (const KivuError& e) {
-        ShowMsg(2, "Data " + d.importView + " tidak dapat dibaca, tabel " + d.table + " tidak diubah...!\r\n" +
-                       e.message());
+        import.TellLater(2, "Data " + d.importView + " tidak dapat dibaca, tabel " + d.table + " tidak diubah...!\r\n" +
+                                e.message());
         return ImportOutcome::Refused;
     }
 
@@ -95,7 +95,7 @@ ImportOutcome DailyCashImport(ReportImport& import) {
                                     " SET `saldo_akhir` = (`saldo_awal` + `debet`) - `kredit`");
         });
     } catch (const KivuError& e) {
-        ShowMsg(2, "Import dibatalkan, tabel " + d.table + " tidak diubah...!\r\n" + e.message());
+        import.TellLater(2, "Import dibatalkan, tabel " + d.table + " tidak diubah...!\r\n" + e.message());
         return ImportOutcome::Refused;
     }
     if (!failedDays.isEmpty())

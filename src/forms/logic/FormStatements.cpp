@@ -99,6 +99,29 @@ QString Truncate(const FormDescriptor& d) {
     return "TRUNCATE TABLE " + Tdm_bpr1::Table(d.table);
 }
 
+QString EmptyTable(const FormDescriptor& d) {
+    return "DELETE FROM " + Tdm_bpr1::Table(d.table);
+}
+
+QString SearchShown(const FormDescriptor& d) {
+    const QString col = ident(d.searchColumn);
+    const ReportColumn* c = d.column(d.searchColumn);
+    bool date = c && c->type == ColumnType::Date;
+    for (const GridColumn& g : d.grid)
+        if (g.field == d.searchColumn && g.format == CellFormat::Date)
+            date = true;
+    return date ? "DATE_FORMAT(" + col + ", '%d/%m/%Y')" : col;
+}
+
+SqlCondition SearchPrefix(const FormDescriptor& d, const QString& text) {
+    // Folded to lower case on both sides and compared byte for byte, whatever the column's collation; "%" and "_"
+    // typed by the clerk are plain characters here.
+    QString pattern = text.toLower();
+    pattern.replace('!', "!!").replace('%', "!%").replace('_', "!_");
+    return {"LOWER(CONVERT(COALESCE(" + SearchShown(d) + ", '') USING utf8mb4)) COLLATE utf8mb4_bin LIKE ? ESCAPE '!'",
+            {pattern + "%"}};
+}
+
 QString SearchFallback(const FormDescriptor& d) {
     const QString col = ident(d.searchColumn);
     const QString compared = d.searchStripsDash ? "REPLACE(" + col + ", '-', '')" : col;
@@ -130,8 +153,9 @@ QVariant ImportValue(const QVariant& value, ColumnType target) {
     case ColumnType::Text:
         break;
     }
+    // An empty text, not a null one: the driver would bind a null text as NULL.
     if (value.isNull())
-        return QString();
+        return QString("");
     if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();

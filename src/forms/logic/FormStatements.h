@@ -35,6 +35,12 @@ QVariantList UpsertValues(const QVariantList& row);
 QString Update(const FormDescriptor& d);
 QString Delete(const FormDescriptor& d);
 QString Truncate(const FormDescriptor& d);
+// Empties the table inside a transaction (TRUNCATE would commit).
+QString EmptyTable(const FormDescriptor& d);
+// The search column's text as the grid shows it (a date as dd/MM/yyyy): the one place a search compares it.
+QString SearchShown(const FormDescriptor& d);
+// Rows whose search column, as the grid shows it, begins with the text, ignoring case (a condition without WHERE).
+SqlCondition SearchPrefix(const FormDescriptor& d, const QString& text);
 // The search column of a row whose column (with "-" removed when the form says so) equals the text.
 QString SearchFallback(const FormDescriptor& d);
 QString AccountCount(const FormDescriptor& d);

@@ -3,10 +3,12 @@
 #include "forms/logic/FormDescriptor.h"
 #include "forms/logic/FormStatements.h"
 #include "forms/logic/ReportTable.h"
+#include "forms/logic/SetImport.h"
 
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "db/Tdm_bpr1.h"
+#include "db/TransactionGuard.h"
 
 #include <QSqlQuery>
 
@@ -14,6 +16,13 @@ namespace {
 ImportObserver& quiet() {
     static ImportObserver none;
     return none;
+}
+
+// Rows the per-row path reads at a time from its copy of the view.
+constexpr int kBatch = 1000;
+
+QString rowsTable() {
+    return Tdm_bpr1::Table("kivu_import_rows");
 }
 } // namespace
 
@@ -25,12 +34,32 @@ ImportOutcome ReportImport::Run() {
     if (!ShowMsg(3, "Proses Import Data dari Database Core ?"))
         return ImportOutcome::Declined;
     ImportOutcome outcome = ImportOutcome::Declined;
+    setBased_ = false;
+    emptied_ = false;
+    later_.clear();
+    refusedEmptying_.clear();
+    auto tell = [this] {
+        if (refusedEmptying_.size() == 2) {
+            try {
+                dm_bpr1().LogFailure(refusedEmptying_[0], refusedEmptying_[1], true);
+            } catch (const KivuError&) {
+            }
+        }
+        for (const auto& [kind, text] : later_)
+            ShowMsg(kind, text);
+        later_.clear();
+    };
     try {
-        outcome = d_.ownImport ? d_.ownImport(*this) : rowUpsert();
+        TransactionGuard::RunCommitIf([&] {
+            outcome = d_.ownImport ? d_.ownImport(*this) : rowUpsert();
+            return outcome == ImportOutcome::Complete;
+        });
     } catch (...) {
+        tell();
         observer_->Finished();
         throw;
     }
+    tell();
     if (outcome == ImportOutcome::Complete)
         ShowMsg(closingKind_, closingText_);
     observer_->Finished();
@@ -38,18 +67,99 @@ ImportOutcome ReportImport::Run() {
 }
 
 ImportOutcome ReportImport::rowUpsert() {
-    const QList<QSqlRecord> rows = ReadImportView();
-    if (rows.isEmpty()) {
-        ShowMsg(2, "Maaf tidak ada data...!");
-        return ImportOutcome::NoRows;
+    dm_bpr1().Query(FormSql::SetPeriodVariables(), {periodStart_, periodEnd_});
+    if (!rowByRowOnly_ && setBased()) {
+        if (imported_ == 0) {
+            TellLater(2, "Maaf tidak ada data...!");
+            return ImportOutcome::NoRows;
+        }
+    } else {
+        if (!emptied_ && !refusedEmptying_.isEmpty())
+            return ImportOutcome::Refused;
+        const ImportOutcome outcome = rowByRow();
+        if (outcome != ImportOutcome::Complete)
+            return outcome;
     }
-    if (!EmptyTable())
-        return ImportOutcome::Refused;
-    BeginRows(int(rows.size()));
-    for (const QSqlRecord& view : rows)
-        WriteViewRow(view);
     if (d_.afterRows)
         d_.afterRows(*this);
+    return ImportOutcome::Complete;
+}
+
+// One INSERT … SELECT; false (with the table emptied, nothing inserted) when the rows must go one by one.
+bool ReportImport::setBased() {
+    QSqlRecord viewColumns = dm_bpr1().Query(FormSql::ImportSelect(d_) + " LIMIT 0").record();
+    const QString sql = FormSql::ImportUpsertSelect(d_, viewColumns);
+    if (sql.isEmpty())
+        return false;
+    if (!EmptyTable())
+        return false;
+    try {
+        TransactionGuard::Run([&] { dm_bpr1().Query(sql); });
+    } catch (const TransactionAborted&) {
+        throw;
+    } catch (const DbError&) {
+        // A value the table refuses: undone to the savepoint, and the rows go one by one to name it.
+        return false;
+    }
+    // A view row whose key repeats an earlier one overwrites it, as row by row; the table counts each key once.
+    QSqlQuery count = dm_bpr1().Query("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(d_.table));
+    imported_ = count.next() ? count.value(0).toInt() : 0;
+    setBased_ = true;
+    if (imported_ > 0) {
+        BeginRows(imported_);
+        observer_->RowsWritten(imported_);
+    }
+    return true;
+}
+
+ImportOutcome ReportImport::rowByRow() {
+    // The view is read once into a copy on the server, then in batches: the memory held is one batch.
+    bool staged = false;
+    int rows = 0;
+    try {
+        dm_bpr1().Query("DROP TEMPORARY TABLE IF EXISTS " + rowsTable());
+        QSqlQuery q = dm_bpr1().Query("CREATE TEMPORARY TABLE " + rowsTable() +
+                                      " (kivu_import_no BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY) " +
+                                      FormSql::ImportSelect(d_));
+        rows = q.numRowsAffected();
+        staged = true;
+    } catch (const DbError& e) {
+        if (Tdm_bpr1::IsConnectionLost(e.nativeCode()))
+            throw;
+    }
+    QList<QSqlRecord> inMemory;
+    if (!staged) { // no right to a temporary table: the view as it is read (an error here stops the import)
+        inMemory = ReadImportView();
+        rows = int(inMemory.size());
+    }
+    if (rows <= 0) {
+        TellLater(2, "Maaf tidak ada data...!");
+        return ImportOutcome::NoRows;
+    }
+    if (!emptied_ && !EmptyTable())
+        return ImportOutcome::Refused;
+    BeginRows(rows);
+    if (!staged) {
+        for (const QSqlRecord& view : inMemory)
+            WriteViewRow(view);
+        return ImportOutcome::Complete;
+    }
+    qlonglong last = 0;
+    for (;;) {
+        QSqlQuery batch =
+            dm_bpr1().Query("SELECT * FROM " + rowsTable() +
+                                " WHERE kivu_import_no > ? ORDER BY kivu_import_no LIMIT " + QString::number(kBatch),
+                            {last});
+        QList<QSqlRecord> records;
+        while (batch.next())
+            records << batch.record();
+        for (const QSqlRecord& view : records)
+            WriteViewRow(view);
+        if (records.size() < kBatch)
+            break;
+        last = records.last().value("kivu_import_no").toLongLong();
+    }
+    dm_bpr1().Query("DROP TEMPORARY TABLE IF EXISTS " + rowsTable());
     return ImportOutcome::Complete;
 }
 
@@ -63,17 +173,20 @@ QList<QSqlRecord> ReportImport::ReadImportView() const {
 }
 
 bool ReportImport::EmptyTable() {
-    QString reason;
-    bool emptied = false;
+    // Inside the import's transaction: TRUNCATE would end it.
+    const QString sql = FormSql::EmptyTable(d_);
     try {
-        emptied = ExecSqlWithReason(FormSql::Truncate(d_), {}, &reason);
-    } catch (const KivuError& e) { // not even the failure could be logged
-        reason = e.message();
+        dm_bpr1().Query(sql);
+        emptied_ = true;
+        return true;
+    } catch (const DbError& e) {
+        if (Tdm_bpr1::IsConnectionLost(e.nativeCode()))
+            throw;
+        refusedEmptying_ = QStringList{sql, e.message()};
+        // Rows merged into a table that still holds last week's would be reported as this week's.
+        TellLater(2, "Tabel " + d_.table + " tidak dapat dikosongkan, import dibatalkan...!\r\n" + e.message());
+        return false;
     }
-    // Rows merged into a table that still holds last week's would be reported as this week's.
-    if (!emptied)
-        ShowMsg(2, "Tabel " + d_.table + " tidak dapat dikosongkan, import dibatalkan...!\r\n" + reason);
-    return emptied;
 }
 
 void ReportImport::BeginRows(int rowCount) {
@@ -91,6 +204,8 @@ bool ReportImport::WriteRow(const QVariantList& row, const QString& errorLine) {
     bool written = false;
     try {
         written = ExecSqlWithReason(FormSql::Upsert(d_), FormSql::UpsertValues(row), &reason);
+    } catch (const TransactionAborted&) {
+        throw;                     // the transaction is gone: no row after this one can be kept either
     } catch (const KivuError& e) { // not even the failure could be logged
         reason = e.message();
     }
@@ -109,6 +224,8 @@ bool ReportImport::Exec(const QString& sql, const QVariantList& values, const QS
     bool done = false;
     try {
         done = ExecSqlWithReason(sql, values, &reason);
+    } catch (const TransactionAborted&) {
+        throw;
     } catch (const KivuError& e) {
         reason = e.message();
     }
