@@ -473,9 +473,16 @@ struct ImportResult {
     QStringList errors, messages, rows;
 };
 
+// A row of last week that every import must replace; its key fits the key column's type.
+QString staleKey(const FormDescriptor& d) {
+    const ReportColumn* key = d.column(d.keyColumns.first());
+    return key && key->type == ColumnType::Date ? "1999-01-01" : "LAMA";
+}
+
 ImportResult importWith(const FormDescriptor& d, bool rowByRow) {
     DbSuite::exec("DELETE FROM " + d.table);
-    DbSuite::exec("INSERT INTO " + d.table + " (" + Tdm_bpr1::Ident(d.keyColumns.first()) + ") VALUES ('LAMA')");
+    DbSuite::exec("INSERT INTO " + d.table + " (" + Tdm_bpr1::Ident(d.keyColumns.first()) + ") VALUES ('" +
+                  staleKey(d) + "')");
     ScriptedPrompter prompter;
     prompter.answerYes();
     ReportImport import(d, kStart, kEnd);
@@ -510,7 +517,7 @@ TEST_F(FormMembers, ImportWithOneStatementEqualsRowByRow) {
         EXPECT_TRUE(one.setBased);
         EXPECT_FALSE(each.setBased);
         EXPECT_GT(one.rows.size(), 0);
-        EXPECT_FALSE(one.rows.join('\n').contains("LAMA"));
+        EXPECT_FALSE(one.rows.join('\n').contains(staleKey(d)));
         // A NULL of the view is an empty text, 0 or the zero date in the table, never NULL.
         EXPECT_FALSE(each.rows.join('\n').contains("NULL")) << each.rows.join('\n').toStdString();
         EXPECT_EQ(one.rows, each.rows);
@@ -537,6 +544,6 @@ TEST_F(FormMembers, ImportWithOneStatementEqualsRowByRow) {
         ASSERT_EQ(fellBack.errors.size(), 1);
         EXPECT_TRUE(fellBack.errors.first().startsWith(d.importError.literal)) << fellBack.errors.first().toStdString();
     }
-    EXPECT_EQ(forms, 7);
+    EXPECT_EQ(forms, 8); // CR006-A … CR009-A, LQ003-A, LQ004-A, LQ005-A, OP002-A
     exec("DELETE FROM kredit WHERE no_rekening = 'TR-42'");
 }
