@@ -69,7 +69,7 @@ import_all() {
     sql kivu_bench -e "TRUNCATE TABLE kivu_cr006"
     timed "$cli" import --folder "$work/files" --yes "${login[@]}"
 }
-# $1: extra client option (--compress: the protocol compression the program's connection uses).
+# $1: extra client option (--compress: what a program's connection to a server on another machine uses).
 load_data() {
     sql kivu_bench -e "TRUNCATE TABLE kivu_cr006_salinan"
     MYSQL_PWD=$password timed mariadb --no-defaults --local-infile=1 ${1:-} -h 127.0.0.1 -P "$port" -u kivu_bench \
@@ -105,7 +105,7 @@ ma=$(median "${a[@]}")
 mb=$(median "${b[@]}")
 mc=$(median "${c[@]}")
 echo "baris: $rows, putaran: $runs (setelah pemanasan), baris sama: $([ "$same" -eq $((2 * distinct)) ] && echo ya || echo TIDAK)"
-echo "Import All (kivu-cli import, koneksi terkompresi): median ${ma} s, memori puncak $((mem_a / 1024)) MB"
+echo "Import All (kivu-cli import):                      median ${ma} s, memori puncak $((mem_a / 1024)) MB"
 echo "LOAD DATA LOCAL INFILE:                           median ${mb} s, memori puncak klien $((mem_b / 1024)) MB"
 echo "LOAD DATA LOCAL INFILE --compress:                median ${mc} s"
 awk -v a="$ma" -v b="$mb" -v c="$mc" 'BEGIN {

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/TextUtils.h"
+#include "db/RawStatement.h"
 #include "db/Tdm_bpr1.h"
 
 #include <QDate>
@@ -146,20 +147,10 @@ QByteArrayView trimmed(QByteArrayView s) {
     return s.sliced(from, to - from);
 }
 
-QString valuesText(const QVariantList& values) {
+QString valuesText(const QList<QByteArrayView>& values) {
     QStringList parts;
-    for (const QVariant& v : values) {
-        switch (v.metaType().id()) {
-        case QMetaType::QDate:
-            parts << v.toDate().toString("yyyy-MM-dd");
-            break;
-        case QMetaType::QByteArray:
-            parts << QString::fromLatin1(v.toByteArray());
-            break;
-        default:
-            parts << v.toString();
-        }
-    }
+    for (const QByteArrayView& v : values)
+        parts << (v.data() ? QString::fromUtf8(v) : QStringLiteral("NULL"));
     return parts.join(", ");
 }
 
@@ -235,9 +226,15 @@ FieldKind FieldKindOf(QMetaType columnType) {
     }
 }
 
-bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& reason) {
+bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
+               QString& reason) {
     if (kind == FieldKind::Text) {
-        value = isAscii(field) ? QVariant(field.toByteArray()) : QVariant(decode(field));
+        if (isAscii(field)) {
+            text = field.isNull() ? QByteArrayView("") : field;
+        } else {
+            made.push_back(decode(field).toUtf8());
+            text = made.back();
+        }
         return true;
     }
     const QByteArrayView t = trimmed(field);
@@ -245,29 +242,30 @@ bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& 
     case FieldKind::Integer32:
     case FieldKind::Integer:
         if (t.isEmpty()) {
-            value = kind == FieldKind::Integer32 ? QByteArray("0") : QByteArray();
+            // A blank wider integer stays an empty text, which the server refuses like the row's other faults.
+            text = kind == FieldKind::Integer32 ? QByteArrayView("0") : QByteArrayView("");
             return true;
         }
         if (!isInteger(t)) {
             reason = "bukan bilangan bulat: '" + decode(field) + "'";
             return false;
         }
-        value = t.toByteArray();
+        text = t;
         return true;
     case FieldKind::Number:
         if (t.isEmpty()) {
-            value = QByteArray("0");
+            text = QByteArrayView("0");
             return true;
         }
         if (!isNumber(t)) {
             reason = "bukan angka: '" + decode(field) + "'";
             return false;
         }
-        value = t.toByteArray();
+        text = t;
         return true;
     case FieldKind::Date: {
         if (t.isEmpty()) {
-            value = DayZero();
+            text = QByteArrayView("1899-12-30");
             return true;
         }
         const QDate d = parseDate(t);
@@ -275,7 +273,8 @@ bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& 
             reason = "bukan tanggal: '" + decode(field) + "'";
             return false;
         }
-        value = d;
+        made.push_back(d.toString("yyyy-MM-dd").toLatin1());
+        text = made.back();
         return true;
     }
     case FieldKind::Text:
@@ -330,21 +329,21 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
     const int total = int(qMax<qsizetype>(0, file.lines.size() - 1));
     const QString batchSql = insertSql(batchRows);
     const QString singleSql = insertSql(1);
-    std::optional<QSqlQuery> batch, single;
+    std::optional<RawStatement> batch, single;
 
-    // The rows of the statement being filled: their values side by side, and their line numbers.
-    QVariantList values;
+    // The rows of the statement being filled: their values side by side (pointing into the file or into
+    // `made`), and their line numbers.
+    QList<QByteArrayView> values;
     values.reserve(qsizetype(batchRows) * columns);
+    std::deque<QByteArray> made;
     QList<int> lineNumbers;
 
     auto insertOne = [&](int row) {
         if (!single)
-            single = dm.Prepare(singleSql);
-        const QVariantList one = values.sliced(qsizetype(row) * columns, columns);
-        for (int c = 0; c < columns; ++c)
-            single->bindValue(c, one[c]);
+            single.emplace(singleSql);
+        const QList<QByteArrayView> one = values.sliced(qsizetype(row) * columns, columns);
         try {
-            dm.ExecPrepared(*single, singleSql);
+            single->Execute(one);
             ++result.inserted;
         } catch (const TransactionAborted&) {
             throw;
@@ -359,18 +358,14 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
         const int rows = int(lineNumbers.size());
         if (rows == 0)
             return;
-        const bool full = rows == batchRows;
-        if (full && !batch)
-            batch = dm.Prepare(batchSql);
-        const QString sql = full ? batchSql : insertSql(rows);
-        std::optional<QSqlQuery> tail;
-        if (!full)
-            tail = dm.Prepare(sql);
-        QSqlQuery& q = full ? *batch : *tail;
-        for (qsizetype at = 0; at < values.size(); ++at)
-            q.bindValue(int(at), values[at]);
         try {
-            dm.ExecPrepared(q, sql);
+            if (rows == batchRows) {
+                if (!batch)
+                    batch.emplace(batchSql);
+                batch->Execute(values);
+            } else {
+                RawStatement(insertSql(rows)).Execute(values);
+            }
             result.inserted += rows;
         } catch (const TransactionAborted&) {
             throw;
@@ -380,6 +375,7 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
                 insertOne(row);
         }
         values.clear();
+        made.clear();
         lineNumbers.clear();
     };
 
@@ -394,8 +390,8 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
             reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
         } else {
             for (int c = 0; c < columns; ++c) {
-                QVariant v;
-                if (!FieldValue(fields[c], kinds_[c], v, reason)) {
+                QByteArrayView v;
+                if (!FieldText(fields[c], kinds_[c], made, v, reason)) {
                     reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
                     values.resize(qsizetype(lineNumbers.size()) * columns);
                     break;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
 
 // A file that is missing or cannot be read.
@@ -43,10 +44,11 @@ enum class FieldKind {
     Date       // yyyyMMdd, yyyy-mm-dd or M/d/yyyy, bound as a date; a blank field is 30/12/1899
 };
 FieldKind FieldKindOf(QMetaType columnType);
-// The value to bind for one field of a line (single-byte Windows code page, already cut at "|"); false,
-// with the reason, when the field does not fit its column. Plain ASCII travels as bytes, which every
-// column character set reads alike; other text is decoded first.
-bool FieldValue(QByteArrayView field, FieldKind kind, QVariant& value, QString& reason);
+// The text one field of a line is bound as (UTF-8; the server converts it to the column's type), by the type of
+// its column: `text` points into the field itself or into a value appended to `made` (decoded text, a date in
+// yyyy-mm-dd); false, with the reason, when the field does not fit its column.
+bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
+               QString& reason);
 // A line's fields: cut at "|"; every field but the last trimmed, as TokenAt does.
 QList<QByteArrayView> SplitPipeLine(QByteArrayView line);
 

@@ -142,7 +142,8 @@ public:
 
 private:
     friend class TransactionGuard;
-    friend class RowStream; // reads on the same connection and reports failures the same way
+    friend class RowStream;    // reads on the same connection and reports failures the same way
+    friend class RawStatement; // likewise, for statements run many times with values bound as text
     struct PendingFailure {
         QString source;
         QString message;
