@@ -1,10 +1,7 @@
-#include "cli/CliCommon.h"
-#include "cli/CliGuard.h"
-#include "cli/TerminalPrompter.h"
+#include "cli/CliRun.h"
 #include "console/logic/ArchiveListQuery.h"
 #include "console/logic/ArchivePoints.h"
 #include "console/logic/ConsolePeriod.h"
-#include "core/Errors.h"
 #include "db/Tdm_bpr1.h"
 
 #include <QDate>
@@ -20,28 +17,6 @@ const char* kUsage = "pemakaian: kivu-cli archive save|status [--yes] [opsi logi
                      "           kivu-cli archive restore-data|restore-point --code DDMMYYYY [--yes] [opsi login]\n"
                      "  opsi login: [--ini FILE] [--profile 1..25] [--user NAMA] [--date YYYY-MM-DD]\n"
                      "  --yes menjawab Ya pada konfirmasi; form yang gagal langsung dibatalkan tanpa ditanya ulang\n";
-
-int usage(const QString& error) {
-    std::fprintf(stderr, "%s\n%s", error.toLocal8Bit().constData(), kUsage);
-    return CliUsage;
-}
-
-void printErr(const QString& text) {
-    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
-}
-
-// Progress per form on standard error.
-class ArchiveLines : public ExportObserver {
-public:
-    void FormsBegin(int formCount) override { count_ = formCount; }
-    void FormBegin(int index, const QString& kodeForm, const QString& namaTable) override {
-        std::fprintf(stderr, "[%d/%d] %s %s\n", index + 1, count_, kodeForm.toLocal8Bit().constData(),
-                     namaTable.toLocal8Bit().constData());
-    }
-
-private:
-    int count_ = 0;
-};
 
 bool validCode(const QString& code) {
     static const QRegularExpression digits("^[0-9]{8}$");
@@ -77,8 +52,9 @@ int listArchives(const QString& search) {
 int RunArchiveCommand(const QStringList& args) {
     const QStringList actions{"save", "status", "list", "restore-data", "restore-point"};
     if (args.isEmpty() || !actions.contains(args.first()))
-        return usage(args.isEmpty() ? QString("perintah archive memerlukan tindakan")
-                                    : "tindakan tidak dikenal: " + args.first());
+        return UsageError(args.isEmpty() ? QString("perintah archive memerlukan tindakan")
+                                         : "tindakan tidak dikenal: " + args.first(),
+                          kUsage);
     const QString action = args.first();
     const bool restore = action.startsWith("restore");
     QStringList valueNames = LoginOptionNames();
@@ -89,20 +65,14 @@ int RunArchiveCommand(const QStringList& args) {
     const CliOptions o =
         ParseCliOptions(args.mid(1), valueNames, action == "list" ? QStringList{} : QStringList{"yes"});
     if (!o.error.isEmpty())
-        return usage(o.error);
+        return UsageError(o.error, kUsage);
     if (restore && !validCode(o.value("code")))
-        return usage("opsi --code memerlukan kode arsip DDMMYYYY");
+        return UsageError("opsi --code memerlukan kode arsip DDMMYYYY", kUsage);
 
-    CliGuard guard; // a signal ends the run through the same cleanup as a failure
-    TerminalPrompter prompter;
-    prompter.SetAssumeYes(o.has("yes"));
-    CliSession session;
-    if (const int status = session.Open(o); status != CliOk)
-        return guard.Status(status);
-    try {
+    return RunLoggedIn(o, [&]() -> int {
         if (action == "list")
-            return guard.Status(listArchives(o.value("search")));
-        ArchiveLines lines;
+            return listArchives(o.value("search"));
+        FormProgressLines lines;
         ArchivePoints archive(&lines);
         // Nobody answers a retry question in an unattended run: a failing form is given up at once.
         archive.SetAskRetry(!o.has("yes"));
@@ -114,13 +84,13 @@ int RunArchiveCommand(const QStringList& args) {
         } else {
             const std::optional<ArchiveChoice> chosen = ArchivePoints::FindArchive(o.value("code"));
             if (!chosen) {
-                printErr("Kode Arsip " + o.value("code") + " tidak tercatat di kivu_backup_log.");
-                return guard.Status(CliFailed);
+                PrintError("Kode Arsip " + o.value("code") + " tidak tercatat di kivu_backup_log.");
+                return CliFailed;
             }
             const bool asked =
                 action == "restore-data" ? ArchivePoints::ConfirmRestoreData() : ArchivePoints::ConfirmRestorePoint();
             if (!asked)
-                return guard.Status(CliFailed);
+                return CliFailed;
             outcome = action == "restore-data" ? archive.RestoreData(*chosen) : archive.RestorePoint(*chosen);
         }
         for (const ArchiveChange& c : archive.Changes()) {
@@ -128,9 +98,6 @@ int RunArchiveCommand(const QStringList& args) {
                                  QString(": %1 baris").arg(c.rows);
             std::printf("%s\n", line.toLocal8Bit().constData());
         }
-        return guard.Status(outcome == ArchivePoints::Outcome::Complete ? CliOk : CliFailed);
-    } catch (const KivuError& e) {
-        printErr(e.message());
-        return guard.Status(CliFailed);
-    }
+        return outcome == ArchivePoints::Outcome::Complete ? CliOk : CliFailed;
+    });
 }

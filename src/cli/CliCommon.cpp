@@ -97,18 +97,23 @@ QString IniPathProblem(const QString& path, bool mayBeMissing) {
     return {};
 }
 
+void PrintError(const QString& text) {
+    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
+}
+
+int UsageError(const QString& problem, const QString& usage) {
+    std::fprintf(stderr, "%s\n%s", problem.toLocal8Bit().constData(), usage.toLocal8Bit().constData());
+    return CliUsage;
+}
+
 QStringList LoginOptionNames() {
     return {"ini", "profile", "user", "date"};
 }
 
 namespace {
 
-void printErr(const QString& text) {
-    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
-}
-
 int usageError(const QString& text) {
-    printErr(text);
+    PrintError(text);
     return CliUsage;
 }
 
@@ -121,7 +126,7 @@ int defaultSlot(const QString& ini) {
 }
 
 int refused(const LoginResult& r) {
-    printErr(r.errorBox ? r.title + ": " + r.message : r.message);
+    PrintError(r.errorBox ? r.title + ": " + r.message : r.message);
     return CliFailed;
 }
 
@@ -187,11 +192,11 @@ int CliSession::Open(const CliOptions& o) {
             WorkingDateRules rules;
             const DateDecision d = rules.Decide(date);
             for (const QString& m : d.messages)
-                printErr(m);
+                PrintError(m);
             if (!d.accepted)
                 return CliFailed;
         } catch (const KivuError& e) {
-            printErr(e.message());
+            PrintError(e.message());
             return CliFailed;
         }
     }

@@ -16,6 +16,7 @@
 //                                  // temporary files removed) and reports a failure
 //       return guard.Status(status);
 //   }
+// RunLoggedIn (CliRun.h) is this frame for the commands that log in.
 // The objects end in reverse order on every path, so the cleanup of the session and of the action runs after
 // Ctrl-C or SIGTERM too; the command then exits with 128 + the signal's number (130, 143).
 // A signal interrupts a wait for the terminal (password, question: answered as No); a database statement in

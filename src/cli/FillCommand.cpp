@@ -1,8 +1,6 @@
 #include "cli/FillCommand.h"
 
-#include "cli/CliCommon.h"
-#include "cli/CliGuard.h"
-#include "cli/TerminalPrompter.h"
+#include "cli/CliRun.h"
 #include "console/logic/ConsolePeriod.h"
 #include "core/Errors.h"
 #include "db/Tdm_bpr1.h"
@@ -19,16 +17,11 @@ void out(const QString& text) {
     std::fflush(stdout);
 }
 
-void err(const QString& text) {
-    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 int usage(const QString& problem) {
-    err(problem + "\npemakaian: kivu-cli fill --form KODE [--form KODE ...] | --all [--yes] [--ini FILE] "
-                  "[--profile 1..25] [--user NAMA] [--date YYYY-MM-DD]\n"
-                  "  KODE: kode form (CR007-A) atau kode registrasi (0001)\n"
-                  "  kata sandi dari variabel lingkungan KIVU_PASSWORD, atau dari terminal");
+    PrintError(problem + "\npemakaian: kivu-cli fill --form KODE [--form KODE ...] | --all [--yes] [--ini FILE] "
+                         "[--profile 1..25] [--user NAMA] [--date YYYY-MM-DD]\n"
+                         "  KODE: kode form (CR007-A) atau kode registrasi (0001)\n"
+                         "  kata sandi dari variabel lingkungan KIVU_PASSWORD, atau dari terminal");
     return CliUsage;
 }
 
@@ -37,7 +30,7 @@ class ErrorLines : public ImportObserver {
 public:
     void RowDone(const QString& errorLine) override {
         if (!errorLine.isEmpty())
-            err(errorLine);
+            PrintError(errorLine);
     }
 };
 
@@ -67,7 +60,7 @@ bool fill(const Named& form, const ConsolePeriod& period) {
         out(name + ": form belum tersedia");
         return false;
     }
-    err("== " + name);
+    PrintError("== " + name);
     ErrorLines lines;
     const FormDescriptor& d = *form.descriptor;
     ReportImport import(d, d.periodEndOnly ? QDate() : period.tglAwal, period.perTgl, &lines);
@@ -75,7 +68,7 @@ bool fill(const Named& form, const ConsolePeriod& period) {
     try {
         outcome = import.Run();
     } catch (const KivuError& e) {
-        err(e.message());
+        PrintError(e.message());
         out(name + ": gagal, tabel tidak diubah");
         return false;
     }
@@ -124,22 +117,13 @@ int RunFillCommand(const QStringList& args) {
         forms << Named{f->kodeForm, f->code, f->descriptor};
     }
 
-    CliGuard guard; // a signal ends the run through the same cleanup as a failure
-    TerminalPrompter prompter;
-    prompter.SetAssumeYes(o.has("yes"));
-    CliSession session;
-    if (const int status = session.Open(o); status != CliOk)
-        return guard.Status(status);
-    try {
+    return RunLoggedIn(o, [&] {
         const ConsolePeriod period = ConsolePeriod::Read();
         if (o.has("all"))
             forms = registryForms();
         bool complete = true;
         for (const Named& form : forms)
             complete = fill(form, period) && complete;
-        return guard.Status(complete ? CliOk : CliFailed);
-    } catch (const KivuError& e) {
-        err(e.message());
-        return guard.Status(CliFailed);
-    }
+        return complete ? CliOk : CliFailed;
+    });
 }

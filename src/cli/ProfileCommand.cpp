@@ -15,13 +15,9 @@
 //   profile delete --ini FILE --slot N [--yes]   removes it and moves the later slots down, as "Delete" does
 namespace {
 
-void printErr(const QString& text) {
-    std::fprintf(stderr, "%s\n", TerminalText(text).toLocal8Bit().constData());
-}
-
 int usage(const QString& error) {
     if (!error.isEmpty())
-        printErr(error);
+        PrintError(error);
     std::fprintf(stderr,
                  "pemakaian: kivu-cli profile --ini FILE --slot 1..25 --name NAMA [--host HOST] [--port PORT] "
                  "[--user AKUN] --database SKEMA [--core SKEMA]\n"
@@ -51,7 +47,7 @@ QString optionProblem(const CliOptions& o) {
 }
 
 int failed(const QString& ini, const QString& reason) {
-    printErr(IniWriteFailedMessage(ini, reason));
+    PrintError(IniWriteFailedMessage(ini, reason));
     return CliFailed;
 }
 
@@ -99,8 +95,8 @@ int add(const QStringList& args) {
     ConnectionProfiles profiles(o.value("ini"));
     const int slot = profiles.NextFreeSlot();
     if (slot == 0) {
-        printErr("Profil koneksi baru tidak dapat dibuat: slot terakhir " +
-                 ConnectionProfiles::Section(ConnectionProfiles::kSlots) + " sudah terpakai.");
+        PrintError("Profil koneksi baru tidak dapat dibuat: slot terakhir " +
+                   ConnectionProfiles::Section(ConnectionProfiles::kSlots) + " sudah terpakai.");
         return CliFailed;
     }
     ProfileInput p;
@@ -118,8 +114,9 @@ int add(const QStringList& args) {
         return failed(o.value("ini"), profiles.Error());
     std::printf("%s\t%s\n", ZeroPad(slot, 2).toLocal8Bit().constData(), p.name.toLocal8Bit().constData());
     if (slot > profiles.MaxKoneksi())
-        printErr("Slot " + ZeroPad(slot, 2) + " berada di luar MaxKoneksi (" + QString::number(profiles.MaxKoneksi()) +
-                 "): Program Setting tidak menampilkannya, daftar koneksi Login menampilkannya.");
+        PrintError("Slot " + ZeroPad(slot, 2) + " berada di luar MaxKoneksi (" +
+                   QString::number(profiles.MaxKoneksi()) +
+                   "): Program Setting tidak menampilkannya, daftar koneksi Login menampilkannya.");
     return CliOk;
 }
 
