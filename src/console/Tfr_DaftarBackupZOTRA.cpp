@@ -4,22 +4,17 @@
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
-#include "ui/GridColourDelegate.h"
+#include "ui/SearchList.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QStyle>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -63,14 +58,6 @@ public:
     }
 };
 
-bool typedOnGrid(const QKeyEvent* key, QChar& ch) {
-    const QString text = key->text();
-    if (text.size() != 1)
-        return false;
-    ch = text.at(0);
-    return ch == ' ' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
 } // namespace
 
 Tfr_DaftarBackupZOTRA::Tfr_DaftarBackupZOTRA(QWidget* parent) : Tfr_template(parent) {
@@ -78,57 +65,22 @@ Tfr_DaftarBackupZOTRA::Tfr_DaftarBackupZOTRA(QWidget* parent) : Tfr_template(par
     setWindowTitle("Daftar Backup KIVU");
     resize(760, 420);
 
-    auto* top = new QWidget(this);
-    top->setObjectName("sPanel2");
-    auto* topRow = new QHBoxLayout(top);
-    Label58 = new QLabel("Search", top);
-    Label58->setObjectName("Label58");
-    Edit1 = new QLineEdit(top);
-    Edit1->setObjectName("Edit1");
-    bt_search = new QPushButton(top);
-    bt_search->setObjectName("bt_search");
-    bt_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    list_ = new SearchList(
+        this, [this] { Search(); }, [this] { Pick(); });
+    Label58 = list_->label;
+    Edit1 = list_->box;
+    bt_search = list_->searchButton;
+    DBGrid1 = list_->grid;
+    bt_pilih = list_->pickButton;
+    bt_close = list_->closeButton;
     SetHint(bt_search, "Search");
-    topRow->addWidget(Label58);
-    topRow->addWidget(Edit1, 1);
-    topRow->addWidget(bt_search);
-
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName("DBGrid1");
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->setItemDelegate(new GridColourDelegate(DBGrid1));
     query_ = new QSqlQueryModel(this);
     query_->setObjectName("MyQDaftar");
     auto* shown = new ArchiveGridModel(this);
     shown->setObjectName("dsDaftar");
     shown->setSourceModel(query_);
     DBGrid1->setModel(shown);
-
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName("sPanel1");
-    auto* bottomRow = new QHBoxLayout(bottom);
-    bt_pilih = new QPushButton("Pilih", bottom);
-    bt_pilih->setObjectName("bt_pilih");
-    bt_close = new QPushButton("Close", bottom);
-    bt_close->setObjectName("bt_close");
-    bottomRow->addStretch(1);
-    bottomRow->addWidget(bt_pilih);
-    bottomRow->addWidget(bt_close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(bottom);
-
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Search(); });
-    connect(bt_search, &QPushButton::clicked, this, [this] { Search(); });
-    connect(bt_pilih, &QPushButton::clicked, this, [this] { Pick(); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { Pick(); });
-    connect(bt_close, &QPushButton::clicked, this, [this] { reject(); });
 
     SetTag(this, 0);
     FormCreate();
@@ -192,22 +144,7 @@ void Tfr_DaftarBackupZOTRA::Search() {
     search_ = Edit1->text();
     refresh();
     if (!IsBlank(Edit1->text()))
-        makePickDefault();
-}
-
-void Tfr_DaftarBackupZOTRA::makePickDefault() {
-    bt_search->setDefault(false);
-    bt_pilih->setDefault(true);
-}
-
-void Tfr_DaftarBackupZOTRA::moveRow(int delta) {
-    makePickDefault();
-    const int rows = query_->rowCount();
-    if (rows == 0)
-        return;
-    const QModelIndex current = DBGrid1->currentIndex();
-    const int row = qBound(0, current.isValid() ? current.row() + delta : 0, rows - 1);
-    DBGrid1->selectRow(row);
+        list_->MakePickDefault();
 }
 
 void Tfr_DaftarBackupZOTRA::Pick() {
@@ -223,31 +160,4 @@ ArchiveChoice Tfr_DaftarBackupZOTRA::Current() const {
     const QModelIndex current = DBGrid1->currentIndex();
     const QSqlRecord r = query_->record(current.isValid() ? current.row() : 0);
     return {r.value("kode_arsip").toString(), r.value("tgl_laporan").toDate(), r.value("tgl_awal").toDate()};
-}
-
-bool Tfr_DaftarBackupZOTRA::eventFilter(QObject* watched, QEvent* event) {
-    const bool inEdit = watched == Edit1;
-    const bool inGrid = watched == DBGrid1 || watched == DBGrid1->viewport();
-    if (event->type() == QEvent::KeyPress && (inEdit || inGrid)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier))
-            return true;
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            moveRow(key->key() == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
-        QChar ch;
-        if (inGrid && (typedOnGrid(key, ch) || key->key() == Qt::Key_Backspace)) {
-            QString t = Edit1->text();
-            if (key->key() == Qt::Key_Backspace)
-                t.chop(1);
-            else
-                t += ch;
-            Edit1->setText(t);
-            Edit1->setFocus();
-            Edit1->setCursorPosition(int(t.size()));
-            return true;
-        }
-    }
-    return Tfr_template::eventFilter(watched, event);
 }

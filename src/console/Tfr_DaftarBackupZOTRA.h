@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
+class SearchList;
 
 // The archive list: one archived report date (a row of kivu_backup_log) is picked for a restore.
 // Tag after exec(): 2 when a row was picked, else 0; the picked row is the grid's current row.
@@ -35,15 +36,13 @@ public:
     QPushButton* bt_close = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
-    void moveRow(int delta);
-    void makePickDefault();
 
+    SearchList* list_ = nullptr;
     QString search_;
     QSqlQueryModel* query_ = nullptr;
     bool errorShown_ = false;

@@ -7,6 +7,7 @@ class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
+class SearchList;
 
 // The reference code lookup: one reference table, narrowed by typing; picks only selectable rows.
 // Tag after exec(): 2 when a row was picked, else 0.
@@ -30,13 +31,12 @@ public:
     QPushButton* bt_close = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
-    void moveRow(int delta);
-    void makePickDefault();
+
+    SearchList* list_ = nullptr;
     QString field2_;
     SqlCondition where_;
     QSqlQueryModel* query_ = nullptr;
