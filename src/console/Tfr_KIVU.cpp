@@ -404,30 +404,28 @@ void Tfr_KIVU::bt_update_statusClick() {
 }
 
 void Tfr_KIVU::bt_restore_dataClick() {
-    runWide([this] {
-        if (!ArchivePoints::ConfirmRestoreData())
-            return;
-        const std::optional<ArchiveChoice> chosen = Tfr_DaftarBackupZOTRA::Choose(this);
-        if (!chosen)
-            return;
-        GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
-        ArchivePoints restore(&gauges);
-        restore.SetOnPeriodChanged([this] { LoadPeriod(); });
-        restore.RestoreData(*chosen);
-    });
+    restore(RestoreSource::Archive);
 }
 
 void Tfr_KIVU::bt_restore_pointClick() {
-    runWide([this] {
-        if (!ArchivePoints::ConfirmRestorePoint())
+    restore(RestoreSource::RestorePoint);
+}
+
+void Tfr_KIVU::restore(RestoreSource source) {
+    const bool point = source == RestoreSource::RestorePoint;
+    runWide([this, point] {
+        if (!(point ? ArchivePoints::ConfirmRestorePoint() : ArchivePoints::ConfirmRestoreData()))
             return;
         const std::optional<ArchiveChoice> chosen = Tfr_DaftarBackupZOTRA::Choose(this);
         if (!chosen)
             return;
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
-        ArchivePoints restore(&gauges);
-        restore.SetOnPeriodChanged([this] { LoadPeriod(); });
-        restore.RestorePoint(*chosen);
+        ArchivePoints archive(&gauges);
+        archive.SetOnPeriodChanged([this] { LoadPeriod(); });
+        if (point)
+            archive.RestorePoint(*chosen);
+        else
+            archive.RestoreData(*chosen);
     });
 }
 

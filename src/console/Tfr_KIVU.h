@@ -71,6 +71,10 @@ private:
     void bt_update_statusClick();
     void bt_restore_dataClick();
     void bt_restore_pointClick();
+    // Restore Data refills the report tables from the archive tables, Restore Point from the restore point tables:
+    // the question, the archive list, then the action with the gauges.
+    enum class RestoreSource { Archive, RestorePoint };
+    void restore(RestoreSource source);
     void bt_ganti_bulanClick();
     void bt_settingClick();
     void S1Click();
