@@ -263,13 +263,8 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
         // Every restore point and archive table is checked before any archived row is deleted.
         QStringList missing, problems;
         for (const Form& f : forms) {
-            const QStringList point = dm.TableColumns(f.restorePoint);
-            if (point.isEmpty())
-                missing << f.restorePoint;
-            else if (!sameColumns(point, f.columns))
-                problems << f.restorePoint + ": kolom tidak sama dengan " + f.reg.namaTable;
-            if (!sameColumns(dm.TableColumns(f.archive), f.columns + QStringList{"kode_arsip"}))
-                problems << f.archive + ": tidak ada, atau kolomnya bukan kolom " + f.reg.namaTable + " + kode_arsip";
+            checkRestorePoint(f, missing, problems);
+            checkArchiveTable(f, problems);
         }
         const QStringList headerColumns = dm.TableColumns("kivu_header");
         if (headerColumns.isEmpty() ||
@@ -281,25 +276,16 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
         if (observer_)
             observer_->FormsBegin(int(forms.size()));
         TransactionGuard::Run([&] {
-            for (const Form& f : forms) {
-                QString reason;
-                int rows = 0;
-                const bool done = runForm(
-                    f, true,
-                    [&] {
-                        const QString cols = columnList(f.columns);
-                        dm.ExecSqlRaise("DELETE FROM " + table(f.archive) + " WHERE kode_arsip = ?", {code});
-                        dm.ExecSqlRaise("INSERT INTO " + table(f.archive) + " (" + cols + ", `kode_arsip`) SELECT " +
-                                            cols + ", ? FROM " + table(f.restorePoint),
-                                        {code});
-                        return rowCount();
-                    },
-                    rows, reason);
-                if (!done)
-                    throw ActionStop("Proses Update Status dibatalkan...!\r\n" + reason + "\r\n" + kNothingChanged,
-                                     Outcome::Abandoned);
-                changes_ << ArchiveChange{f.reg.kodeForm, f.restorePoint, f.archive, rows};
-            }
+            copyEachForm(
+                "Update Status", forms, [](const Form& f) { return f.restorePoint; },
+                [](const Form& f) { return f.archive; },
+                [&](const Form& f) {
+                    const QString cols = columnList(f.columns);
+                    dm.ExecSqlRaise("DELETE FROM " + table(f.archive) + " WHERE kode_arsip = ?", {code});
+                    dm.ExecSqlRaise("INSERT INTO " + table(f.archive) + " (" + cols + ", `kode_arsip`) SELECT " + cols +
+                                        ", ? FROM " + table(f.restorePoint),
+                                    {code});
+                });
             try {
                 TransactionGuard::Run([&] {
                     const QString cols = columnList(headerColumns);
@@ -355,28 +341,52 @@ void ArchivePoints::refill(const QString& action, const QList<Form>& forms, cons
     if (observer_)
         observer_->FormsBegin(int(forms.size()));
     TransactionGuard::Run([&] {
-        Tdm_bpr1& dm = dm_bpr1();
-        for (const Form& f : forms) {
-            QString reason;
-            int rows = 0;
-            const bool done = runForm(
-                f, true,
-                [&] {
-                    const QString cols = columnList(f.columns);
-                    dm.ExecSqlRaise("DELETE FROM " + table(f.reg.namaTable));
-                    dm.ExecSqlRaise("INSERT INTO " + table(f.reg.namaTable) + " (" + cols + ") SELECT " + cols +
-                                        " FROM " + table(sourceTable(f)) + condition,
-                                    values);
-                    return rowCount();
-                },
-                rows, reason);
-            if (!done)
-                throw ActionStop("Proses " + action + " dibatalkan...!\r\n" + reason + "\r\n" + kNothingChanged,
-                                 Outcome::Abandoned);
-            changes_ << ArchiveChange{f.reg.kodeForm, sourceTable(f), f.reg.namaTable, rows};
-        }
+        copyEachForm(
+            action, forms, sourceTable, [](const Form& f) { return f.reg.namaTable; },
+            [&](const Form& f) {
+                Tdm_bpr1& dm = dm_bpr1();
+                const QString cols = columnList(f.columns);
+                dm.ExecSqlRaise("DELETE FROM " + table(f.reg.namaTable));
+                dm.ExecSqlRaise("INSERT INTO " + table(f.reg.namaTable) + " (" + cols + ") SELECT " + cols + " FROM " +
+                                    table(sourceTable(f)) + condition,
+                                values);
+            });
         writePeriodStart(archive.tglAwal);
     });
+}
+
+void ArchivePoints::copyEachForm(const QString& action, const QList<Form>& forms,
+                                 const std::function<QString(const Form&)>& source,
+                                 const std::function<QString(const Form&)>& target,
+                                 const std::function<void(const Form&)>& statements) {
+    for (const Form& f : forms) {
+        QString reason;
+        int rows = 0;
+        const bool done = runForm(
+            f, true,
+            [&] {
+                statements(f);
+                return rowCount();
+            },
+            rows, reason);
+        if (!done)
+            throw ActionStop("Proses " + action + " dibatalkan...!\r\n" + reason + "\r\n" + kNothingChanged,
+                             Outcome::Abandoned);
+        changes_ << ArchiveChange{f.reg.kodeForm, source(f), target(f), rows};
+    }
+}
+
+void ArchivePoints::checkRestorePoint(const Form& f, QStringList& missing, QStringList& problems) {
+    const QStringList point = dm_bpr1().TableColumns(f.restorePoint);
+    if (point.isEmpty())
+        missing << f.restorePoint;
+    else if (!sameColumns(point, f.columns))
+        problems << f.restorePoint + ": kolom tidak sama dengan " + f.reg.namaTable;
+}
+
+void ArchivePoints::checkArchiveTable(const Form& f, QStringList& problems) {
+    if (!sameColumns(dm_bpr1().TableColumns(f.archive), f.columns + QStringList{"kode_arsip"}))
+        problems << f.archive + ": tidak ada, atau kolomnya bukan kolom " + f.reg.namaTable + " + kode_arsip";
 }
 
 namespace {
@@ -393,8 +403,7 @@ ArchivePoints::Outcome ArchivePoints::RestoreData(const ArchiveChoice& archive) 
         const QList<Form> forms = readForms(archive.kodeArsip);
         QStringList problems;
         for (const Form& f : forms)
-            if (!sameColumns(dm_bpr1().TableColumns(f.archive), f.columns + QStringList{"kode_arsip"}))
-                problems << f.archive + ": tidak ada, atau kolomnya bukan kolom " + f.reg.namaTable + " + kode_arsip";
+            checkArchiveTable(f, problems);
         refuseIf(problems, "Tabel arsip tidak dapat diproses...!");
 
         refill("Restore Data", forms, archive, [](const Form& f) { return f.archive; }, " WHERE kode_arsip = ?",
@@ -429,13 +438,8 @@ ArchivePoints::Outcome ArchivePoints::RestorePoint(const ArchiveChoice& archive)
         checkArchive(archive);
         const QList<Form> forms = readForms(archive.kodeArsip);
         QStringList missing, problems;
-        for (const Form& f : forms) {
-            const QStringList point = dm_bpr1().TableColumns(f.restorePoint);
-            if (point.isEmpty())
-                missing << f.restorePoint;
-            else if (!sameColumns(point, f.columns))
-                problems << f.restorePoint + ": kolom tidak sama dengan " + f.reg.namaTable;
-        }
+        for (const Form& f : forms)
+            checkRestorePoint(f, missing, problems);
         refuseIf(missing, "Table Restore Point tidak ditemukan...!");
         refuseIf(problems, "Table Restore Point tidak dapat diproses...!");
 

@@ -93,6 +93,16 @@ private:
     // all in place with one RENAME.
     Outcome buildRestorePoints(const QList<Form>& forms, const std::function<QString(const Form&)>& source,
                                const std::function<int(const Form&, const QString&)>& fill, QString& reason);
+    // Runs each form's `statements` under the retry rule, in a savepoint of the caller's transaction, and records
+    // what went from `source` to `target`; a form given up stops the action as abandoned.
+    void copyEachForm(const QString& action, const QList<Form>& forms,
+                      const std::function<QString(const Form&)>& source,
+                      const std::function<QString(const Form&)>& target,
+                      const std::function<void(const Form&)>& statements);
+    // A restore point table that is missing, or whose columns are not its report table's.
+    static void checkRestorePoint(const Form& f, QStringList& missing, QStringList& problems);
+    // An archive table that is missing, or whose columns are not its report table's and kode_arsip.
+    static void checkArchiveTable(const Form& f, QStringList& problems);
     static void dropTables(const QStringList& tables, QStringList* left = nullptr);
     void writePeriodStart(const QDate& tglAwal);
     void refill(const QString& action, const QList<Form>& forms, const ArchiveChoice& archive,
