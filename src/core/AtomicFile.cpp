@@ -38,6 +38,15 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// Makes the folder's entries (new names after a rename) durable.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
@@ -68,16 +77,25 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         ::unlink(temp.constData());
         return fail(error, "tidak dapat menutup berkas sementara", err);
     }
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int err = errno;
+    if (int err = 0; !RenameIntoPlace({{QFile::decodeName(temp), target}}, nullptr, &err)) {
         ::unlink(temp.constData());
         return fail(error, "tidak dapat mengganti " + target, err);
     }
-    // The rename itself reaches the disk with the folder's entry.
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    return true;
+}
+
+bool RenameIntoPlace(const QList<std::pair<QString, QString>>& moves, QString* failedName, int* err) {
+    for (const auto& [from, to] : moves) {
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+            if (err)
+                *err = errno;
+            if (failedName)
+                *failedName = to;
+            return false;
+        }
     }
+    // The renames themselves reach the disk with the folder's entries.
+    if (!moves.isEmpty())
+        syncFolder(QFileInfo(moves.last().second).absolutePath());
     return true;
 }

@@ -1,12 +1,12 @@
 #include "console/logic/SubmissionFile.h"
 
+#include "core/AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -19,20 +19,11 @@ QString native(const QString& path) {
 // flush) per line would protect nothing more.
 constexpr qsizetype kBlock = 1 << 18;
 
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+QString reasonOf(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
 }
 
 } // namespace
-
-bool SyncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 SubmissionFile::SubmissionFile(const QString& folder, const QString& stem) {
     const QDir dir(folder);
@@ -90,7 +81,7 @@ bool SubmissionFile::Finish() {
         if (!f->flush())
             return failed("File tidak dapat ditulis (" + f->errorString() + ")", f->fileName());
         if (::fsync(f->handle()) != 0)
-            return failed("File tidak dapat disimpan ke disk (" + systemReason() + ")", f->fileName());
+            return failed("File tidak dapat disimpan ke disk (" + reasonOf(errno) + ")", f->fileName());
         f->close();
         if (f->error() != QFileDevice::NoError)
             return failed("File tidak dapat ditulis (" + f->errorString() + ")", f->fileName());
@@ -105,11 +96,10 @@ bool SubmissionFile::Commit() {
         if ((old.exists() || old.isSymLink()) && (old.isDir() || !QFile::remove(path)))
             return failed("File tidak dapat dihapus", path);
     }
-    for (const auto& [from, to] : {std::pair{txt_.fileName(), txtPath_}, std::pair{ready_.fileName(), readyPath_}}) {
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            return failed("File tidak dapat diganti namanya (" + systemReason() + ")", to);
-    }
+    QString to;
+    int err = 0;
+    if (!RenameIntoPlace({{txt_.fileName(), txtPath_}, {ready_.fileName(), readyPath_}}, &to, &err))
+        return failed("File tidak dapat diganti namanya (" + reasonOf(err) + ")", to);
     committed_ = true;
-    SyncFolder(QFileInfo(txtPath_).absolutePath());
     return true;
 }

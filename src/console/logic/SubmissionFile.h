@@ -43,6 +43,3 @@ private:
     bool committed_ = false;
     QString error_;
 };
-
-// Makes the folder's entries (new names after a rename) durable; false when the folder cannot be synced.
-bool SyncFolder(const QString& folder);
