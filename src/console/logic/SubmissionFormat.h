@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DecimalText.h"
+
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
@@ -7,14 +9,6 @@
 
 // Removes blank . , - / CR LF and the upper-case letters A F I (lower case stays).
 QString StripCode(const QString& text);
-
-// General text form of a number given as decimal text ("12.50", "-1e20", "0.30000000000000004"):
-// at most 15 significant digits, no trailing zeros, exponent only beyond 15 digits. Empty for non-numbers.
-QString GeneralNumberText(const QString& decimalText);
-// "#0.00": rounded half away from zero to two decimals; empty text (NULL) gives 0.00.
-QString TwoDecimalsText(const QString& decimalText);
-// The decimal text of a numeric value: exact for text (DECIMAL read at high precision), shortest for doubles.
-QString DecimalTextOf(const QVariant& value);
 
 // yyyyMMdd; NULL or an invalid date gives the zero date 18991230.
 QString ReportDateText(const QDate& date);

@@ -1,6 +1,6 @@
 #include "forms/logic/FormStatements.h"
 
-#include "console/logic/SubmissionFormat.h"
+#include "core/DecimalText.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Numbers as text, worked on in decimal so that no binary rounding shows.
+
+// General text form of a number given as decimal text ("12.50", "-1e20", "0.30000000000000004"):
+// at most 15 significant digits, no trailing zeros, exponent only beyond 15 digits. Empty for non-numbers.
+QString GeneralNumberText(const QString& decimalText);
+// "#0.00": rounded half away from zero to two decimals; empty text (NULL) gives 0.00.
+QString TwoDecimalsText(const QString& decimalText);
+// The decimal text of a numeric value: exact for text (DECIMAL read at high precision), shortest for doubles.
+QString DecimalTextOf(const QVariant& value);
