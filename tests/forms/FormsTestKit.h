@@ -2,6 +2,7 @@
 
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 
 #include "forms/framework/KeysetQueryModel.h"
 #include "forms/framework/Tfr_ReportEntry.h"
@@ -14,13 +15,6 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
-
-#include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Shows every message as a real modal window that closes at once, as a clerk's Enter would close the box:
 // the dialog behind it loses the activation and its focus exactly as under a real message box.
@@ -58,23 +52,6 @@ inline QWidget* Typed(const QString& text, Qt::Key key = Qt::Key_unknown) {
         QTest::keyClick(w, key);
     QTest::qWait(5);
     return w;
-}
-
-// Acts on the next visible window of type T once a modal loop shows it (Tambah, Edit, lookups).
-template <class T> void OnNextWindow(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(t);
-                return;
-            }
-        }
-    });
-    timer->start();
 }
 
 // The grid's rows as the values of one column, in grid order (every batch fetched).
