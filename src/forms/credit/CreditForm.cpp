@@ -4,12 +4,7 @@ namespace CreditForm {
 
 FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& kindColumn,
                      const QString& kindTitle, const QString& balanceColumn, const QString& balanceTitle) {
-    FormDescriptor d;
-    d.kodeForm = kodeForm;
-    d.windowName = "fr_FormKivu" + code;
-    d.caption = "Form " + code + " - " + title;
-    d.mainQueryName = "MyQRekeningKredit";
-    d.table = "kivu_" + code.toLower();
+    FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQRekeningKredit");
     d.keyColumns = {"no_rekening"};
     d.grid = {{"no_rekening", "No. Rekening", CellFormat::Plain, true},
               {"no_cif", "No. CIF"},
@@ -26,9 +21,7 @@ FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString
     d.importView = "view_imp_" + code.toLower();
     d.importError = {"Error : No Rek :", "no_rekening"};
     d.deleteLog = {{"Hapus No CIF=", "no_cif"}, {" No Rekening=", "no_rekening"}, {" Jenis=", kindColumn}};
-    d.entryName = "fr_EntryFormKivu" + code;
     d.entryCaption = "Form " + code + " - Entry " + title;
-    d.entryGroup = "Data " + title;
     d.accountCheck = true;
     return d;
 }
