@@ -5,12 +5,14 @@
 #include "TestWindows.h"
 
 #include "forms/framework/KeysetQueryModel.h"
+#include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTest>
@@ -98,4 +100,32 @@ inline void InsertLoan(const QString& account, const QString& cif, double balanc
                                  "LIMIT 1"),
                  DbSuite::scalar("SELECT sandi FROM kivu_ref_kategori_usaha WHERE selectable = 1 ORDER BY id "
                                  "LIMIT 1")));
+}
+
+// Clicks a lookup button and gives the table its lookup list showed, closing the list.
+inline QString LookupOpenedBy(QPushButton* button) {
+    QString opened;
+    OnNextWindow<Tfr_MasterRefKIVU>([&opened](Tfr_MasterRefKIVU* l) {
+        opened = l->nm_table->text();
+        l->bt_close->click();
+    });
+    button->click();
+    return opened;
+}
+
+// Deletes the one row of each form's table from its list window, answering Yes: the table is empty after it
+// and the window's log line is the one given.
+inline void ExpectDeleteLogs(const QList<QPair<const FormDescriptor*, QString>>& cases) {
+    for (const auto& [d, log] : cases) {
+        SCOPED_TRACE(d->table.toStdString());
+        ScriptedPrompter prompter;
+        Tfr_ReportList list(*d);
+        list.FormActivate();
+        prompter.answerYes();
+        list.bt_deleteClick();
+        EXPECT_EQ(DbSuite::scalar("SELECT COUNT(*) FROM " + d->table), "0");
+        EXPECT_EQ(
+            DbSuite::scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
+            log);
+    }
 }
