@@ -1,37 +1,19 @@
+#include "KivuCli.h"
+#include "ReportTables.h"
 #include "TestDatabase.h"
-#include "core/Session.h"
 #include "db/Tdm_bpr1.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliResult kivuCli(const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KIVU_PASSWORD", "admin123");
-    p.setProcessEnvironment(env);
-    p.start(KIVU_BINARY_DIR "/bin/kivu-cli", args + QStringList{"--ini", IniFilePath, "--user", "admin"});
-    EXPECT_TRUE(p.waitForStarted(10000));
-    p.write(input);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+// Runs kivu-cli as the demo administrator.
+CliRun kivuCli(const QStringList& args, const QByteArray& input = {}) {
+    return RunKivuCli(args + AdminLogin(), "admin123", input);
 }
-
-const QStringList kTables{"kivu_cr006", "kivu_cr007", "kivu_cr008", "kivu_cr009", "kivu_op001", "kivu_op002",
-                          "kivu_op003", "kivu_lq003", "kivu_lq004", "kivu_lq005", "kivu_lq006"};
 
 } // namespace
 
@@ -40,7 +22,7 @@ const QStringList kTables{"kivu_cr006", "kivu_cr007", "kivu_cr008", "kivu_cr009"
 class ArchiveCommandTest : public DbSuite {
 protected:
     void SetUp() override {
-        for (const QString& t : kTables) {
+        for (const QString& t : ReportTables()) {
             exec("DELETE FROM " + t);
             exec("DELETE FROM " + t + "_arsip");
             exec("DROP TABLE IF EXISTS " + t + "_11122026");
@@ -58,7 +40,7 @@ TEST_F(ArchiveCommandTest, ImportPrintsEachFormItChanged) {
     ASSERT_EQ(kivuCli({"export", "--folder", dir.path(), "--yes"}).exitCode, 0);
     exec("DELETE FROM kivu_lq003");
     QFile::remove(dir.filePath("01020101.602317.0900.20261211.txt"));
-    const CliResult r = kivuCli({"import", "--folder", dir.path(), "--yes"});
+    const CliRun r = kivuCli({"import", "--folder", dir.path(), "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("0800 kivu_lq003: 2 baris\n")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("kivu_lq004")) << "a form without its file is not touched";
@@ -68,7 +50,7 @@ TEST_F(ArchiveCommandTest, ImportPrintsEachFormItChanged) {
     // A missing ".ready": status 1, the file named, nothing changed and nothing printed as changed.
     QFile::remove(dir.filePath("01020101.602317.0800.20261211.ready"));
     exec("DELETE FROM kivu_lq003 WHERE no_cif = 'C2'");
-    const CliResult missing = kivuCli({"import", "--folder", dir.path(), "--yes"});
+    const CliRun missing = kivuCli({"import", "--folder", dir.path(), "--yes"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_TRUE(missing.err.contains("Proses Import Form 0800 GAGAL...!\nFile tidak ditemukan: "))
@@ -77,22 +59,22 @@ TEST_F(ArchiveCommandTest, ImportPrintsEachFormItChanged) {
 }
 
 TEST_F(ArchiveCommandTest, ArchiveCycle) {
-    const CliResult save = kivuCli({"archive", "save", "--yes"});
+    const CliRun save = kivuCli({"archive", "save", "--yes"});
     EXPECT_EQ(save.exitCode, 0) << save.err.toStdString();
     EXPECT_TRUE(save.out.startsWith("0000 kivu_cr006 -> kivu_cr006_11122026: 0 baris\n")) << save.out.toStdString();
     EXPECT_TRUE(save.out.contains("0800 kivu_lq003 -> kivu_lq003_11122026: 2 baris\n"));
 
-    const CliResult status = kivuCli({"archive", "status", "--yes"});
+    const CliRun status = kivuCli({"archive", "status", "--yes"});
     EXPECT_EQ(status.exitCode, 0) << status.err.toStdString();
     EXPECT_TRUE(status.out.contains("0800 kivu_lq003_11122026 -> kivu_lq003_arsip: 2 baris\n"));
     EXPECT_TRUE(status.out.endsWith("11122026 -> kivu_backup_log: 1 baris\n")) << status.out.toStdString();
 
-    const CliResult again = kivuCli({"archive", "status", "--yes"});
+    const CliRun again = kivuCli({"archive", "status", "--yes"});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.out.isEmpty());
     EXPECT_TRUE(again.err.contains("sudah tercatat...! (Kode Arsip : 11122026)")) << again.err.toStdString();
 
-    const CliResult list = kivuCli({"archive", "list", "--search", "2026"});
+    const CliRun list = kivuCli({"archive", "list", "--search", "2026"});
     EXPECT_EQ(list.exitCode, 0);
     const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << list.out.toStdString();
@@ -101,12 +83,12 @@ TEST_F(ArchiveCommandTest, ArchiveCycle) {
     // Restore Point finds no restore point tables once the week is archived; Restore Data brings them back.
     exec("DELETE FROM kivu_lq003");
     exec("UPDATE sistem SET tanggal = '2026-12-11' WHERE jenis = 'TGL_KIVU'");
-    const CliResult point = kivuCli({"archive", "restore-point", "--code", "11122026", "--yes"});
+    const CliRun point = kivuCli({"archive", "restore-point", "--code", "11122026", "--yes"});
     EXPECT_EQ(point.exitCode, 1);
     EXPECT_TRUE(point.err.contains("Table Restore Point tidak ditemukan...!")) << point.err.toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "0");
 
-    const CliResult data = kivuCli({"archive", "restore-data", "--code", "11122026", "--yes"});
+    const CliRun data = kivuCli({"archive", "restore-data", "--code", "11122026", "--yes"});
     EXPECT_EQ(data.exitCode, 0) << data.err.toStdString();
     EXPECT_TRUE(data.out.contains("0800 kivu_lq003_arsip -> kivu_lq003: 2 baris\n")) << data.out.toStdString();
     EXPECT_TRUE(data.out.contains("TGL_KIVU 2026-12-04 -> sistem: 1 baris\n"));
@@ -128,13 +110,13 @@ TEST_F(ArchiveCommandTest, RefusalsAndBadUsage) {
         {{"archive", "restore-data", "--code", "04122026", "--yes"}, 1},
     };
     for (const auto& [args, code] : cases) {
-        const CliResult r = kivuCli(args);
+        const CliRun r = kivuCli(args);
         EXPECT_EQ(r.exitCode, code) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
     }
     // Declined on the terminal.
-    const CliResult declined = kivuCli({"archive", "save"}, "n\n");
+    const CliRun declined = kivuCli({"archive", "save"}, "n\n");
     EXPECT_EQ(declined.exitCode, 1);
     EXPECT_TRUE(declined.err.contains("Data Hasil Export akan diarsipkan, lanjutkan ?"));
     EXPECT_FALSE(dm_bpr1().TableExists("kivu_cr006_11122026"));

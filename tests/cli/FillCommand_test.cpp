@@ -1,3 +1,5 @@
+#include "KivuCli.h"
+#include "ReportTables.h"
 #include "TestDatabase.h"
 #include "core/Session.h"
 
@@ -10,32 +12,14 @@
 // kivu-cli fill: each named form's Import as its list window runs it, for a scheduler.
 namespace {
 
-struct FillRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class FillCommand : public DbSuite {
 protected:
     void SetUp() override {
-        for (const char* t : {"kivu_cr006", "kivu_cr007", "kivu_cr008", "kivu_cr009", "kivu_op001", "kivu_op002",
-                              "kivu_op003", "kivu_lq003", "kivu_lq004", "kivu_lq005", "kivu_lq006"})
-            exec(QString("DELETE FROM %1").arg(t));
+        for (const QString& t : ReportTables())
+            exec("DELETE FROM " + t);
     }
-    static FillRun fill(const QStringList& args, const QByteArray& input = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KIVU_PASSWORD", "admin123");
-        p.setProcessEnvironment(env);
-        p.start(KIVU_BINARY_DIR "/bin/kivu-cli",
-                QStringList{"fill"} + args + QStringList{"--ini", IniFilePath, "--user", "admin"});
-        EXPECT_TRUE(p.waitForStarted(10000));
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    static CliRun fill(const QStringList& args, const QByteArray& input = {}) {
+        return RunKivuCli(QStringList{"fill"} + args + AdminLogin(), "admin123", input);
     }
     static QString viewCount(const QString& view) {
         exec("SET @pv_tgl_awal = '2026-12-05', @pv_tgl_akhir = '2026-12-11'");
@@ -47,7 +31,7 @@ protected:
 // and each form's rows on standard output.
 TEST_F(FillCommand, ImportsTheNamedForms) {
     exec("INSERT INTO kivu_cr007 (no_rekening) VALUES ('HAND-1')");
-    const FillRun r = fill({"--form", "CR007-A", "--form", "0012", "--yes"});
+    const CliRun r = fill({"--form", "CR007-A", "--form", "0012", "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "CR007-A kivu_cr007: " + viewCount("view_imp_cr007") + " baris diimpor, 0 baris ditolak\n" +
                          "OP002-A kivu_op002: " + viewCount("view_imp_op002") + " baris diimpor, 0 baris ditolak\n");
@@ -62,7 +46,7 @@ TEST_F(FillCommand, ImportsTheNamedForms) {
 // --all imports the registry's forms in kode_form order, each with its own import; afterwards Export All writes
 // eleven files with rows.
 TEST_F(FillCommand, AllImportsEveryFormAndTheExportHasRowsInEachFile) {
-    const FillRun r = fill({"--all", "--yes"});
+    const CliRun r = fill({"--all", "--yes"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList forms;
     for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts))
@@ -104,7 +88,7 @@ TEST_F(FillCommand, AllImportsEveryFormAndTheExportHasRowsInEachFile) {
 TEST_F(FillCommand, RefusalsExitWithOne) {
     exec("CREATE TRIGGER t_refuse_cr008 BEFORE INSERT ON kivu_cr008 FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
-    const FillRun rows = fill({"--form", "CR008-A", "--yes"});
+    const CliRun rows = fill({"--form", "CR008-A", "--yes"});
     exec("DROP TRIGGER t_refuse_cr008");
     EXPECT_EQ(rows.exitCode, 1);
     EXPECT_EQ(rows.out, "CR008-A kivu_cr008: 0 baris diimpor, " + viewCount("view_imp_cr008") + " baris ditolak\n");
@@ -113,7 +97,7 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
     exec("INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')");
     exec("CREATE TRIGGER t_keep_cr009 BEFORE DELETE ON kivu_cr009 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
          "MESSAGE_TEXT = 'baris dijaga'");
-    const FillRun emptying = fill({"--form", "CR009-A", "--yes"});
+    const CliRun emptying = fill({"--form", "CR009-A", "--yes"});
     exec("DROP TRIGGER t_keep_cr009");
     EXPECT_EQ(emptying.exitCode, 1);
     EXPECT_EQ(emptying.out, "CR009-A kivu_cr009: ditolak, tabel tidak diubah\n");
@@ -124,7 +108,7 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
     // An own import whose source is gone: refused, the table as it was.
     exec("INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('009', '2026-11-27', 1)");
     exec("RENAME TABLE view_imp_op001 TO gone_view_imp_op001");
-    const FillRun gone = fill({"--form", "OP001-A", "--yes"});
+    const CliRun gone = fill({"--form", "OP001-A", "--yes"});
     exec("RENAME TABLE gone_view_imp_op001 TO view_imp_op001");
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_EQ(gone.out, "OP001-A kivu_op001: ditolak, tabel tidak diubah\n");
@@ -132,7 +116,7 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
         << gone.err.toStdString();
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(sandi_kantor) FROM kivu_op001"), "009");
 
-    const FillRun declined = fill({"--form", "cr009"}, "n\n");
+    const CliRun declined = fill({"--form", "cr009"}, "n\n");
     EXPECT_EQ(declined.exitCode, 1);
     EXPECT_EQ(declined.out, "CR009-A kivu_cr009: dibatalkan\n");
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
@@ -147,7 +131,7 @@ TEST_F(FillCommand, BadUsageExitsWithTwo) {
                                    {"--all", "--bogus"},
                                    {"--all", "stray"}};
     for (const QStringList& args : cases) {
-        const FillRun r = fill(args);
+        const CliRun r = fill(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("pemakaian: kivu-cli fill")) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());

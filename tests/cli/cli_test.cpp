@@ -1,3 +1,5 @@
+#include "KivuCli.h"
+#include "ReportTables.h"
 #include "TestDatabase.h"
 #include "core/Ini.h"
 #include "core/Session.h"
@@ -13,39 +15,11 @@
 
 #include <csignal>
 
-namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-const QStringList kCodes{"0000", "0001", "0002", "0003", "0011", "0012", "0100", "0800", "0900", "0901", "1000"};
-
-} // namespace
-
 // The built kivu-cli against the suite's database, logged in as the demo administrator.
-class CliTest : public DbSuite {
-protected:
-    static CliRun run(const QStringList& args, const QString& password = "admin123", const QByteArray& input = {}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KIVU_PASSWORD", password);
-        p.setProcessEnvironment(env);
-        p.start(KIVU_BINARY_DIR "/bin/kivu-cli", args);
-        EXPECT_TRUE(p.waitForStarted(10000));
-        p.write(input);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
-    }
-    static QStringList login() { return {"--ini", IniFilePath, "--user", "admin"}; }
-};
+class CliTest : public DbSuite {};
 
 TEST_F(CliTest, PeriodPrintsCodesAndDates) {
-    const CliRun r = run(QStringList{"period"} + login());
+    const CliRun r = RunKivuCli(QStringList{"period"} + AdminLogin());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "Kode Sektor LJK: 01020101\nKode LJK: 602317\nTanggal Awal: 05/12/2026\n"
                      "Tanggal Laporan: 11/12/2026\n");
@@ -53,7 +27,7 @@ TEST_F(CliTest, PeriodPrintsCodesAndDates) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = 'LOGIN_KIVU_ADMIN'"), "0");
 
     // A working date given on the command line passes the date dialog's rules and is logged as the dialog does.
-    const CliRun dated = run(QStringList{"period", "--date", "2026-12-14"} + login());
+    const CliRun dated = RunKivuCli(QStringList{"period", "--date", "2026-12-14"} + AdminLogin());
     EXPECT_EQ(dated.exitCode, 0) << dated.err.toStdString();
     EXPECT_EQ(dated.out, r.out);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM user_log WHERE kd_menu = 'fr_GetSystemDate' AND ket LIKE "
@@ -66,11 +40,11 @@ TEST_F(CliTest, PeriodPrintsCodesAndDates) {
 
 TEST_F(CliTest, ExportWritesElevenHeaderOnlyPairs) {
     QTemporaryDir dir;
-    const CliRun r = run(QStringList{"export", "--folder", dir.path(), "--yes"} + login());
+    const CliRun r = RunKivuCli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("[11/11] 1000 kivu_lq006: 0 baris\n")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Proses telah selesai...!, Jangan lupa klik tombol Save Point")) << r.err.toStdString();
-    for (const QString& code : kCodes) {
+    for (const QString& code : ReportCodes()) {
         for (const char* ext : {"txt", "ready"}) {
             QFile f(dir.filePath("01020101.602317." + code + ".20261211." + ext));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
@@ -107,14 +81,14 @@ TEST_F(CliTest, RefusalsExitWithOne) {
          {},
          "Tanggal 13 Desember 2026 merupakan hari minggu...!"}};
     for (const Case& c : cases) {
-        const CliRun r = run(c.args + login(), c.password, c.input);
+        const CliRun r = RunKivuCli(c.args + AdminLogin(), c.password, c.input);
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_TRUE(r.err.contains(c.message)) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << c.name;
     }
     exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
          "('11122026','2026-12-05','2026-12-11')");
-    const CliRun r = run(QStringList{"export", "--folder", dir.path(), "--yes"} + login());
+    const CliRun r = RunKivuCli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin());
     exec("DELETE FROM kivu_backup_log");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Perhatian: Maaf, Status Kirim Data Pelaporan Tgl Laporan=11 Desember 2026 sudah "
@@ -124,7 +98,7 @@ TEST_F(CliTest, RefusalsExitWithOne) {
 
     // The maintenance lock refuses everyone, administrators included.
     exec("INSERT INTO parameter (id, `value`) VALUES ('LOCK_SYSTEM', 'YA') ON DUPLICATE KEY UPDATE `value` = 'YA'");
-    const CliRun locked = run(QStringList{"period"} + login());
+    const CliRun locked = RunKivuCli(QStringList{"period"} + AdminLogin());
     exec("UPDATE parameter SET `value` = 'TIDAK' WHERE id = 'LOCK_SYSTEM'");
     EXPECT_EQ(locked.exitCode, 1);
     EXPECT_TRUE(locked.err.startsWith("Maaf, Untuk sementara system tidak dapat diakses...!\n"))
@@ -146,7 +120,7 @@ TEST_F(CliTest, ProfileChoice) {
         {"0", {}, 0}, {"1", {}, 1}, {"7", {}, 0}, {"1", {"--profile", "1"}, 0}, {"0", {"--profile", "2"}, 1}};
     for (const Case& c : cases) {
         IniWriteString(ini, "Configuration", "KoneksiDefault", c.koneksiDefault);
-        const CliRun r = run(QStringList{"period", "--ini", ini, "--user", "admin"} + c.profile);
+        const CliRun r = RunKivuCli(QStringList{"period", "--ini", ini, "--user", "admin"} + c.profile);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.koneksiDefault.toStdString() << " " << c.profile.join(' ').toStdString();
         EXPECT_EQ(r.err.contains("Maaf, tidak dapat terhubung ke database !"), c.exitCode == 1) << r.err.toStdString();
     }
@@ -164,12 +138,12 @@ TEST_F(CliTest, BadUsageExitsWithTwo) {
                                    {"period", "stray"},
                                    {"nothing"}};
     for (const QStringList& args : cases) {
-        const CliRun r = run(args + login());
+        const CliRun r = RunKivuCli(args + AdminLogin());
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
     }
     // The INI file must be a regular file.
-    const CliRun folderAsIni = run({"period", "--ini", dir.path(), "--user", "admin"});
+    const CliRun folderAsIni = RunKivuCli({"period", "--ini", dir.path(), "--user", "admin"});
     EXPECT_EQ(folderAsIni.exitCode, 2);
     EXPECT_TRUE(folderAsIni.err.startsWith("Berkas INI bukan berkas biasa: ")) << folderAsIni.err.toStdString();
     // A profile's port is 1..65535, and its INI file a regular file.
@@ -179,7 +153,7 @@ TEST_F(CliTest, BadUsageExitsWithTwo) {
                                                        {"--ini", ini, "--port", "65536"},
                                                        {"--ini", ini, "--port", "33o6"},
                                                        {"--ini", dir.path(), "--port", "3306"}}) {
-        const CliRun r = run(profile + extra, "admin123", "rahasia\n");
+        const CliRun r = RunKivuCli(profile + extra, "admin123", "rahasia\n");
         EXPECT_EQ(r.exitCode, 2) << extra.join(' ').toStdString();
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
@@ -254,7 +228,7 @@ TEST_F(CliTest, InterruptedExportLeavesNoSubmissionFileAndNoRegistration) {
     for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, false}}) {
         SCOPED_TRACE(c.signal == SIGINT ? "SIGINT while writing" : "SIGTERM while reading");
         QTemporaryDir dir;
-        RunningCli cli(QStringList{"export", "--folder", dir.path(), "--yes"} + login(), "admin123");
+        RunningCli cli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin(), "admin123");
         ASSERT_TRUE(cli.waitForError("[8/11] 0800 kivu_lq003")) << cli.err().toStdString();
         if (c.whileWriting) {
             const QString part = dir.filePath("01020101.602317.0800.20261211.txt.part");
@@ -275,7 +249,7 @@ TEST_F(CliTest, InterruptedExportLeavesNoSubmissionFileAndNoRegistration) {
     }
     exec("TRUNCATE TABLE kivu_lq003");
     // Two interrupted runs in a day did not use up the workstation's two instances.
-    const CliRun r = run(QStringList{"period"} + login());
+    const CliRun r = RunKivuCli(QStringList{"period"} + AdminLogin());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 
@@ -284,14 +258,14 @@ TEST_F(CliTest, InterruptedExportLeavesNoSubmissionFileAndNoRegistration) {
 TEST_F(CliTest, EveryRunClosesItsConnection) {
     QTemporaryDir dir;
     const QList<QPair<QStringList, QString>> runs{
-        {QStringList{"period"} + login(), "admin123"},
+        {QStringList{"period"} + AdminLogin(), "admin123"},
         {{"period", "--ini", IniFilePath, "--user", "tidakada"}, "x"},
-        {QStringList{"export", "--folder", dir.path()} + login(), "admin123"}};
+        {QStringList{"export", "--folder", dir.path()} + AdminLogin(), "admin123"}};
     for (const auto& [args, password] : runs) {
         bool clean = false;
         for (int attempt = 0; attempt < 4 && !clean; ++attempt) {
             const qint64 before = abortedClients();
-            run(args, password, "n\n");
+            RunKivuCli(args, password, "n\n");
             clean = abortedClients() == before;
         }
         EXPECT_TRUE(clean) << args.join(' ').toStdString();
@@ -312,11 +286,11 @@ TEST_F(CliTest, LoginTriedFourTimesFromSeparateRuns) {
         wrong, wrong + "Anda sudah melakukan kesalahan 2 kali...\nUntuk ke 3 kali User ID anda akan kami block...",
         "Maaf User ID anda kami block...!\nKejadian ini telah kami catat di log\nHarap hubungi Administrator"};
     for (int i = 0; i < 3; ++i) {
-        const CliRun r = run(args, "salah");
+        const CliRun r = RunKivuCli(args, "salah");
         EXPECT_EQ(r.exitCode, 1) << i;
         EXPECT_TRUE(r.err.contains(expected[i])) << i << ": " << r.err.toStdString();
     }
-    const CliRun fourth = run(args, "Rahasia1");
+    const CliRun fourth = RunKivuCli(args, "Rahasia1");
     EXPECT_EQ(fourth.exitCode, 1);
     EXPECT_TRUE(fourth.err.contains("Maaf, User anda sudah di Blokir, \nanda tidak berhak menggunakan Aplikasi ini"))
         << fourth.err.toStdString();
@@ -340,7 +314,7 @@ TEST_F(CliTest, RefusedExportPrintsEveryProblem) {
              .replace("CONCAT('NASABAH ', n)", "CONCAT('A|', n)")
              .replace("SELECT 'D', n,", "SELECT 'D', n + 1,"));
     QTemporaryDir dir;
-    const CliRun r = run(QStringList{"export", "--folder", dir.path(), "--yes"} + login());
+    const CliRun r = RunKivuCli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin());
     exec("DELETE FROM kivu_lq003");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Export All dibatalkan, belum ada file yang ditulis: 26 nilai")) << r.err.toStdString();

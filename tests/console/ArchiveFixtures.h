@@ -3,23 +3,16 @@
 #include "ConsoleFixtures.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "console/logic/SubmissionExport.h"
 #include "console/logic/SubmissionFormat.h"
 #include "db/Tdm_bpr1.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTimer>
-#include <QWidget>
 
 #include <cmath>
 #include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A value as the tests compare it: whole numbers without exponent, others with up to 15 digits.
 inline QString ValueText(const QVariant& v) {
@@ -30,23 +23,6 @@ inline QString ValueText(const QVariant& v) {
         return std::abs(d) < 1e15 && d == std::floor(d) ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
     }
     return v.toString();
-}
-
-// Acts on the next visible window of type T once a modal loop shows it (the archive list).
-template <class T> void OnNextWindow(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(t);
-                return;
-            }
-        }
-    });
-    timer->start();
 }
 
 // A scripted prompter that runs a hook when a question comes, before it is answered.

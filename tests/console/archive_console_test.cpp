@@ -19,13 +19,6 @@ namespace {
 
 const QString kCode = "11122026";
 
-QStringList reportTables() {
-    QStringList t;
-    for (const auto& [code, table] : ReportRegistry())
-        t << table;
-    return t;
-}
-
 void click(QPushButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -62,7 +55,7 @@ class ArchiveConsoleTest : public DbSuite {
 protected:
     void SetUp() override {
         ClearReportTables();
-        for (const QString& t : reportTables()) {
+        for (const QString& t : ReportTables()) {
             exec("DELETE FROM " + t + "_arsip");
             exec("DROP TABLE IF EXISTS " + t + "_" + kCode);
         }
@@ -76,7 +69,7 @@ protected:
 TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     FillAllReportTables();
     QMap<QString, QStringList> week;
-    for (const QString& t : reportTables())
+    for (const QString& t : ReportTables())
         week[t] = TableRows(t);
     ScriptedPrompter prompter;
     Tfr_KIVU w;
@@ -94,7 +87,7 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     click(w.bt_save);
     EXPECT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_TRUE(w.bt_update_status->isEnabled());
-    for (const QString& t : reportTables()) {
+    for (const QString& t : ReportTables()) {
         const QString point = t + "_" + kCode;
         EXPECT_EQ(TableRows(point), week[t]) << point.toStdString();
         EXPECT_NE(scalar("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() AND "
@@ -109,7 +102,7 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     click(w.bt_update_status);
     EXPECT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_FALSE(w.bt_update_status->isEnabled());
-    for (const QString& t : reportTables()) {
+    for (const QString& t : ReportTables()) {
         QStringList archived;
         for (const QString& r : TableRows(t + "_arsip"))
             archived << r.chopped(kCode.size() + 1);
@@ -133,7 +126,7 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
 
     // The next week's work, then Restore Data of the archived week brings it back.
-    for (const QString& t : reportTables())
+    for (const QString& t : ReportTables())
         exec("DELETE FROM " + t);
     prompter.answerYes();
     QString listed;
@@ -146,7 +139,7 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     click(w.bt_restore_data);
     EXPECT_EQ(listed, kCode);
     EXPECT_EQ(prompter.last(), ArchivePoints::RestoredMessage());
-    for (const QString& t : reportTables()) {
+    for (const QString& t : ReportTables()) {
         EXPECT_EQ(TableRows(t), week[t]) << t.toStdString();
         EXPECT_EQ(TableRows(t + "_" + kCode), week[t]) << t.toStdString();
     }

@@ -14,16 +14,9 @@ const QString kCode = "11122026";
 const ArchivePeriod kPeriod{"602317", QDate(2026, 12, 5), QDate(2026, 12, 11)};
 const ArchiveChoice kArchive{kCode, QDate(2026, 12, 11), QDate(2026, 12, 5)};
 
-QStringList reportTables() {
-    QStringList t;
-    for (const auto& [code, table] : ReportRegistry())
-        t << table;
-    return t;
-}
-
 QStringList pointTables(const QString& suffix = {}) {
     QStringList t;
-    for (const QString& table : reportTables())
+    for (const QString& table : ReportTables())
         t << table + "_" + kCode + suffix;
     return t;
 }
@@ -53,7 +46,7 @@ class ArchiveTest : public DbSuite {
 protected:
     void SetUp() override {
         ClearReportTables();
-        for (const QString& t : reportTables())
+        for (const QString& t : ReportTables())
             exec("DELETE FROM " + t + "_arsip");
         exec("DELETE FROM kivu_header_arsip");
         exec("DELETE FROM vant_logbin");
@@ -72,7 +65,7 @@ protected:
     // tables changed: every restore has something to undo.
     static void archivedWeek() {
         FillAllReportTables();
-        for (const QString& t : reportTables()) {
+        for (const QString& t : ReportTables()) {
             exec("INSERT INTO " + t + "_arsip SELECT *, '" + kCode + "' FROM " + t);
             exec("CREATE TABLE " + t + "_" + kCode + " LIKE " + t);
             exec("INSERT INTO " + t + "_" + kCode + " SELECT * FROM " + t);
@@ -125,7 +118,7 @@ TEST_F(ArchiveTest, RestoreFaultsLeaveEverythingAsItWas) {
          ArchivePoints::Outcome::Refused, "Table Restore Point tidak dapat diproses...!\r\nkivu_cr007_11122026: "},
         {"account that may not DELETE the last table", false,
          [&] {
-             QStringList deletable = reportTables();
+             QStringList deletable = ReportTables();
              deletable.removeAll("kivu_lq006");
              account = std::make_unique<RestrictedAccount>(deletable << "vant_logbin");
          },
@@ -197,7 +190,7 @@ TEST_F(ArchiveTest, RestoresMoveThePeriodToTheArchive) {
             const ConsolePeriod p = ConsolePeriod::Read();
             EXPECT_EQ(p.tglAwal, QDate(2026, 12, 5));
             EXPECT_EQ(p.perTgl, QDate(2026, 12, 11));
-            for (const QString& t : reportTables())
+            for (const QString& t : ReportTables())
                 EXPECT_EQ(TableRows(t), archivedRows(t)) << t.toStdString();
             SetUp();
         }
@@ -345,7 +338,7 @@ TEST_F(ArchiveTest, SavePointCopiesWithKeys) {
     ASSERT_EQ(save.SavePoint(kPeriod.perTgl), ArchivePoints::Outcome::Complete);
     EXPECT_EQ(prompter.texts(),
               (QStringList{"Data Hasil Export akan diarsipkan, lanjutkan ?", ArchivePoints::ArchivedMessage()}));
-    for (const QString& t : reportTables()) {
+    for (const QString& t : ReportTables()) {
         const QString point = t + "_" + kCode;
         EXPECT_TRUE(hasUniqueKey(point)) << point.toStdString();
         EXPECT_EQ(TableRows(point), TableRows(t)) << point.toStdString();

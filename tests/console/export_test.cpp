@@ -1,5 +1,6 @@
 #include "ConsoleFixtures.h"
 #include "ScriptedPrompter.h"
+#include "ServerTools.h"
 #include "TestDatabase.h"
 #include "console/logic/SubmissionExport.h"
 #include "console/logic/SubmissionFormat.h"
@@ -7,9 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -632,30 +630,15 @@ TEST_F(ExportTest, FullDiskLeavesNoPartialFile) {
 namespace {
 // Another workstation: its own connection to the suite's database, writing while the export runs.
 struct OtherWorkstation : ExportObserver {
-    QSqlDatabase db;
+    SideConnection side;
     bool wrote = false;
-    OtherWorkstation() {
-        db = QSqlDatabase::addDatabase("QMYSQL", "other_workstation");
-        db.setHostName(TestServer::host());
-        db.setPort(TestServer::port());
-        db.setUserName(TestServer::user());
-        db.setPassword(TestServer::password());
-        db.setDatabaseName(DbSuite::databaseName());
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-    }
-    ~OtherWorkstation() override {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("other_workstation");
-    }
     // While the first form is written, rows are added to a later one and one row of it is changed.
     void RowWritten(int) override {
         if (wrote)
             return;
         wrote = true;
-        QSqlQuery q(db);
-        EXPECT_TRUE(q.exec("INSERT INTO kivu_lq003 VALUES ('D','C9','BARU',NULL,'T',9)"));
-        EXPECT_TRUE(q.exec("UPDATE kivu_lq003 SET nominal = 99 WHERE no_cif = 'C1'"));
+        side.exec("INSERT INTO kivu_lq003 VALUES ('D','C9','BARU',NULL,'T',9)");
+        side.exec("UPDATE kivu_lq003 SET nominal = 99 WHERE no_cif = 'C1'");
     }
 };
 } // namespace

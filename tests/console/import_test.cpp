@@ -44,12 +44,6 @@ protected:
         SubmissionImport run({"600123", kPerTgl}, observer);
         return run.LoadAll(dir.path());
     }
-    static QStringList reportTables() {
-        QStringList t;
-        for (const auto& [code, table] : ReportRegistry())
-            t << table;
-        return t;
-    }
 };
 
 // One file into kivu_op001 (text, date and number columns), which holds one row beforehand.
@@ -151,7 +145,7 @@ TEST_F(ImportTest, BatchesKeepEveryGoodLine) {
 TEST_F(ImportTest, RoundTripOfTheElevenTables) {
     FillAllReportTables();
     QMap<QString, QStringList> expected;
-    for (const QString& t : reportTables()) {
+    for (const QString& t : ReportTables()) {
         expected[t] = TableRows(t, true);
         ASSERT_FALSE(expected[t].isEmpty()) << t.toStdString();
     }
@@ -160,7 +154,7 @@ TEST_F(ImportTest, RoundTripOfTheElevenTables) {
     ClearReportTables();
     ScriptedPrompter prompter;
     ASSERT_EQ(importAll(dir), SubmissionImport::Outcome::Complete);
-    for (const QString& t : reportTables())
+    for (const QString& t : ReportTables())
         EXPECT_EQ(TableRows(t), expected[t]) << t.toStdString();
     EXPECT_EQ(prompter.texts(), QStringList{SubmissionExport::DoneMessage()});
     EXPECT_EQ(logRows(), 0);
@@ -222,7 +216,7 @@ TEST_F(ImportTest, FailuresLeaveEveryTableAsItWas) {
     QTemporaryDir dir;
     ASSERT_EQ(exportAll(dir), SubmissionExport::Outcome::Complete);
     ChangeAllReportTables();
-    const QStringList tables = reportTables();
+    const QStringList tables = ReportTables();
     const QStringList before = Checksums(tables);
 
     struct Case {

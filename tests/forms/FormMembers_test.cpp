@@ -294,13 +294,7 @@ TEST_F(FormMembers, EntryDialogFieldsAsTheFormsGiveThem) {
             ASSERT_EQ(button != nullptr, !f.lookup.isEmpty());
             if (!button)
                 continue;
-            QString opened;
-            OnNextWindow<Tfr_MasterRefKIVU>([&opened](Tfr_MasterRefKIVU* l) {
-                opened = l->nm_table->text();
-                l->bt_close->click();
-            });
-            button->click();
-            EXPECT_EQ(opened, databaseName() + "." + f.lookup);
+            EXPECT_EQ(LookupOpenedBy(button), databaseName() + "." + f.lookup);
             EXPECT_NE(e->findChild<QLineEdit*>("nm_" + f.control), nullptr);
         }
         QStringList all;
@@ -325,17 +319,7 @@ TEST_F(FormMembers, DeleteLogText) {
         {&CR008Descriptor(), "fr_FormKivuCR008:Hapus No CIF=C8 No Rekening=R-8 Jenis=120"},
         {&CR009Descriptor(), "fr_FormKivuCR009:Hapus No CIF=C9 No Rekening=R-9 Jenis=20"},
         {&OP002Descriptor(), "fr_FormKivuOP002:Hapus No Cif =C2 No Rekening =0258-01"}};
-    for (const auto& [d, log] : cases) {
-        SCOPED_TRACE(d->table.toStdString());
-        ScriptedPrompter prompter;
-        Tfr_ReportList list(*d);
-        list.FormActivate();
-        prompter.answerYes();
-        list.bt_deleteClick();
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + d->table), "0");
-        EXPECT_EQ(scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
-                  log);
-    }
+    ExpectDeleteLogs(cases);
 }
 
 // Leaving the account number fills the dialog from the core in the form's order; what the clerk types is

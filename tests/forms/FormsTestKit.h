@@ -2,25 +2,21 @@
 
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 
 #include "forms/framework/KeysetQueryModel.h"
+#include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
-
-#include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Shows every message as a real modal window that closes at once, as a clerk's Enter would close the box:
 // the dialog behind it loses the activation and its focus exactly as under a real message box.
@@ -58,23 +54,6 @@ inline QWidget* Typed(const QString& text, Qt::Key key = Qt::Key_unknown) {
         QTest::keyClick(w, key);
     QTest::qWait(5);
     return w;
-}
-
-// Acts on the next visible window of type T once a modal loop shows it (Tambah, Edit, lookups).
-template <class T> void OnNextWindow(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(t);
-                return;
-            }
-        }
-    });
-    timer->start();
 }
 
 // The grid's rows as the values of one column, in grid order (every batch fetched).
@@ -121,4 +100,32 @@ inline void InsertLoan(const QString& account, const QString& cif, double balanc
                                  "LIMIT 1"),
                  DbSuite::scalar("SELECT sandi FROM kivu_ref_kategori_usaha WHERE selectable = 1 ORDER BY id "
                                  "LIMIT 1")));
+}
+
+// Clicks a lookup button and gives the table its lookup list showed, closing the list.
+inline QString LookupOpenedBy(QPushButton* button) {
+    QString opened;
+    OnNextWindow<Tfr_MasterRefKIVU>([&opened](Tfr_MasterRefKIVU* l) {
+        opened = l->nm_table->text();
+        l->bt_close->click();
+    });
+    button->click();
+    return opened;
+}
+
+// Deletes the one row of each form's table from its list window, answering Yes: the table is empty after it
+// and the window's log line is the one given.
+inline void ExpectDeleteLogs(const QList<QPair<const FormDescriptor*, QString>>& cases) {
+    for (const auto& [d, log] : cases) {
+        SCOPED_TRACE(d->table.toStdString());
+        ScriptedPrompter prompter;
+        Tfr_ReportList list(*d);
+        list.FormActivate();
+        prompter.answerYes();
+        list.bt_deleteClick();
+        EXPECT_EQ(DbSuite::scalar("SELECT COUNT(*) FROM " + d->table), "0");
+        EXPECT_EQ(
+            DbSuite::scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
+            log);
+    }
 }

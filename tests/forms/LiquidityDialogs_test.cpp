@@ -531,13 +531,7 @@ TEST_F(LiquidityDialogs, WindowsAndFieldsAsTheFormsGiveThem) {
             ASSERT_EQ(button != nullptr, !f.lookup.isEmpty());
             if (!button)
                 continue;
-            QString opened;
-            OnNextWindow<Tfr_MasterRefKIVU>([&opened](Tfr_MasterRefKIVU* l) {
-                opened = l->nm_table->text();
-                l->bt_close->click();
-            });
-            button->click();
-            EXPECT_EQ(opened, databaseName() + "." + f.lookup);
+            EXPECT_EQ(LookupOpenedBy(button), databaseName() + "." + f.lookup);
         }
         QStringList all;
         for (const EntryField& f : form.d->fields)

@@ -309,17 +309,7 @@ TEST_F(LiquidityImports, DeleteLogText) {
         {&LQ006Descriptor(), "fr_FormKivuLQ006: Periode Data =04 Desember 2026"},
         {&OP001Descriptor(), "fr_FormKivuOP001:Hapus Sandi Kantor=002 Tanggal=12/07/2026"},
         {&OP003Descriptor(), "fr_FormKivuOP003:Hapus Jenis Buku =2 Tanggal =11 Desember 2026"}};
-    for (const auto& [d, log] : cases) {
-        SCOPED_TRACE(d->table.toStdString());
-        ScriptedPrompter prompter;
-        Tfr_ReportList list(*d);
-        list.FormActivate();
-        prompter.answerYes();
-        list.bt_deleteClick();
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + d->table), "0");
-        EXPECT_EQ(scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
-                  log);
-    }
+    ExpectDeleteLogs(cases);
 }
 
 QString golden(const QString& table) {

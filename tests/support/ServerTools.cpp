@@ -1,5 +1,6 @@
 #include "ServerTools.h"
 
+#include "ReportTables.h"
 #include "TestDatabase.h"
 #include "core/Cipher.h"
 #include "core/Ini.h"
@@ -71,9 +72,8 @@ QStringList Checksums(const QStringList& tables) {
 
 QStringList ArchiveStateTables() {
     QStringList tables;
-    for (const char* t : {"kivu_cr006", "kivu_cr007", "kivu_cr008", "kivu_cr009", "kivu_op001", "kivu_op002",
-                          "kivu_op003", "kivu_lq003", "kivu_lq004", "kivu_lq005", "kivu_lq006"})
-        tables << t << QString(t) + "_arsip";
+    for (const QString& t : ReportTables())
+        tables << t << t + "_arsip";
     return tables << "kivu_header"
                   << "kivu_header_arsip"
                   << "kivu_backup_log"

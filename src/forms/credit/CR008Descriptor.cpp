@@ -12,8 +12,7 @@ FormDescriptor build() {
     d.entryCaption = "Form CR008 - Entry  " + title;
     d.columns = CreditForm::HeadColumns();
     d.columns << ReportColumn{"jenis_debitur", T::Text, 3};
-    for (const auto& [column, label] : CreditForm::ChangeAmounts())
-        d.columns << ReportColumn{column, T::Number};
+    d.columns << CreditForm::ChangeAmountColumns();
     d.columns << ReportColumn{"penyebab_penurunan", T::Text, 1};
     // The view's decrease goes into the change column with its sign unchanged.
     d.importMap = CreditForm::MapByName(d, {{"kode_kelompok_kredit", "kode_kelompok"},
@@ -22,14 +21,12 @@ FormDescriptor build() {
                                             {"jumlah_rekening_sesudah", "jml_rek_sesudah"}});
 
     d.fields = CreditForm::HeadFields();
-    d.fields << Fields::Code("jenis_debitur", "Jenis Debitur", "Jenis Debitur", "jenis_debitur", "jenis_debitur",
-                             "jenis_debitur")
+    d.fields << CreditForm::DebtorKindField()
              << Fields::Code("penyebab_penurunan", "Penyebab Penurunan", "Penyebab Penurunan", "penyebab_penurunan",
                              "penyebab_penurunan_baki_debet", "sebab_penurunan_baki_debet");
-    for (const auto& [column, label] : CreditForm::ChangeAmounts())
-        d.fields << Fields::Amount(column, label, label);
+    d.fields << CreditForm::ChangeAmountFields();
     d.accountFill = CreditForm::HeadFill("baki_debet_sesudah");
-    d.accountFill << FillStep{"sandi_jenis_debitur", CreditForm::F0600, "jenis_debitur"};
+    d.accountFill << CreditForm::DebtorKindFill();
     return d;
 }
 } // namespace

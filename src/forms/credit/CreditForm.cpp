@@ -4,12 +4,7 @@ namespace CreditForm {
 
 FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& kindColumn,
                      const QString& kindTitle, const QString& balanceColumn, const QString& balanceTitle) {
-    FormDescriptor d;
-    d.kodeForm = kodeForm;
-    d.windowName = "fr_FormKivu" + code;
-    d.caption = "Form " + code + " - " + title;
-    d.mainQueryName = "MyQRekeningKredit";
-    d.table = "kivu_" + code.toLower();
+    FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQRekeningKredit");
     d.keyColumns = {"no_rekening"};
     d.grid = {{"no_rekening", "No. Rekening", CellFormat::Plain, true},
               {"no_cif", "No. CIF"},
@@ -26,9 +21,7 @@ FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString
     d.importView = "view_imp_" + code.toLower();
     d.importError = {"Error : No Rek :", "no_rekening"};
     d.deleteLog = {{"Hapus No CIF=", "no_cif"}, {" No Rekening=", "no_rekening"}, {" Jenis=", kindColumn}};
-    d.entryName = "fr_EntryFormKivu" + code;
     d.entryCaption = "Form " + code + " - Entry " + title;
-    d.entryGroup = "Data " + title;
     d.accountCheck = true;
     return d;
 }
@@ -57,6 +50,65 @@ QList<FillStep> HeadFill(const QString& balanceControl) {
             {"sandi_kantor", F0600, "sandi_kantor"}};
 }
 
+QList<ReportColumn> ProfileColumns() {
+    using T = ColumnType;
+    return {{"jenis_debitur", T::Text, 3},
+            {"sektor_ekonomi", T::Text, 6},
+            {"kategori_usaha", T::Text, 1},
+            {"suku_bunga_persentase", T::Number},
+            {"suku_bunga_cara_hitung", T::Text, 2}};
+}
+
+EntryField DebtorKindField() {
+    return Fields::Code("jenis_debitur", "Jenis Debitur", "Jenis Debitur", "jenis_debitur", "jenis_debitur",
+                        "jenis_debitur");
+}
+
+QList<EntryField> ProfileFields() {
+    return {Fields::Code("jenis", "Jenis Kredit", "Jenis Kredit", "jenis_kredit", "jenis_kredit", "jenis_kredit"),
+            DebtorKindField(),
+            Fields::Code("sektor_ekonomi", "Sektor Ekonomi", "Sektor Ekonomi", "sektor_ekonomi", "sektor_ekonomi",
+                         "sektor_ekonomi"),
+            Fields::Code("kategori_usaha", "Kategori Usaha", "Kategori Usaha", "kategori_usaha", "kategori_usaha",
+                         "kategori_usaha")};
+}
+
+QList<EntryField> RateAndCollateralFields() {
+    return {Fields::Amount("suku_bunga_persentase", "Persentase", "Suku Bunga Persentase", 2, "Suku Bunga"),
+            Fields::Code("suku_bunga_cara_hitung", "Cara Perhitungan", "Suku Bunga Cara Perhitungan",
+                         "suku_bunga_cara_hitung", "perhitungan_bunga", "perhitungan_bunga", 2, "Suku Bunga"),
+            Fields::Code("jenis_agunan", "Jenis Agunan", "Jenis Agunan", "jenis_agunan", "jenis_agunan", "jenis_agunan",
+                         2, "Agunan"),
+            Fields::Amount("nilai_agunan", "Nilai Agunan", "Nilai Agunan", 2, "Agunan")};
+}
+
+QStringList ProfileEditOrder() {
+    return {"nomor_cif",
+            "sandi_kantor",
+            "no_rekening",
+            "no_identitas",
+            "kode_kelompok_kredit",
+            "sandi_jenis",
+            "sandi_jenis_debitur",
+            "sandi_sektor_ekonomi",
+            "sandi_kategori_usaha",
+            "sandi_suku_bunga_cara_hitung",
+            "sandi_jenis_agunan"};
+}
+
+FillStep DebtorKindFill() {
+    return {"sandi_jenis_debitur", F0600, "jenis_debitur"};
+}
+
+QList<FillStep> ProfileFill() {
+    return {{"sandi_jenis", F0600, "jenis"},
+            DebtorKindFill(),
+            {"sandi_sektor_ekonomi", F0600, "sektor_ekonomi"},
+            {"sandi_kategori_usaha", F0600, "kategori_usaha"},
+            {"suku_bunga_persentase", F0600, "suku_bunga_persentase"},
+            {"sandi_suku_bunga_cara_hitung", F0600, "suku_bunga_cara_hitung"}};
+}
+
 QList<QPair<QString, QString>> ChangeAmounts() {
     return {{"plafon_sebelum", "Plafon Sebelum"},
             {"plafon_sesudah", "Plafon Sesudah"},
@@ -66,6 +118,20 @@ QList<QPair<QString, QString>> ChangeAmounts() {
             {"peningkatan_baki_debet", "Peningkatan (Penurunan) Baki Debet"},
             {"jumlah_rekening_sebelum", "Jumlah Rekening Sebelum"},
             {"jumlah_rekening_sesudah", "Jumlah Rekening Sesudah"}};
+}
+
+QList<ReportColumn> ChangeAmountColumns() {
+    QList<ReportColumn> columns;
+    for (const auto& [column, label] : ChangeAmounts())
+        columns << ReportColumn{column, ColumnType::Number};
+    return columns;
+}
+
+QList<EntryField> ChangeAmountFields() {
+    QList<EntryField> fields;
+    for (const auto& [column, label] : ChangeAmounts())
+        fields << Fields::Amount(column, label, label);
+    return fields;
 }
 
 QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QString>& viewNames) {

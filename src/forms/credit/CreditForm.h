@@ -18,8 +18,27 @@ QList<ReportColumn> HeadColumns();
 QList<EntryField> HeadFields();
 // nomor_cif from kredit.nasabah_id, the balance field from kredit.pokok_saldo_akhir, sandi_kantor.
 QList<FillStep> HeadFill(const QString& balanceControl);
+// jenis_debitur, sektor_ekonomi, kategori_usaha, suku_bunga_persentase, suku_bunga_cara_hitung: the loan's profile
+// columns of the new-loan and quality forms.
+QList<ReportColumn> ProfileColumns();
+// The debtor kind code that every credit form asks.
+EntryField DebtorKindField();
+// jenis (kredit), jenis_debitur, sektor_ekonomi, kategori_usaha: the loan's codes of the new-loan and quality forms.
+QList<EntryField> ProfileFields();
+// suku_bunga_persentase and suku_bunga_cara_hitung (group "Suku Bunga"), jenis_agunan and nilai_agunan (group
+// "Agunan"), all on the second page.
+QList<EntryField> RateAndCollateralFields();
+// The head fields, then each code field of the profile, in the order Edit fills them.
+QStringList ProfileEditOrder();
+// The debtor kind from the account's F0600 row.
+FillStep DebtorKindFill();
+// The profile codes and the rate from the account's F0600 row, after the head fill.
+QList<FillStep> ProfileFill();
 // The eight amounts of the top-up and decrease forms: column (and control) and label (and hint), in table order.
 QList<QPair<QString, QString>> ChangeAmounts();
+// The eight amounts as number columns and as amount fields.
+QList<ReportColumn> ChangeAmountColumns();
+QList<EntryField> ChangeAmountFields();
 // Every table column but flag_detail from the view column of the same name, or of the name given.
 QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QString>& viewNames);
 

@@ -6,12 +6,7 @@ FormDescriptor build(const QString& code, const QString& kodeForm, const QString
     using T = ColumnType;
     using K = FieldKind;
     const QString title = "10 Nasabah dengan Dana " + what + " Terbesar";
-    FormDescriptor d;
-    d.kodeForm = kodeForm;
-    d.windowName = "fr_FormKivu" + code;
-    d.caption = "Form " + code + " - " + title;
-    d.mainQueryName = "MyQForm" + code;
-    d.table = "kivu_" + code.toLower();
+    FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQForm" + code);
     d.columns = {{"flag_detail", T::Text, 1},   {"no_cif", T::Text, 20},   {"nama_nasabah", T::Text, 150, "nama_cif"},
                  {"no_identitas", T::Text, 25}, {"jenis_dpk", T::Text, 1}, {"nominal", T::Number}};
     d.keyColumns = {"no_cif"};
@@ -33,9 +28,7 @@ FormDescriptor build(const QString& code, const QString& kodeForm, const QString
     d.importError = {"Error : Nasabah ID :", "nasabah_id"};
     d.deleteLog = {{"Hapus No CIF=", "no_cif"}, {" Jenis DPK=", "jenis_dpk"}};
 
-    d.entryName = "fr_EntryFormKivu" + code;
     d.entryCaption = "Form " + code + " - Entry Data " + title;
-    d.entryGroup = "Data " + title;
     d.fields = {{"nomor_cif", "Nomor CIF", "Nomor CIF", K::Customer, true, false, true, "no_cif"},
                 {"no_identitas", "No. Identitas", "No. Identitas", K::Text, true, true, true, "no_identitas"},
                 {"sandi_jenis_dpk", "Jenis DPK/Simpanan dari Bank Lain", "Jenis DPK", K::Code, true, false, true,

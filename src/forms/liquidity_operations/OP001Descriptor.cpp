@@ -5,12 +5,7 @@
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d;
-    d.kodeForm = "0011";
-    d.windowName = "fr_FormKivuOP001";
-    d.caption = "Form OP001 - Pemantauan Mutasi Kas Harian";
-    d.mainQueryName = "MyQFormOP001";
-    d.table = "kivu_op001";
+    FormDescriptor d = NamedDescriptor("OP001", "0011", "Pemantauan Mutasi Kas Harian", "MyQFormOP001");
     d.columns = {{"flag_detail", T::Text, 1}, {"sandi_kantor", T::Text, 3}, {"tanggal", T::Date},
                  {"saldo_awal", T::Number},   {"debet", T::Number},         {"kredit", T::Number},
                  {"saldo_akhir", T::Number}};
@@ -27,9 +22,7 @@ FormDescriptor build() {
     d.ownImport = DailyCashImport;
     d.deleteLog = {{"Hapus Sandi Kantor=", "sandi_kantor"}, {" Tanggal=", "tanggal", TextFormat::ShortDate}};
 
-    d.entryName = "fr_EntryFormKivuOP001";
     d.entryCaption = "Form OP001 - Entry  Pemantauan Mutasi Kas Harian";
-    d.entryGroup = "Data Pemantauan Mutasi Kas Harian";
     // Typing the office code or taking it from the lookup marks the dialog changed; the date and amounts do not.
     // The closing balance is typed: only the import recomputes it.
     d.fields = {Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan"),

@@ -15,12 +15,7 @@ void closingBalance(EntryFieldAccess& f, const QString& control) {
 
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d;
-    d.kodeForm = "0012";
-    d.windowName = "fr_FormKivuOP002";
-    d.caption = "Form OP002 - Pemantauan Penempatan pada Bank Lain";
-    d.mainQueryName = "MyQFormOP002";
-    d.table = "kivu_op002";
+    FormDescriptor d = NamedDescriptor("OP002", "0012", "Pemantauan Penempatan pada Bank Lain", "MyQFormOP002");
     d.columns = {{"flag_detail", T::Text, 1},
                  {"no_cif", T::Text, 20},
                  {"sandi_bank", T::Text, 6},
@@ -50,9 +45,7 @@ FormDescriptor build() {
     };
     d.deleteLog = {{"Hapus No Cif =", "no_cif"}, {" No Rekening =", "no_rekening_bank"}};
 
-    d.entryName = "fr_EntryFormKivuOP002";
     d.entryCaption = "Form OP002  - Entry Pemantauan Penempatan pada Bank Lain";
-    d.entryGroup = "Data Pemantauan Penempatan pada Bank Lain";
     // The customer number is taken as typed (no customer check); both texts are limited to their columns
     // on Tambah too, so that a server which cuts long texts cannot fold two accounts into one row.
     d.fields = {

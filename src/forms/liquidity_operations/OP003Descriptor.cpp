@@ -15,13 +15,9 @@ void stockRule(EntryFieldAccess& f, const QString& control) {
 
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d;
-    d.kodeForm = "0100";
-    d.windowName = "fr_FormKivuOP003";
-    d.caption = "Form OP003 - Pengelolaan Buku Tabungan dan Bilyet Deposito";
-    d.mainQueryName = "MyQFormOP003";
+    FormDescriptor d =
+        NamedDescriptor("OP003", "0100", "Pengelolaan Buku Tabungan dan Bilyet Deposito", "MyQFormOP003");
     d.periodEndOnly = true;
-    d.table = "kivu_op003";
     d.columns = {{"flag_detail", T::Text, 1},     {"sandi_kantor", T::Text, 3},
                  {"jenis_buku", T::Text, 1},      {"tanggal", T::Date},
                  {"jumlah_stok_awal", T::Number}, {"tambahan_stok", T::Number},
@@ -45,9 +41,7 @@ FormDescriptor build() {
     d.ownImport = CoreImports::BookStock;
     d.deleteLog = {{"Hapus Jenis Buku =", "jenis_buku"}, {" Tanggal =", "tanggal", TextFormat::DateTextId}};
 
-    d.entryName = "fr_EntryFormKivuOP003";
     d.entryCaption = "Form OP003 - Enrty Pengelolaan Buku Tabungan dan Bilyet Deposito";
-    d.entryGroup = "Data Pengelolaan Buku Tabungan dan Bilyet Deposito";
     // Only a code taken from the lookup marks the dialog changed; typing a code, the date or a number does not.
     EntryField kantor = Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan");
     EntryField buku = Fields::Code("jenis_buku", "Jenis Buku", "Jenis Buku", "jenis_buku", "jenis_buku", "jenis_buku");

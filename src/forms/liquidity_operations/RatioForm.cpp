@@ -3,19 +3,12 @@
 namespace RatioForm {
 
 FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& entryCaption) {
-    FormDescriptor d;
-    d.kodeForm = kodeForm;
-    d.windowName = "fr_FormKivu" + code;
-    d.caption = "Form " + code + " - " + title;
-    d.mainQueryName = "MyQForm" + code;
-    d.table = "kivu_" + code.toLower();
+    FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQForm" + code);
     d.columns = {{"flag_detail", ColumnType::Text, 1}, {"periode_data", ColumnType::Date}};
     d.keyColumns = {"periode_data"};
     d.searchColumn = "periode_data";
     d.deleteLog = {{" Periode Data =", "periode_data", TextFormat::DateTextId}};
-    d.entryName = "fr_EntryFormKivu" + code;
     d.entryCaption = entryCaption;
-    d.entryGroup = "Data " + title;
     d.fields = {Fields::Date("periode_data", "Periode Data", "Periode Data", "periode_data")};
     d.newDateIsPeriodEnd = true;
     return d;

@@ -151,6 +151,11 @@ struct FormDescriptor {
     QStringList fillOrder() const;
 };
 
+// A descriptor with the names every form derives from its code ("CR006") and title: window and entry window,
+// caption, table kivu_cr006 and the entry group "Data " + title.
+FormDescriptor NamedDescriptor(const QString& code, const QString& kodeForm, const QString& title,
+                               const QString& mainQueryName);
+
 // Builders of the usual entry fields. Code fields and texts that are required mark the dialog changed.
 namespace Fields {
 // sandi_<name> with its button and description, checked against kivu_ref_<ref> (description column desc).
