@@ -1,4 +1,5 @@
 #include "ScriptedPrompter.h"
+#include "ServerTools.h"
 #include "TestDatabase.h"
 #include "core/Cipher.h"
 #include "core/Ini.h"
@@ -181,18 +182,8 @@ TEST_F(DataModule, LookupsAndIdentifiers) {
 
 TEST_F(DataModule, LostConnectionIsLoggedReopenedAndReported) {
     exec("SET @marker = 1");
-    const QString id = scalar("SELECT CONNECTION_ID()");
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QMYSQL", "killer");
-        other.setHostName(TestServer::host());
-        other.setPort(TestServer::port());
-        other.setUserName(TestServer::user());
-        other.setPassword(TestServer::password());
-        ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
-        QSqlQuery(other).exec("KILL CONNECTION " + id);
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("killer");
+    const QString id = DataModuleConnectionId();
+    KillDataModuleConnection();
     EXPECT_THROW(dm_bpr1().QueryScalar("SELECT 1"), DbError);
     EXPECT_EQ(lineCount(Tdm_bpr1::ConnectionLogPath()), 1);
     QFile f(Tdm_bpr1::ConnectionLogPath());
@@ -272,19 +263,6 @@ QStringList lines(const QString& path) {
     return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
 }
 
-void killConnection(const QString& id) {
-    QSqlDatabase other = QSqlDatabase::addDatabase("QMYSQL", "killer");
-    other.setHostName(TestServer::host());
-    other.setPort(TestServer::port());
-    other.setUserName(TestServer::user());
-    other.setPassword(TestServer::password());
-    ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
-    QSqlQuery(other).exec("KILL CONNECTION " + id);
-    other.close();
-    other = QSqlDatabase();
-    QSqlDatabase::removeDatabase("killer");
-}
-
 } // namespace
 
 // A reopen that fails is tried again by the next statement; every failure carries its reason, on screen and in
@@ -300,7 +278,7 @@ TEST_F(DataModule, ReopenIsTriedAgainUntilItSucceeds) {
     SessionProfileIndex = 0;
     ASSERT_EQ(dm_bpr1().QueryScalar("SELECT 1"), "1");
 
-    killConnection(dm_bpr1().QueryScalar("SELECT CONNECTION_ID()"));
+    KillDataModuleConnection();
     ASSERT_TRUE(TestServer::runScript({}, "DROP DATABASE `" + scratch.toLatin1() + "`;"));
     QStringList errors;
     for (int i = 0; i < 3; ++i) {

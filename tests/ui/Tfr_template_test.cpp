@@ -1,4 +1,5 @@
 #include "support/ScriptedPrompter.h"
+#include "support/ServerTools.h"
 #include "support/TestDatabase.h"
 
 #include "core/Ini.h"
@@ -351,17 +352,7 @@ TEST_F(LabelTextTest, RightClickAfterTheConnectionDroppedShowsTheError) {
     ScriptedPrompter prompter;
     SampleWindow w;
     w.show();
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QMYSQL", "killer");
-        other.setHostName(TestServer::host());
-        other.setPort(TestServer::port());
-        other.setUserName(TestServer::user());
-        other.setPassword(TestServer::password());
-        ASSERT_TRUE(other.open());
-        QSqlQuery(other).exec("KILL CONNECTION " + scalar("SELECT CONNECTION_ID()"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("killer");
+    KillDataModuleConnection();
     EXPECT_NO_THROW(QTest::mouseClick(w.Label1, Qt::RightButton));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].kind, 0);
