@@ -71,10 +71,16 @@ QChartView* trendChart(const QString& kodeForm, const QList<WeekFigures>& weeks,
     chart->addSeries(marked);
     auto* x = new QBarCategoryAxis(chart);
     x->append(labels);
+    // Thirteen weeks fit under a small chart only upright.
+    QFont small = x->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    x->setLabelsFont(small);
+    x->setLabelsAngle(-90);
     auto* y = new QValueAxis(chart);
     const double pad = high > low ? (high - low) * 0.1 : qMax(1.0, qAbs(high) * 0.1);
-    y->setRange(qMin(0.0, low - pad), high + pad);
-    y->setLabelFormat("%.0f");
+    y->setRange(low >= 0 ? qMax(0.0, low - pad) : low - pad, high + pad);
+    y->setLabelFormat(high - low < 100 ? "%.2f" : "%.0f");
+    y->applyNiceNumbers();
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(marked)}) {
