@@ -14,12 +14,13 @@ int RunCheckCommand(const QStringList& args) {
     const bool json = o.has("json");
     return RunLoggedIn(o, [json] {
         const ConsolePeriod p = ConsolePeriod::Read();
-        const QList<ReviewFinding> findings = WeekReview(p.tglAwal, p.perTgl).Run();
-        for (const ReviewFinding& f : findings)
+        WeekReview review(p.tglAwal, p.perTgl);
+        review.SetSink([json](const ReviewFinding& f) {
             std::printf("%s\n", (json ? WeekReview::Json(f) : WeekReview::Line(f)).toUtf8().constData());
+        });
+        review.Run();
         if (!json)
-            std::fprintf(stderr, "%lld temuan, %d salah\n", qlonglong(findings.size()),
-                         WeekReview::SalahCount(findings));
-        return findings.isEmpty() ? CliOk : CliFailed;
+            std::fprintf(stderr, "%lld temuan, %lld salah\n", review.FoundCount(), review.SalahCount());
+        return review.FoundCount() == 0 ? CliOk : CliFailed;
     });
 }

@@ -15,11 +15,15 @@ int RunExportCommand(const QStringList& args) {
         o,
         [&] {
             const ConsolePeriod p = ConsolePeriod::Read();
-            const QList<ReviewFinding> findings = WeekReview(p.tglAwal, p.perTgl).Run();
-            for (const ReviewFinding& f : findings)
+            // The first findings tell the operator what to look at; kivu-cli check lists them all.
+            WeekReview review(p.tglAwal, p.perTgl);
+            review.SetKeepLimit(20);
+            for (const ReviewFinding& f : review.Run())
                 PrintError("Temuan: " + WeekReview::Line(f));
-            if (strict && WeekReview::SalahCount(findings) > 0) {
-                PrintError("Export dibatalkan (--strict): " + QString::number(WeekReview::SalahCount(findings)) +
+            if (const QString more = review.LeftOutLine(); !more.isEmpty())
+                PrintError("Temuan: " + more);
+            if (strict && review.SalahCount() > 0) {
+                PrintError("Export dibatalkan (--strict): " + QString::number(review.SalahCount()) +
                            " temuan akan ditolak OJK.");
                 return int(CliFailed);
             }

@@ -103,14 +103,19 @@ const QStringList& Tfr_HasilPemeriksaan::TrendForms() {
 Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QDate& tglAwal, const QDate& perTgl, QWidget* parent)
     : Tfr_template(parent), tglAwal_(tglAwal), perTgl_(perTgl) {
     WeekReview review(tglAwal, perTgl);
+    review.SetKeepLimit(ListLimit());
     findings_ = review.Run();
+    found_ = review.FoundCount();
+    salah_ = review.SalahCount();
+    leftOut_ = review.LeftOutLine();
     build(readTrends(review));
 }
 
 Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QList<ReviewFinding>& findings,
                                            const QMap<QString, QList<WeekFigures>>& trends, const QDate& tglAwal,
                                            const QDate& perTgl, QWidget* parent)
-    : Tfr_template(parent), findings_(findings), tglAwal_(tglAwal), perTgl_(perTgl) {
+    : Tfr_template(parent), findings_(findings), found_(findings.size()), salah_(WeekReview::SalahCount(findings)),
+      tglAwal_(tglAwal), perTgl_(perTgl) {
     build(trends);
 }
 
@@ -119,23 +124,25 @@ void Tfr_HasilPemeriksaan::build(const QMap<QString, QList<WeekFigures>>& trends
     setWindowTitle("Hasil Pemeriksaan");
     auto* root = new QVBoxLayout(this);
 
-    const int salah = WeekReview::SalahCount(findings_);
     lbl_ringkasan = new QLabel(this);
     lbl_ringkasan->setObjectName("lbl_ringkasan");
     lbl_ringkasan->setText(findings_.isEmpty()
                                ? QString("Tidak ada temuan untuk periode %1 s/d %2.")
                                      .arg(tglAwal_.toString("dd/MM/yyyy"), perTgl_.toString("dd/MM/yyyy"))
-                               : QString("%1 temuan: %2 salah (akan ditolak OJK), %3 perlu dicek")
-                                     .arg(findings_.size())
-                                     .arg(salah)
-                                     .arg(findings_.size() - salah));
+                               : QString("%1 temuan: %2 salah (akan ditolak OJK), %3 perlu dicek%4")
+                                     .arg(found_)
+                                     .arg(salah_)
+                                     .arg(found_ - salah_)
+                                     .arg(leftOut_.isEmpty()
+                                              ? QString()
+                                              : "; " + QString::number(findings_.size()) + " pertama ditampilkan"));
     QFont bold = lbl_ringkasan->font();
     bold.setBold(true);
     lbl_ringkasan->setFont(bold);
     root->addWidget(lbl_ringkasan);
 
     // The count per form, in kode_form order.
-    QMap<QString, int> perForm;
+    QMap<QString, int> perForm; // of the listed findings
     for (const ReviewFinding& f : findings_)
         ++perForm[f.kodeForm];
     QStringList counts;

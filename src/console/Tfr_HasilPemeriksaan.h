@@ -27,7 +27,12 @@ public:
     Tfr_HasilPemeriksaan(const QList<ReviewFinding>& findings, const QMap<QString, QList<WeekFigures>>& trends,
                          const QDate& tglAwal, const QDate& perTgl, QWidget* parent = nullptr);
 
+    // The findings listed: the first ListLimit() of them.
     const QList<ReviewFinding>& Findings() const { return findings_; }
+    // Everything found, listed or not.
+    qlonglong FoundCount() const { return found_; }
+    qlonglong SalahCount() const { return salah_; }
+    static int ListLimit() { return 2000; }
     // The finding of a row of the list (nullptr for a form's heading row).
     const ReviewFinding* FindingOf(QTreeWidgetItem* item) const;
     // Opens the list window of the current finding's form on its row.
@@ -48,6 +53,9 @@ private:
     QWidget* buildTrends(const QMap<QString, QList<WeekFigures>>& trends);
 
     QList<ReviewFinding> findings_;
+    qlonglong found_ = 0;
+    qlonglong salah_ = 0;
+    QString leftOut_;
     QDate tglAwal_;
     QDate perTgl_;
 };

@@ -376,7 +376,7 @@ bool Tfr_KIVU::reviewBeforeExport() {
         return false;
     auto* window = new Tfr_HasilPemeriksaan(tgl_awal->date(), per_tgl->date(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (window->Findings().isEmpty()) {
+    if (window->FoundCount() == 0) {
         delete window;
         return true;
     }
@@ -384,7 +384,7 @@ bool Tfr_KIVU::reviewBeforeExport() {
     delete reviewWindow_;
     reviewWindow_ = window;
     window->show();
-    const int salah = WeekReview::SalahCount(window->Findings());
+    const qlonglong salah = window->SalahCount();
     return salah == 0 || ShowMsg(3, WeekReview::ExportQuestion(salah));
 }
 

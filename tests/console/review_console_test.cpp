@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -258,6 +259,15 @@ TEST_F(ReviewConsoleTest, TheButtonsKeepTheWeeklyOrder) {
     ASSERT_EQ(console.per_tgl->date(), QDate(2026, 12, 18));
     EXPECT_FALSE(console.bt_save->isEnabled());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
+    // Not even Import All of the new week's files opens Save Point: only its Export All does.
+    QTemporaryDir next;
+    ASSERT_EQ(SubmissionExport({console.kode_sektor_ljk->text(), console.kode_ljk->text(), console.per_tgl->date()})
+                  .WriteAll(next.path()),
+              SubmissionExport::Outcome::Complete);
+    prompter.answerYes();
+    prompter.folderAnswer(next.path());
+    click(console.bt_import_text_all);
+    EXPECT_FALSE(console.bt_save->isEnabled()) << prompter.last().toStdString();
     prompter.answerYes(); // last week's dates are outside the new period: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());

@@ -198,6 +198,25 @@ TEST_F(WeekReviewTest, AFindingNamesItsRowAndWhatIsWrong) {
     EXPECT_EQ(WeekReview::ExportQuestion(2), "Ada 2 temuan yang akan ditolak OJK. Tetap export ?");
 }
 
+// A week of bad rows is counted whole but only the first findings are kept (the window and the export's
+// standard error list those); a sink takes every finding as it is found, keeping none.
+TEST_F(WeekReviewTest, KeepsTheFirstFindingsAndCountsThemAll) {
+    exec("INSERT INTO kivu_op001 VALUES ('D', 'ZZZ', '2026-12-14', 100, 20, 30, 0)");
+    WeekReview limited(kStart, kEnd);
+    limited.SetKeepLimit(1);
+    EXPECT_EQ(brief(limited.Run()), QStringList{"OP001-A sandi_kantor code salah"});
+    EXPECT_EQ(limited.FoundCount(), 4);
+    EXPECT_EQ(limited.SalahCount(), 2);
+    EXPECT_EQ(limited.LeftOutLine(), "... dan 3 temuan lainnya (semuanya: kivu-cli check)");
+
+    WeekReview streamed(kStart, kEnd);
+    QList<ReviewFinding> seen;
+    streamed.SetSink([&](const ReviewFinding& f) { seen << f; });
+    EXPECT_TRUE(streamed.Run().isEmpty());
+    EXPECT_EQ(brief(seen), brief(review()));
+    EXPECT_EQ(streamed.LeftOutLine(), "");
+}
+
 // The week beside the last archived week: an emptied form and a total beyond the allowed share.
 class WeekChange : public WeekReviewTest {
 protected:

@@ -116,7 +116,13 @@ QList<ReviewFinding> WeekReview::Run() {
         if (!f.descriptor)
             continue;
         all << CheckRows(f.kodeForm, *f.descriptor);
-        all << weekChange(f.kodeForm, f.code);
+        for (const ReviewFinding& w : weekChange(f.kodeForm, f.code))
+            if (admit(w.severity)) {
+                if (sink_)
+                    sink_(w);
+                else
+                    all << w;
+            }
     }
     return all;
 }
@@ -173,7 +179,13 @@ QList<ReviewFinding> WeekReview::CheckRows(const QString& kodeForm, const FormDe
     QVariantList keyValues;
     auto add = [&](const QString& column, const QString& problem, ReviewFinding::Severity severity,
                    ReviewFinding::Rule rule) {
-        found << ReviewFinding{kodeForm, formCode, key, keyValues, column, problem, severity, rule};
+        if (!admit(severity))
+            return;
+        ReviewFinding f{kodeForm, formCode, key, keyValues, column, problem, severity, rule};
+        if (sink_)
+            sink_(f);
+        else
+            found << f;
     };
     using S = ReviewFinding::Severity;
     using R = ReviewFinding::Rule;
@@ -334,6 +346,21 @@ QList<ReviewFinding> WeekReview::weekChange(const QString& kodeForm, const QStri
     return {f};
 }
 
+bool WeekReview::admit(ReviewFinding::Severity severity) {
+    ++found_;
+    salah_ += severity == ReviewFinding::Severity::Salah;
+    if (keepLimit_ > 0 && kept_ >= keepLimit_)
+        return false;
+    ++kept_;
+    return true;
+}
+
+QString WeekReview::LeftOutLine() const {
+    if (found_ <= kept_)
+        return {};
+    return "... dan " + QString::number(found_ - kept_) + " temuan lainnya (semuanya: kivu-cli check)";
+}
+
 int WeekReview::SalahCount(const QList<ReviewFinding>& findings) {
     int n = 0;
     for (const ReviewFinding& f : findings)
@@ -341,7 +368,7 @@ int WeekReview::SalahCount(const QList<ReviewFinding>& findings) {
     return n;
 }
 
-QString WeekReview::ExportQuestion(int salah) {
+QString WeekReview::ExportQuestion(qlonglong salah) {
     return "Ada " + QString::number(salah) + " temuan yang akan ditolak OJK. Tetap export ?";
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 struct FormDescriptor;
 
 // What is wrong with one row (or a form as a whole) of the week about to be exported.
@@ -45,8 +47,16 @@ class WeekReview {
 public:
     WeekReview(const QDate& tglAwal, const QDate& perTgl) : tglAwal_(tglAwal), perTgl_(perTgl) {}
 
-    // Every finding over all forms, in kode_form order, rows in the order the server sends them.
+    // Every finding over all forms, in kode_form order, rows in the order the server sends them (the first
+    // KeepLimit of them; the counts below cover all).
     QList<ReviewFinding> Run();
+    // How many findings Run and CheckRows keep (0: all); a week of bad imports can hold millions.
+    void SetKeepLimit(int limit) { keepLimit_ = limit; }
+    // Each finding goes to the sink as it is found instead of being kept (the memory stays that of one row).
+    void SetSink(const std::function<void(const ReviewFinding&)>& sink) { sink_ = sink; }
+    // Everything found since the review was made, kept or not.
+    qlonglong FoundCount() const { return found_; }
+    qlonglong SalahCount() const { return salah_; }
     // The findings of one form's rows (codes, required fields, figures, hidden rows, dates); also fills the
     // week's figures of the form.
     QList<ReviewFinding> CheckRows(const QString& kodeForm, const FormDescriptor& d);
@@ -60,8 +70,10 @@ public:
     static QString ChangeLimitParameter() { return "KIVU_BATAS_PERUBAHAN"; }
 
     static int SalahCount(const QList<ReviewFinding>& findings);
+    // The line after the kept findings when some were left out ("... dan N temuan lainnya"); empty otherwise.
+    QString LeftOutLine() const;
     // "Ada N temuan yang akan ditolak OJK. Tetap export ?"
-    static QString ExportQuestion(int salah);
+    static QString ExportQuestion(qlonglong salah);
     // One line per finding: form, key, column, severity, problem (tab-separated).
     static QString Line(const ReviewFinding& f);
     // One JSON object per finding (one line each).
@@ -73,6 +85,14 @@ private:
     QList<WeekFigures> archived(const FormDescriptor& d, int weeks);
     const QHash<QString, bool>& codesOf(const QString& refTable);
 
+    // Counts a finding; true when it is kept.
+    bool admit(ReviewFinding::Severity severity);
+
+    std::function<void(const ReviewFinding&)> sink_;
+    int keepLimit_ = 0;
+    qlonglong found_ = 0;
+    qlonglong salah_ = 0;
+    qlonglong kept_ = 0;
     QDate tglAwal_;
     QDate perTgl_;
     double limit_ = -1;
