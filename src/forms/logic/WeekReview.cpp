@@ -170,6 +170,21 @@ QList<ReviewFinding> WeekReview::CheckRows(const QString& kodeForm, const FormDe
     const int total = columnIndex.value(d.totalColumn, -1);
     const bool figures = (d.derive || d.figures) && !amountControls.isEmpty();
     RowFields fields(d, controlIndex);
+    // Only the columns a rule reads are turned into text.
+    std::vector<bool> needed(size_t(names.size()), false);
+    for (int i : keyIndexes)
+        if (i >= 0)
+            needed[size_t(i)] = true;
+    for (const CodeColumn& c : codeColumns)
+        needed[size_t(c.index)] = true;
+    for (const auto& [i, label] : requiredColumns)
+        needed[size_t(i)] = true;
+    for (int i : {balance, total})
+        if (i >= 0)
+            needed[size_t(i)] = true;
+    if (figures)
+        for (const QString& control : amountControls)
+            needed[size_t(controlIndex.value(control))] = true;
 
     QList<ReviewFinding> found;
     WeekFigures week;
@@ -177,28 +192,12 @@ QList<ReviewFinding> WeekReview::CheckRows(const QString& kodeForm, const FormDe
     std::vector<QString> values(size_t(names.size()));
     QString key;
     QVariantList keyValues;
-    auto add = [&](const QString& column, const QString& problem, ReviewFinding::Severity severity,
-                   ReviewFinding::Rule rule) {
-        if (!admit(severity))
+    bool keyMade = false;
+    // The row's key as text and values, made only for a row with a finding.
+    auto makeKey = [&] {
+        if (keyMade)
             return;
-        ReviewFinding f{kodeForm, formCode, key, keyValues, column, problem, severity, rule};
-        if (sink_)
-            sink_(f);
-        else
-            found << f;
-    };
-    using S = ReviewFinding::Severity;
-    using R = ReviewFinding::Rule;
-
-    RowStream rows("SELECT " + FormSql::ColumnList(d) + " FROM " + Tdm_bpr1::Table(d.table));
-    while (rows.Next()) {
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = rows.IsNull(int(i)) ? QString() : QString::fromUtf8(rows.Data(int(i)), rows.Length(int(i)));
-        ++week.rows;
-        const bool listed = balance < 0 || values[size_t(balance)].toDouble() > 0;
-        if (total >= 0 && listed)
-            week.total += values[size_t(total)].toDouble();
-
+        keyMade = true;
         QStringList keyParts;
         keyValues.clear();
         for (int n = 0; n < keyIndexes.size(); ++n) {
@@ -211,6 +210,31 @@ QList<ReviewFinding> WeekReview::CheckRows(const QString& kodeForm, const FormDe
             keyValues << (isDate ? QVariant(QDate::fromString(v, Qt::ISODate)) : QVariant(v));
         }
         key = keyParts.join(", ");
+    };
+    auto add = [&](const QString& column, const QString& problem, ReviewFinding::Severity severity,
+                   ReviewFinding::Rule rule) {
+        if (!admit(severity))
+            return;
+        makeKey();
+        ReviewFinding f{kodeForm, formCode, key, keyValues, column, problem, severity, rule};
+        if (sink_)
+            sink_(f);
+        else
+            found << f;
+    };
+    using S = ReviewFinding::Severity;
+    using R = ReviewFinding::Rule;
+
+    RowStream rows("SELECT " + FormSql::ColumnList(d) + " FROM " + Tdm_bpr1::Table(d.table));
+    while (rows.Next()) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (needed[i])
+                values[i] = rows.IsNull(int(i)) ? QString() : QString::fromUtf8(rows.Data(int(i)), rows.Length(int(i)));
+        keyMade = false;
+        ++week.rows;
+        const bool listed = balance < 0 || values[size_t(balance)].toDouble() > 0;
+        if (total >= 0 && listed)
+            week.total += values[size_t(total)].toDouble();
 
         for (const CodeColumn& c : codeColumns) {
             const QString& v = values[size_t(c.index)];
