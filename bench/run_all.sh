@@ -9,3 +9,4 @@ for rows in 20000 200000 1000000; do ./export.sh "$rows" "$runs" two; done
 for rows in 20000 200000; do ./import.sh "$rows" "$runs"; done
 ./list.sh 1000000 "$runs"
 ./import_all.sh 200000 "$runs"
+./review.sh 200000 "$runs"

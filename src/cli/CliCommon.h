@@ -64,3 +64,4 @@ int RunPeriodCommand(const QStringList& args);
 int RunExportCommand(const QStringList& args);
 int RunImportCommand(const QStringList& args);
 int RunArchiveCommand(const QStringList& args);
+int RunCheckCommand(const QStringList& args);

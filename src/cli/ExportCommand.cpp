@@ -1,21 +1,36 @@
 #include "cli/CliRun.h"
 #include "console/logic/ConsolePeriod.h"
 #include "console/logic/SubmissionExport.h"
+#include "forms/logic/WeekReview.h"
 
-// kivu-cli export: Export All into the given folder.
+// kivu-cli export: Export All into the given folder. The week's findings go to standard error first; with
+// --strict a finding the regulator would refuse keeps the export back.
 int RunExportCommand(const QStringList& args) {
-    const CliOptions o = ParseCliOptions(args, LoginOptionNames() << "folder", {"yes"});
+    const CliOptions o = ParseCliOptions(args, LoginOptionNames() << "folder", {"yes", "strict"});
     QString folder;
     if (const int status = FolderOption(o, "export", folder); status != CliOk)
         return status;
+    const bool strict = o.has("strict");
     return RunLoggedIn(
         o,
         [&] {
             const ConsolePeriod p = ConsolePeriod::Read();
+            // The first findings tell the operator what to look at; kivu-cli check lists them all.
+            WeekReview review(p.tglAwal, p.perTgl);
+            review.SetKeepLimit(20);
+            for (const ReviewFinding& f : review.Run())
+                PrintError("Temuan: " + WeekReview::Line(f));
+            if (const QString more = review.LeftOutLine(); !more.isEmpty())
+                PrintError("Temuan: " + more);
+            if (strict && review.SalahCount() > 0) {
+                PrintError("Export dibatalkan (--strict): " + QString::number(review.SalahCount()) +
+                           " temuan akan ditolak OJK.");
+                return int(CliFailed);
+            }
             FormProgressLines lines(true);
             SubmissionExport run({p.kodeSektorLjk, p.kodeLjk, p.perTgl}, &lines);
             run.SetProblemLimit(0); // the terminal gets every value that refused the export
-            return run.Run(folder) == SubmissionExport::Outcome::Complete ? CliOk : CliFailed;
+            return run.Run(folder) == SubmissionExport::Outcome::Complete ? int(CliOk) : int(CliFailed);
         },
         folder);
 }

@@ -13,7 +13,8 @@ int usage() {
                          "  export    Export All: tulis file laporan ke folder\n"
                          "  fill      Import form dari database core untuk periode laporan\n"
                          "  import    Import All: isi tabel laporan dari file di folder\n"
-                         "  archive   Save Point, Update Status, daftar arsip, Restore Data, Restore Point\n");
+                         "  archive   Save Point, Update Status, daftar arsip, Restore Data, Restore Point\n"
+                         "  check     Periksa data minggu ini sebelum export\n");
     return CliUsage;
 }
 } // namespace
@@ -36,5 +37,7 @@ int main(int argc, char** argv) {
         return RunImportCommand(args);
     if (command == "archive")
         return RunArchiveCommand(args);
+    if (command == "check")
+        return RunCheckCommand(args);
     return usage();
 }

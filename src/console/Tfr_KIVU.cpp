@@ -1,6 +1,7 @@
 #include "console/Tfr_KIVU.h"
 
 #include "console/Tfr_DaftarBackupZOTRA.h"
+#include "console/Tfr_HasilPemeriksaan.h"
 #include "console/logic/ArchivePoints.h"
 #include "console/logic/ConsolePeriod.h"
 #include "console/logic/SubmissionExport.h"
@@ -138,11 +139,12 @@ Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
     bt_import_text_all = makeButton("bt_import_text_all", "Import All", this);
     bt_save = makeButton("bt_save", "Save Point", this);
     bt_proses = makeButton("bt_proses", "Export All", this);
+    bt_periksa = makeButton("bt_periksa", "Periksa", this);
     bt_close = makeButton("bt_close", "Close", this);
     for (QPushButton* b : {bt_setting, bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status})
         bar->addWidget(b);
     bar->addStretch(1);
-    for (QPushButton* b : {bt_import_text_all, bt_save, bt_proses, bt_close})
+    for (QPushButton* b : {bt_import_text_all, bt_periksa, bt_save, bt_proses, bt_close})
         bar->addWidget(b);
     root->addLayout(bar);
 
@@ -166,6 +168,7 @@ Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
     S1->setStatusTip("Setting Max. Record Per File");
 
     connect(bt_proses, &QPushButton::clicked, this, [this] { bt_prosesClick(); });
+    connect(bt_periksa, &QPushButton::clicked, this, [this] { bt_periksaClick(); });
     connect(bt_ganti_bulan, &QPushButton::clicked, this, [this] { bt_ganti_bulanClick(); });
     connect(bt_setting, &QPushButton::clicked, this, [this] { bt_settingClick(); });
     connect(S1, &QAction::triggered, this, [this] { S1Click(); });
@@ -324,7 +327,7 @@ void Tfr_KIVU::openForm(const QString& kodeForm) {
 void Tfr_KIVU::setBusy(bool busy) {
     busy_ = busy;
     for (QPushButton* b : {bt_setting, bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status,
-                           bt_import_text_all, bt_save, bt_proses, bt_close})
+                           bt_import_text_all, bt_periksa, bt_save, bt_proses, bt_close})
         b->setEnabled(!busy);
     for (QPushButton* b : formButtons_)
         b->setEnabled(!busy);
@@ -338,10 +341,11 @@ void Tfr_KIVU::setBusy(bool busy) {
 void Tfr_KIVU::applyGates() {
     // Without a period no action over all forms can run.
     const bool period = periodError_.isEmpty();
-    for (QPushButton* b : {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_proses})
+    for (QPushButton* b :
+         {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_periksa, bt_proses})
         b->setEnabled(period);
     bt_save->setEnabled(period && saveGate_);
-    bt_update_status->setEnabled(period && updateGate_);
+    bt_update_status->setEnabled(period && updateGate_ && !updateRan_);
 }
 
 void Tfr_KIVU::runWide(const std::function<void()>& action) {
@@ -359,15 +363,44 @@ void Tfr_KIVU::runWide(const std::function<void()>& action) {
     guarded(action);
 }
 
+void Tfr_KIVU::bt_periksaClick() {
+    runWide([this] {
+        Tfr_HasilPemeriksaan window(tgl_awal->date(), per_tgl->date(), this);
+        window.exec();
+    });
+}
+
+bool Tfr_KIVU::reviewBeforeExport() {
+    // A date already sent is refused before anything is reviewed.
+    if (SubmissionExport({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}).IsArchived())
+        return false;
+    auto* window = new Tfr_HasilPemeriksaan(tgl_awal->date(), per_tgl->date(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (window->FoundCount() == 0) {
+        delete window;
+        return true;
+    }
+    // The findings stay in view beside the console while the export runs.
+    delete reviewWindow_;
+    reviewWindow_ = window;
+    window->show();
+    const qlonglong salah = window->SalahCount();
+    return salah == 0 || ShowMsg(3, WeekReview::ExportQuestion(salah));
+}
+
 void Tfr_KIVU::bt_prosesClick() {
     runWide([this] {
+        if (!reviewBeforeExport())
+            return;
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
         SubmissionExport run({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}, &gauges);
         const SubmissionExport::Outcome outcome = run.Run(InitialFolder());
         if (!run.Folder().isEmpty())
             lastFolder_ = run.Folder();
-        if (outcome == SubmissionExport::Outcome::Complete)
+        if (outcome == SubmissionExport::Outcome::Complete) {
             saveGate_ = true;
+            periodMoved_ = false;
+        }
     });
 }
 
@@ -378,8 +411,8 @@ void Tfr_KIVU::bt_import_text_allClick() {
         const SubmissionImport::Outcome outcome = run.Run(InitialFolder());
         if (!run.Folder().isEmpty())
             lastFolder_ = run.Folder();
-        if (outcome == SubmissionImport::Outcome::Complete ||
-            outcome == SubmissionImport::Outcome::CompleteWithRefusals)
+        if (!periodMoved_ && (outcome == SubmissionImport::Outcome::Complete ||
+                              outcome == SubmissionImport::Outcome::CompleteWithRefusals))
             saveGate_ = true;
     });
 }
@@ -387,8 +420,12 @@ void Tfr_KIVU::bt_import_text_allClick() {
 void Tfr_KIVU::bt_saveClick() {
     runWide([this] {
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
-        if (ArchivePoints(&gauges).SavePoint(per_tgl->date()) == ArchivePoints::Outcome::Complete)
+        // Once it ran through, Save Point waits for the next export; one given up changed nothing and can be
+        // pressed again.
+        if (ArchivePoints(&gauges).SavePoint(per_tgl->date()) == ArchivePoints::Outcome::Complete) {
+            saveGate_ = false;
             updateGate_ = true;
+        }
     });
 }
 
@@ -397,9 +434,9 @@ void Tfr_KIVU::bt_update_statusClick() {
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
         const ArchivePoints::Outcome outcome =
             ArchivePoints(&gauges).UpdateStatus({kode_ljk->text(), tgl_awal->date(), per_tgl->date()});
-        // Once the date is archived there is nothing left for the button to do in this window.
+        // Once the date is archived the button stays off in this window, whatever Save Point does later.
         if (outcome == ArchivePoints::Outcome::Complete || outcome == ArchivePoints::Outcome::Warned)
-            updateGate_ = false;
+            updateRan_ = true;
     });
 }
 
@@ -433,6 +470,10 @@ void Tfr_KIVU::bt_ganti_bulanClick() {
     guarded([this] {
         if (ChangePeriod(per_tgl->date()) != PeriodChange::Changed)
             return;
+        // The new week has not been exported: Save Point and Update Status wait for its Export All.
+        saveGate_ = false;
+        updateGate_ = false;
+        periodMoved_ = true;
         LoadPeriod();
         ShowMsg(1, PeriodChangedMessage());
     });

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -52,6 +53,7 @@ public:
     QPushButton* bt_import_text_all = nullptr;
     QPushButton* bt_save = nullptr;
     QPushButton* bt_proses = nullptr;
+    QPushButton* bt_periksa = nullptr;
     QPushButton* bt_close = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* S1 = nullptr;
@@ -66,6 +68,10 @@ private:
     QGroupBox* buildFormGroup();
     void openForm(const QString& kodeForm);
     void bt_prosesClick();
+    void bt_periksaClick();
+    // Export All's start: the week's findings shown beside the console; with findings the regulator would
+    // refuse, the question. False when the clerk keeps the export back.
+    bool reviewBeforeExport();
     void bt_import_text_allClick();
     void bt_saveClick();
     void bt_update_statusClick();
@@ -89,7 +95,10 @@ private:
     QString periodError_;
     bool unregistered_ = false;
     bool busy_ = false;
-    bool saveGate_ = false;   // Save Point: after a complete Export All or Import All
-    bool updateGate_ = false; // Update Status: after a complete Save Point, until the date is archived
+    bool saveGate_ = false;    // Save Point: after a complete Export All or Import All
+    bool updateGate_ = false;  // Update Status: after a complete Save Point, until the date is archived
+    bool updateRan_ = false;   // Update Status ran in this window: never enabled again
+    bool periodMoved_ = false; // after Ganti Periode only Export All of the new week opens Save Point
     QList<QPushButton*> formButtons_;
+    QPointer<QWidget> reviewWindow_; // the findings shown at the last Export All
 };

@@ -72,7 +72,8 @@ TEST_F(ArchiveCommandTest, ArchiveCycle) {
     const CliRun again = kivuCli({"archive", "status", "--yes"});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.out.isEmpty());
-    EXPECT_TRUE(again.err.contains("sudah tercatat...! (Kode Arsip : 11122026)")) << again.err.toStdString();
+    // Archiving the date again needs a new Save Point first.
+    EXPECT_TRUE(again.err.contains("Table Restore Point tidak ditemukan...!")) << again.err.toStdString();
 
     const CliRun list = kivuCli({"archive", "list", "--search", "2026"});
     EXPECT_EQ(list.exitCode, 0);

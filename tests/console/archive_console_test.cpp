@@ -27,7 +27,7 @@ void click(QPushButton* b) {
 QStringList enabledButtons(Tfr_KIVU& w) {
     QStringList names;
     for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->isEnabled())
+        if (b->isEnabled() && b->window() == &w) // not the findings shown beside it
             names << b->objectName();
     names.sort();
     return names;
@@ -76,6 +76,7 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     w.show();
     QTemporaryDir dir;
 
+    prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
     click(w.bt_proses);
@@ -174,6 +175,7 @@ TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
     const QStringList atRest = enabledButtons(w);
     ASSERT_TRUE(atRest.contains("bt_form0000") && atRest.contains("bt_close"));
 
+    prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
     click(w.bt_proses);
@@ -185,7 +187,8 @@ TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
     EXPECT_TRUE(prompter.gaugeAtMessage.last());
     EXPECT_TRUE(w.isVisible()) << "closing is refused while busy";
     EXPECT_TRUE(w.sGaugeJenisLaporan->isHidden());
-    QStringList gated = atRest + QStringList{"bt_save", "bt_update_status"};
+    // Save Point turned itself off once it ran; Update Status is open.
+    QStringList gated = atRest + QStringList{"bt_update_status"};
     gated.sort();
     EXPECT_EQ(enabledButtons(w), gated);
 
@@ -194,6 +197,7 @@ TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
     Tfr_KIVU fresh;
     fresh.show();
     exec("CREATE VIEW kivu_op002_" + kCode + "_tmp AS SELECT 1 AS x");
+    prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
     click(fresh.bt_proses);
@@ -288,6 +292,7 @@ TEST_F(ArchiveConsoleTest, DISABLED_ShowCycleOnScreen) {
     Tfr_KIVU w;
     w.show();
     QTemporaryDir dir;
+    prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
     click(w.bt_proses);

@@ -292,14 +292,6 @@ TEST_F(ArchiveTest, UpdateStatusChecksAndFailures) {
     const QList<Case> cases{
         {"restore point table missing", [] { exec("DROP TABLE kivu_op003_" + kCode); }, ArchivePoints::Outcome::Refused,
          "Table Restore Point tidak ditemukan...! Jalankan Save Point lebih dulu.\r\nkivu_op003_11122026\r\n", ""},
-        {"already recorded",
-         [] {
-             exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES ('" + kCode +
-                  "', '2026-12-05', '2026-12-11')");
-         },
-         ArchivePoints::Outcome::Refused,
-         "Maaf, Status Kirim Data Pelaporan Tgl Laporan=11 Desember 2026 sudah tercatat...! (Kode Arsip : 11122026)",
-         ""},
         {"log row refused", [] { failingTrigger("kivu_fail_log", "kivu_backup_log"); }, ArchivePoints::Outcome::Failed,
          "Status Kirim Data Pelaporan tidak dapat dicatat...!\r\n", "ditolak pemicu uji"},
         {"header archive refused", [] { failingTrigger("kivu_fail_header", "kivu_header_arsip"); },
@@ -324,6 +316,37 @@ TEST_F(ArchiveTest, UpdateStatusChecksAndFailures) {
         EXPECT_FALSE(prompter.contains(ArchivePoints::ArchivedMessage())) << c.name;
         SetUp();
     }
+}
+
+// Update Status of a date archived before asks, naming the archive; Yes replaces its rows from the new Save Point
+// in one go, and the log row keeps its first creation and records the replacement.
+TEST_F(ArchiveTest, UpdateStatusAgainReplacesTheArchive) {
+    archivedWeek();
+    exec("UPDATE kivu_backup_log SET last_created = '2026-12-11 10:00:00', last_updated = NULL");
+    ScriptedPrompter prompter;
+    prompter.answerYes();
+    ASSERT_EQ(ArchivePoints().SavePoint(kPeriod.perTgl), ArchivePoints::Outcome::Complete);
+    const QStringList before = state();
+    prompter.clear();
+    prompter.answerYes();
+    prompter.answerNo();
+    EXPECT_EQ(ArchivePoints().UpdateStatus(kPeriod), ArchivePoints::Outcome::Declined);
+    EXPECT_EQ(prompter.texts(), (QStringList{"Data Hasil Pengiriman akan dibackup, lanjutkan ?",
+                                             "Arsip 11122026 sudah ada, ganti dengan data Save Point sekarang ?"}));
+    EXPECT_EQ(state(), before);
+
+    prompter.clear();
+    prompter.answerYes();
+    prompter.answerYes();
+    EXPECT_EQ(ArchivePoints().UpdateStatus(kPeriod), ArchivePoints::Outcome::Complete);
+    EXPECT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
+    for (const QString& t : ReportTables()) {
+        EXPECT_EQ(archivedRows(t), TableRows(t)) << t.toStdString();
+        EXPECT_FALSE(dm_bpr1().TableExists(t + "_" + kCode)) << t.toStdString();
+    }
+    EXPECT_EQ(scalar("SELECT CONCAT_WS(',', COUNT(*), MAX(last_created), MAX(last_updated) IS NOT NULL) FROM "
+                     "kivu_backup_log"),
+              "1,2026-12-11 10:00:00,1");
 }
 
 // Save Point copies each report table with its unique key, replacing the earlier restore point tables whole.

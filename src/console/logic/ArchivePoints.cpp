@@ -255,10 +255,6 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
     const QString code = ArchiveCode(period.perTgl);
     return perform("Update Status", [&] {
         Tdm_bpr1& dm = dm_bpr1();
-        if (dm.QueryScalar("SELECT COUNT(*) FROM " + table("kivu_backup_log") + " WHERE kode_arsip = ?", {code}) != "0")
-            throw ActionStop("Maaf, Status Kirim Data Pelaporan Tgl Laporan=" + DateTextId(period.perTgl) +
-                                 " sudah tercatat...! (Kode Arsip : " + code + ")",
-                             Outcome::Refused);
         const QList<Form> forms = readForms(code);
         // Every restore point and archive table is checked before any archived row is deleted.
         QStringList missing, problems;
@@ -272,6 +268,12 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
             problems << "kivu_header_arsip: tidak ada, atau kolomnya bukan kolom kivu_header + kode_arsip";
         refuseIf(missing, "Table Restore Point tidak ditemukan...! Jalankan Save Point lebih dulu.");
         refuseIf(problems, "Tabel arsip tidak dapat diproses...!");
+        // A date archived before is archived again from the new Save Point, after the clerk agrees; its log row
+        // keeps its first creation and records the replacement.
+        const bool replacing =
+            dm.QueryScalar("SELECT COUNT(*) FROM " + table("kivu_backup_log") + " WHERE kode_arsip = ?", {code}) != "0";
+        if (replacing && !ShowMsg(3, ReplaceQuestion(code)))
+            return Outcome::Declined;
 
         if (observer_)
             observer_->FormsBegin(int(forms.size()));
@@ -305,10 +307,15 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
             }
             try {
                 const QVariant userId = IsBlank(SessionUserId) ? QVariant() : QVariant(SessionUserId.trimmed());
-                dm.ExecSqlRaise("INSERT INTO " + table("kivu_backup_log") +
-                                    " (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) "
-                                    "VALUES (?, ?, ?, ?, NOW())",
-                                {code, period.tglAwal, period.perTgl, userId});
+                if (replacing)
+                    dm.ExecSqlRaise("UPDATE " + table("kivu_backup_log") +
+                                        " SET last_updated = NOW() WHERE kode_arsip = ?",
+                                    {code});
+                else
+                    dm.ExecSqlRaise("INSERT INTO " + table("kivu_backup_log") +
+                                        " (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) "
+                                        "VALUES (?, ?, ?, ?, NOW())",
+                                    {code, period.tglAwal, period.perTgl, userId});
                 changes_ << ArchiveChange{{}, code, "kivu_backup_log", 1};
             } catch (const TransactionAborted&) {
                 throw;

@@ -74,6 +74,10 @@ public:
     static QString RestorePointTable(const QString& namaTable, const QString& kodeArsip);
     static QString RestoredMessage() { return "Restore Data Hasil Pengiriman berhasil..."; }
     static QString ArchivedMessage() { return "Data Hasil Export sudah berhasil diarsipkan..."; }
+    // Update Status of a date archived before.
+    static QString ReplaceQuestion(const QString& kodeArsip) {
+        return "Arsip " + kodeArsip + " sudah ada, ganti dengan data Save Point sekarang ?";
+    }
 
 private:
     struct Form {

@@ -47,7 +47,8 @@ const std::map<QString, Windows>& registry() {
 }
 } // namespace
 
-bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDate& periodEnd, QWidget* parent) {
+bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDate& periodEnd, QWidget* parent,
+                    const QVariantList& key) {
     const auto it = registry().find(kodeForm);
     if (it == registry().end())
         return false;
@@ -55,7 +56,11 @@ bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDa
     if (!list->Descriptor().periodEndOnly)
         list->PeriodStart = periodStart;
     list->PeriodEnd = periodEnd;
-    RunReported([&] { list->OpenList(); });
+    RunReported([&] {
+        list->OpenList();
+        if (!key.isEmpty())
+            list->Refresh(key);
+    });
     list->exec();
     return true;
 }

@@ -1,8 +1,15 @@
 #include "forms/liquidity_operations/OP001Descriptor.h"
 
 #include "forms/liquidity_operations/DailyCashImport.h"
+#include "forms/logic/EntryRules.h"
 
 namespace {
+// The closing balance the import computes: opening + debit - credit.
+void closingBalance(EntryFieldAccess& f, const QString& control) {
+    if (control == "saldo_awal" || control == "debet" || control == "kredit")
+        f.setAmount("saldo_akhir", f.amount("saldo_awal") + f.amount("debet") - f.amount("kredit"));
+}
+
 FormDescriptor build() {
     using T = ColumnType;
     FormDescriptor d = NamedDescriptor("OP001", "0011", "Pemantauan Mutasi Kas Harian", "MyQFormOP001");
@@ -30,6 +37,7 @@ FormDescriptor build() {
                 Fields::Amount("debet", "Debet", "Debet"),
                 Fields::Amount("kredit", "Kredit", "Kredit"),
                 Fields::Amount("saldo_akhir", "Saldo Akhir Hari", "Saldo Akhir Hari")};
+    d.figures = closingBalance;
     return d;
 }
 } // namespace

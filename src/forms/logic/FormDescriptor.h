@@ -131,6 +131,9 @@ struct FormDescriptor {
     // Hooks for what is particular to a form.
     // Runs after a field's value changed, also when an amount was cleared (derived totals).
     std::function<void(EntryFieldAccess& fields, const QString& control)> derive;
+    // Figures that follow from other columns although the dialog leaves them typed (the week's review checks
+    // them as it checks the derived ones); same calling as derive.
+    std::function<void(EntryFieldAccess& fields, const QString& control)> figures;
     // Replaces the row-upsert import after the question (a form's own import); returns how it ended.
     std::function<ImportOutcome(ReportImport& import)> ownImport;
     // Runs after the rows of a row-upsert import, before its closing message.

@@ -1,0 +1,26 @@
+#include "cli/CliRun.h"
+#include "console/logic/ConsolePeriod.h"
+#include "forms/logic/WeekReview.h"
+
+#include <cstdio>
+
+// kivu-cli check: the week's review on standard output, a line (or with --json an object) per finding.
+int RunCheckCommand(const QStringList& args) {
+    const CliOptions o = ParseCliOptions(args, LoginOptionNames(), {"json"});
+    if (!o.error.isEmpty())
+        return UsageError(o.error, "pemakaian: kivu-cli check [--json] [--ini FILE] [--profile 1..25] [--user NAMA] "
+                                   "[--date YYYY-MM-DD]\n"
+                                   "  keluar 0 tanpa temuan, 1 bila ada temuan, 2 bila pemakaian salah\n");
+    const bool json = o.has("json");
+    return RunLoggedIn(o, [json] {
+        const ConsolePeriod p = ConsolePeriod::Read();
+        WeekReview review(p.tglAwal, p.perTgl);
+        review.SetSink([json](const ReviewFinding& f) {
+            std::printf("%s\n", (json ? WeekReview::Json(f) : WeekReview::Line(f)).toUtf8().constData());
+        });
+        review.Run();
+        if (!json)
+            std::fprintf(stderr, "%lld temuan, %lld salah\n", review.FoundCount(), review.SalahCount());
+        return review.FoundCount() == 0 ? CliOk : CliFailed;
+    });
+}

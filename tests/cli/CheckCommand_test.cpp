@@ -1,0 +1,102 @@
+#include "KivuCli.h"
+#include "ReportTables.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// kivu-cli check: the week's review for a scheduler; export --strict refuses what the regulator would refuse.
+namespace {
+
+CliRun kivuCli(const QStringList& args) {
+    return RunKivuCli(args + AdminLogin());
+}
+
+class CheckCommand : public DbSuite {
+protected:
+    static void SetUpTestSuite() {
+        DbSuite::SetUpTestSuite();
+        for (const QString& t : ReportTables())
+            exec("DELETE FROM " + t);
+        exec("UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'");
+        const CliRun fill = kivuCli({"fill", "--all", "--yes"});
+        ASSERT_EQ(fill.exitCode, 0) << fill.err.toStdString();
+    }
+    void TearDown() override { exec("DELETE FROM kivu_op001 WHERE sandi_kantor = 'ZZZ'"); }
+    // An OP001-A day of an office the reference table does not know, after the period, closing at 0.
+    static void addFaultyDay() { exec("INSERT INTO kivu_op001 VALUES ('D', 'ZZZ', '2026-12-14', 100, 20, 30, 0)"); }
+};
+
+TEST_F(CheckCommand, TheCleanDemoWeekHasNoFinding) {
+    const CliRun r = kivuCli({"check"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CheckCommand, FindingsGoToStandardOutputAndEndWithOne) {
+    addFaultyDay();
+    const CliRun r = kivuCli({"check"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith("OP001-A\tsandi_kantor ZZZ, tanggal 14/12/2026\t")) << line.toStdString();
+    EXPECT_TRUE(lines[0].contains("\tsandi_kantor\tsalah\tKode \"ZZZ\" tidak ada di kivu_ref_kantor"));
+    EXPECT_TRUE(lines[1].contains("\ttanggal\tsalah\tTanggal 14/12/2026 di luar periode 05/12/2026 s/d 11/12/2026"));
+    EXPECT_TRUE(lines[2].contains("\tsaldo_akhir\tperlu dicek\tSaldo Akhir Hari 0.00, seharusnya 90.00"));
+    EXPECT_TRUE(lines[3].contains("\tsaldo_akhir\tperlu dicek\tBaris tidak tampil di daftar"));
+    EXPECT_TRUE(r.err.contains("4 temuan, 2 salah")) << r.err.toStdString();
+}
+
+TEST_F(CheckCommand, JsonGivesOneObjectPerFinding) {
+    addFaultyDay();
+    const CliRun r = kivuCli({"check", "--json"});
+    EXPECT_EQ(r.exitCode, 1);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    const QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    EXPECT_EQ(first.value("form").toString(), "OP001-A");
+    EXPECT_EQ(first.value("kode_form").toString(), "0011");
+    EXPECT_EQ(first.value("key").toString(), "sandi_kantor ZZZ, tanggal 14/12/2026");
+    EXPECT_EQ(first.value("column").toString(), "sandi_kantor");
+    EXPECT_EQ(first.value("severity").toString(), "salah");
+    for (const QString& line : lines)
+        EXPECT_TRUE(QJsonDocument::fromJson(line.toUtf8()).isObject()) << line.toStdString();
+}
+
+TEST_F(CheckCommand, AnUnknownOptionIsAUsageError) {
+    const CliRun r = kivuCli({"check", "--jsn"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("pemakaian: kivu-cli check")) << r.err.toStdString();
+}
+
+// The export tells the findings and goes on; --strict refuses a week the regulator would refuse, nothing written.
+TEST_F(CheckCommand, StrictExportRefusesFindingsTheRegulatorWouldRefuse) {
+    addFaultyDay();
+    QTemporaryDir strict;
+    const CliRun refused = kivuCli({"export", "--folder", strict.path(), "--yes", "--strict"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("Kode \"ZZZ\" tidak ada di kivu_ref_kantor")) << refused.err.toStdString();
+    EXPECT_TRUE(QDir(strict.path()).isEmpty());
+
+    QTemporaryDir plain;
+    const CliRun written = kivuCli({"export", "--folder", plain.path(), "--yes"});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.err.contains("Kode \"ZZZ\" tidak ada di kivu_ref_kantor")) << written.err.toStdString();
+    EXPECT_EQ(QDir(plain.path()).entryList({"*.ready"}, QDir::Files).size(), 11);
+}
+
+TEST_F(CheckCommand, StrictExportWritesAWeekWithOnlyFiguresToLookAt) {
+    exec("UPDATE kivu_op001 SET saldo_akhir = saldo_akhir + 1 WHERE tanggal = '2026-12-07' LIMIT 1");
+    QTemporaryDir dir;
+    const CliRun r = kivuCli({"export", "--folder", dir.path(), "--yes", "--strict"});
+    exec("UPDATE kivu_op001 SET saldo_akhir = saldo_awal + debet - kredit");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("perlu dicek")) << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.ready"}, QDir::Files).size(), 11);
+}
+
+} // namespace
