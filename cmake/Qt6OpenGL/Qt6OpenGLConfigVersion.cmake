@@ -1,6 +1,0 @@
-# The version of the installed Qt, whatever the caller asks.
-set(PACKAGE_VERSION "${Qt6_VERSION}")
-set(PACKAGE_VERSION_COMPATIBLE TRUE)
-if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
-    set(PACKAGE_VERSION_EXACT TRUE)
-endif()
