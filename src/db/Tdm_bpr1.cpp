@@ -478,7 +478,8 @@ bool Tdm_bpr1::UnregisterInstance(const QString& keyName) {
         instanceIds_.remove(keyName);
         return true;
     }
-    const qint64 id = ids.takeFirst();
+    // The latest first: a login's registration is the last this run made for its key.
+    const qint64 id = ids.takeLast();
     if (ids.isEmpty())
         instanceIds_.remove(keyName);
     return ExecSql("DELETE FROM " + Table("daftar_dblock") + " WHERE id = ?", {id});

@@ -136,7 +136,7 @@ public:
     // True when the workstation's limit for the key is reached (nothing registered), else registers and returns false.
     // The count and the insert cannot interleave with another run's.
     bool RegisterInstance(const QString& keyName);
-    // Removes the oldest row this run registered for the key (by its id); nothing when it registered none.
+    // Removes the latest row this run registered for the key (by its id); nothing when it registered none.
     bool UnregisterInstance(const QString& keyName);
 
     // The two log files of the program folder.

@@ -193,7 +193,8 @@ TEST(ProfileCommand, AFullFolderFailsWithExitOneAndKeepsTheFile) {
 TEST(ProfileCommand, ALineBreakInAnyValueIsRefused) {
     QTemporaryDir dir;
     const QString ini = dir.filePath("kivu.ini");
-    writeFile(ini, gapFixture());
+    const QByteArray before = gapFixture();
+    writeFile(ini, before);
     const QList<QStringList> cases{
         {"--ini", ini, "--slot", "2", "--name", "Jahat\n[KONEKSI_05]\nName=x", "--database", "kivu"},
         {"--ini", ini, "--slot", "2", "--name", "Jahat", "--database", "kivu\r\nDatabaseName=evil"},
@@ -207,6 +208,6 @@ TEST(ProfileCommand, ALineBreakInAnyValueIsRefused) {
         EXPECT_TRUE(r.err.contains("tidak boleh berisi ganti baris")) << r.err.toStdString();
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), gapFixture()) << args.join(' ').toStdString();
+        EXPECT_EQ(f.readAll(), before) << args.join(' ').toStdString();
     }
 }

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -22,8 +23,8 @@
 class RunGuardsTest : public DbSuite {
 protected:
     // The memory limit of the large import run, and a file far larger.
-    static constexpr qint64 kLimitKb = 400 * 1024;
-    static constexpr qint64 kFileBytes = qint64(600) << 20;
+    static constexpr qint64 kLimitKb = 160 * 1024; // the tool alone reserves about 80 MB
+    static constexpr qint64 kFileBytes = qint64(256) << 20;
 
     void SetUp() override {
         exec("DELETE FROM daftar_dblock");
@@ -66,14 +67,18 @@ public:
     }
     void Answer(const QByteArray& answer) {
         p_.write(answer);
+        p_.waitForBytesWritten(10000);
         p_.closeWriteChannel();
     }
     int Finish() {
-        EXPECT_TRUE(p_.waitForFinished(60000));
+        if (p_.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(p_.waitForFinished(60000));
+        }
         err_ += QString::fromLocal8Bit(p_.readAllStandardError());
         return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
     }
     const QString& Err() const { return err_; }
+    void Signal(int number) { ::kill(pid_t(p_.processId()), number); }
 
 private:
     QProcess p_;
@@ -194,7 +199,7 @@ TEST_F(RunGuardsTest, ImportOfAFileLargerThanItsMemoryLimit) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("H|01020101|602317|A|20261211|2\r\nD|C1|SATU||T|1\r\n");
         // Blank lines are skipped but still read: the file is large, its rows few.
-        const QByteArray blanks = QByteArray(" \r\n").repeated(1 << 20);
+        const QByteArray blanks = (QByteArray(4000, ' ') + "\r\n").repeated(256);
         for (qint64 written = 0; written < kFileBytes; written += blanks.size())
             ASSERT_EQ(f.write(blanks), blanks.size());
         f.write("D|C2|DUA||T|2\r\n");
@@ -231,8 +236,12 @@ TEST_F(RunGuardsTest, TwoExportsIntoOneFolder) {
     QElapsedTimer t;
     t.start();
     while (!QFile::exists(dir.filePath(".kivu-export.lock")) && t.elapsed() < 30000)
-        QThread::msleep(5);
+        QThread::msleep(1);
+    ASSERT_TRUE(QFile::exists(dir.filePath(".kivu-export.lock"))) << first.Err().toStdString();
+    // Held still while the second runs, however fast the first would be.
+    first.Signal(SIGSTOP);
     const CliRun second = RunKivuCli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin());
+    first.Signal(SIGCONT);
     EXPECT_EQ(first.Finish(), 0) << first.Err().toStdString();
     EXPECT_EQ(second.exitCode, 1) << second.err.toStdString();
     EXPECT_TRUE(second.err.contains("Export lain sedang menulis ke folder " + QDir::toNativeSeparators(dir.path())))
