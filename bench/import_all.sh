@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Import All of one large submission file against LOAD DATA LOCAL INFILE of the same file into a copy
-# of the table, measured alternately in one run. Prints both medians, the ratio and the peak memory.
-# Usage: bench/import_all.sh [ROWS (200000)] [RUNS (5)]
+# of the table, measured alternately in one run. Prints both medians, the ratio and the peak memory (resident) of
+# each; Import All's must stay flat whatever ROWS is (it reads its files in blocks, never whole).
+# Usage: bench/import_all.sh [ROWS (200000)] [RUNS (5)]    e.g. 200000 and 2000000 for the memory figures
 # Builds an optimised kivu-cli in build-bench/ (KIVU_BENCH_BUILD names another build folder that has one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-port=$(scripts/db-server.sh start "$work/db")
+mkdir "$work/tmp"
+# The server's temporary tables in the run's own folder: a shared /tmp may be cleaned meanwhile.
+port=$(KIVU_DB_SERVER_ARGS="--tmpdir=$work/tmp" scripts/db-server.sh start "$work/db")
 password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
 sql() { scripts/db-server.sh client "$work/db" "$@"; }
 sql <<SQL
@@ -94,7 +97,8 @@ for i in $(seq 1 "$runs"); do
     mem_b=$((m > mem_b ? m : mem_b))
     read -r t m < <(load_data --compress)
     c+=("$t")
-    echo "run $i: Import All ${a[-1]} s, LOAD DATA ${b[-1]} s, LOAD DATA --compress ${c[-1]} s" >&2
+    echo "run $i: Import All ${a[-1]} s, LOAD DATA ${b[-1]} s, LOAD DATA --compress ${c[-1]} s;" \
+        "peak so far: Import All $((mem_a / 1024)) MB, LOAD DATA $((mem_b / 1024)) MB" >&2
 done
 
 # Both paths must leave the same rows.

@@ -21,6 +21,9 @@ CREATE TABLE user_log (
     waktu   DATETIME     NOT NULL,
     ket     TEXT         NULL,
     AppVer  VARCHAR(20)  NULL,
+    -- Insertion order: the time has whole seconds, and the login counts failures after the last success.
+    id      BIGINT       NOT NULL AUTO_INCREMENT,
+    PRIMARY KEY (id),
     KEY ix_user_log_user_menu (`user`, kd_menu),
     KEY ix_user_log_waktu (waktu)
 ) ENGINE=InnoDB;

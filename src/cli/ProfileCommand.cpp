@@ -39,6 +39,10 @@ int slotOf(const CliOptions& o) {
 QString optionProblem(const CliOptions& o) {
     if (!o.error.isEmpty())
         return o.error;
+    // A line break would write keys or sections of its own into the INI file.
+    for (const QString& name : o.values.keys())
+        if (o.value(name).contains('\r') || o.value(name).contains('\n'))
+            return "opsi --" + name + " tidak boleh berisi ganti baris (CR/LF)";
     if (o.has("port") && !ParsePort(o.value("port")))
         return "opsi --port memerlukan nomor port 1..65535";
     if (o.has("ini"))

@@ -90,6 +90,14 @@ QStringList IniFile::Keys(const QString& section) const {
 }
 
 void IniFile::Write(const QString& section, const QString& key, const QString& value) {
+    // A line break would end the line early and start a key or section of the text's choosing.
+    auto breaks = [](const QString& t) {
+        return t.contains('\r') || t.contains('\n');
+    };
+    if (breaks(section) || breaks(key) || breaks(value)) {
+        refused_ = QString("nilai %1 pada [%2] berisi ganti baris (CR/LF)").arg(key, section).simplified();
+        return;
+    }
     const char* old = d_->ini.GetValue(bytes(section).constData(), bytes(key).constData(), nullptr);
     if (old && bytes(value) == old)
         return;
@@ -117,6 +125,10 @@ bool IniFile::Save() {
     lastError.clear();
     if (!loaded_) {
         lastError = error_ = "berkas tidak dapat dibaca, jadi tidak ditulis ulang: " + error_;
+        return false;
+    }
+    if (!refused_.isEmpty()) {
+        lastError = error_ = refused_;
         return false;
     }
     if (!changed_)

@@ -44,6 +44,7 @@ public:
     QStringList Sections() const;                   // in file order
     QStringList Keys(const QString& section) const; // in file order
 
+    // A section, key or value holding CR or LF is not written: Save then refuses, and the file stays as it was.
     void Write(const QString& section, const QString& key, const QString& value);
     void DeleteKey(const QString& section, const QString& key); // an emptied section stays
     void EraseSection(const QString& section);
@@ -61,4 +62,5 @@ private:
     bool loaded_ = true;
     bool changed_ = false;
     QString error_;
+    QString refused_; // a Write that would have broken the file's lines
 };

@@ -147,6 +147,14 @@ QByteArrayView trimmed(QByteArrayView s) {
     return s.sliced(from, to - from);
 }
 
+// A logged line or value list: enough to find the line, never the whole of a hostile one.
+QString ShortLogText(const QString& text) {
+    constexpr qsizetype kShown = 500;
+    if (text.size() <= kShown)
+        return text;
+    return text.left(kShown) + QString("... (%1 karakter)").arg(text.size());
+}
+
 QString valuesText(const QList<QByteArrayView>& values) {
     QStringList parts;
     for (const QByteArrayView& v : values)
@@ -155,51 +163,6 @@ QString valuesText(const QList<QByteArrayView>& values) {
 }
 
 } // namespace
-
-PipeFileText PipeFileText::Read(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError("File tidak dapat dibuka: " + QDir::toNativeSeparators(path) + "\r\n" + f.errorString());
-    PipeFileText t;
-    t.path = path;
-    t.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileError("File tidak dapat dibaca: " + QDir::toNativeSeparators(path) + "\r\n" + f.errorString());
-    const char* d = t.bytes.constData();
-    const qsizetype n = t.bytes.size();
-    t.lines.reserve(n / 64);
-    qsizetype start = 0;
-    while (start < n) {
-        // Most files end their lines with CR LF: look for the LF, then for lone CRs before it.
-        const auto* lf = static_cast<const char*>(std::memchr(d + start, '\n', size_t(n - start)));
-        const qsizetype end = lf ? lf - d : n;
-        qsizetype from = start;
-        for (;;) {
-            const auto* cr = static_cast<const char*>(std::memchr(d + from, '\r', size_t(end - from)));
-            if (!cr)
-                break;
-            const qsizetype at = cr - d;
-            t.lines.append({from, at - from});
-            from = at + 1;
-            if (lf && from == end) { // CR LF ends one line
-                from = end + 1;
-                break;
-            }
-        }
-        if (from <= end && (lf || from < n)) {
-            if (from < end || lf)
-                t.lines.append({from, end - from});
-            from = end + 1;
-        }
-        start = from;
-    }
-    return t;
-}
-
-QString PipeFileText::Line(qsizetype i) const {
-    const Span s = lines.at(i);
-    return decode(QByteArrayView(bytes.constData() + s.offset, s.length));
-}
 
 FieldKind FieldKindOf(QMetaType columnType) {
     switch (columnType.id()) {
@@ -317,8 +280,8 @@ QString PipeFileLoader::insertSql(int rows) const {
     return "INSERT INTO " + table_ + " (" + columnList_ + ") VALUES " + QStringList(rows, one).join(", ");
 }
 
-PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
-                                    const std::function<void(int, int)>& progress) {
+PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const std::function<void(int, int)>& progress,
+                                    int expectedLines) {
     Tdm_bpr1& dm = dm_bpr1();
     if (!keepRows)
         dm.ExecSqlRaise("DELETE FROM " + table_);
@@ -326,17 +289,19 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
     PipeLoadResult result;
     const int columns = ColumnCount();
     const int batchRows = BatchRows();
-    const int total = int(qMax<qsizetype>(0, file.lines.size() - 1));
     const QString batchSql = insertSql(batchRows);
     const QString singleSql = insertSql(1);
+    const QString where = "\n-- " + QDir::toNativeSeparators(file.Path()) + " baris ";
     std::optional<RawStatement> batch, single;
 
-    // The rows of the statement being filled: their values side by side (pointing into the file or into
-    // `made`), and their line numbers.
+    // The rows of the statement being filled: their lines, their values side by side (pointing into `kept` or
+    // into `made`), and their line numbers.
+    std::deque<QByteArray> kept;
+    qsizetype keptBytes = 0;
     QList<QByteArrayView> values;
     values.reserve(qsizetype(batchRows) * columns);
     std::deque<QByteArray> made;
-    QList<int> lineNumbers;
+    QList<qint64> lineNumbers;
 
     auto insertOne = [&](int row) {
         if (!single)
@@ -348,8 +313,7 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
         } catch (const TransactionAborted&) {
             throw;
         } catch (const DbError& e) {
-            dm.LogFailure(singleSql + "\n-- " + QDir::toNativeSeparators(file.path) + " baris " +
-                              QString::number(lineNumbers[row]) + ": " + valuesText(one),
+            dm.LogFailure(singleSql + where + QString::number(lineNumbers[row]) + ": " + ShortLogText(valuesText(one)),
                           e.message(), true);
             ++result.refused;
         }
@@ -376,45 +340,58 @@ PipeLoadResult PipeFileLoader::Load(const PipeFileText& file, bool keepRows,
         }
         values.clear();
         made.clear();
+        kept.clear();
+        keptBytes = 0;
         lineNumbers.clear();
+        if (progress)
+            progress(result.lines, expectedLines);
     };
 
-    for (qsizetype i = 1; i < file.lines.size(); ++i) {
-        const PipeFileText::Span span = file.lines[i];
-        const QByteArrayView line(file.bytes.constData() + span.offset, span.length);
+    QByteArray line;
+    bool cut = false;
+    file.Next(line, cut); // the header line is not read for content
+    while (file.Next(line, cut)) {
         if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
             continue;
-        const QList<QByteArrayView> fields = SplitPipeLine(line);
+        ++result.lines;
         QString reason;
-        if (fields.size() != columns) {
-            reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
+        if (cut) {
+            reason = QString("baris lebih panjang dari %1 byte").arg(PipeFileReader::kMaxLine);
         } else {
-            for (int c = 0; c < columns; ++c) {
-                QByteArrayView v;
-                if (!FieldText(fields[c], kinds_[c], made, v, reason)) {
-                    reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
-                    values.resize(qsizetype(lineNumbers.size()) * columns);
-                    break;
+            kept.push_back(std::move(line));
+            line = QByteArray();
+            const QList<QByteArrayView> fields = SplitPipeLine(kept.back());
+            if (fields.size() != columns) {
+                reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
+            } else {
+                for (int c = 0; c < columns; ++c) {
+                    QByteArrayView v;
+                    if (!FieldText(fields[c], kinds_[c], made, v, reason)) {
+                        reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
+                        values.resize(qsizetype(lineNumbers.size()) * columns);
+                        break;
+                    }
+                    values << v;
                 }
-                values << v;
             }
         }
         if (!reason.isEmpty()) {
-            dm.LogFailure(singleSql + "\n-- " + QDir::toNativeSeparators(file.path) + " baris " +
-                              QString::number(i + 1) + ": " + file.Line(i),
-                          reason, false);
+            const QByteArray& bad = cut ? line : kept.back();
+            dm.LogFailure(singleSql + where + QString::number(file.LineNumber()) + ": " + ShortLogText(decode(bad)),
+                          ShortLogText(reason), false);
             ++result.refused;
+            if (!cut)
+                kept.pop_back();
             continue;
         }
-        lineNumbers << int(i + 1);
-        if (lineNumbers.size() == batchRows) {
+        keptBytes += kept.back().size();
+        lineNumbers << file.LineNumber();
+        // A few megabytes per statement at most, whatever the lines hold: the server's packet limit stays far.
+        if (lineNumbers.size() == batchRows || keptBytes > (4 << 20))
             flush();
-            if (progress)
-                progress(int(i), total);
-        }
     }
     flush();
     if (progress)
-        progress(total, total);
+        progress(result.lines, expectedLines);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Errors.h"
+#include "db/PipeFileReader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,28 +13,6 @@
 
 #include <deque>
 #include <functional>
-
-// A file that is missing or cannot be read.
-class FileError : public KivuError {
-public:
-    using KivuError::KivuError;
-};
-
-// A submission file read whole and cut into lines; CR LF, LF and CR all end a line.
-struct PipeFileText {
-    struct Span {
-        qsizetype offset;
-        qsizetype length;
-    };
-    QString path;
-    QByteArray bytes;
-    QList<Span> lines;
-
-    // Raises FileError when the file cannot be opened or read.
-    static PipeFileText Read(const QString& path);
-    // Line i (from 0) as text; the file holds the single-byte Windows code page.
-    QString Line(qsizetype i) const;
-};
 
 // How one field of a line becomes a bound value, by the type of its column.
 enum class FieldKind {
@@ -55,6 +34,7 @@ QList<QByteArrayView> SplitPipeLine(QByteArrayView line);
 struct PipeLoadResult {
     int inserted = 0;
     int refused = 0;
+    int lines = 0; // detail lines read: every non-blank line after the header
 };
 
 // Loads the detail lines of submission files into one table: a few hundred rows per statement,
@@ -64,10 +44,12 @@ public:
     // table: a bare name (in SessionDatabase) or "schema.table". Reads the column types once; raises DbError.
     explicit PipeFileLoader(const QString& table);
 
-    // Empties the table (DELETE) unless keepRows, then inserts every non-blank line after the header.
-    // Runs inside the caller's guarded block; raises DbError when the table cannot be emptied or the
-    // transaction is lost. progress(linesDone, linesTotal) after each statement.
-    PipeLoadResult Load(const PipeFileText& file, bool keepRows, const std::function<void(int, int)>& progress = {});
+    // Empties the table (DELETE) unless keepRows, then inserts every non-blank line after the header, reading the
+    // file from where it stands (its first line). Runs inside the caller's guarded block; raises DbError when the
+    // table cannot be emptied or the transaction is lost, FileError when the file cannot be read.
+    // progress(linesDone, expectedLines) after each statement.
+    PipeLoadResult Load(PipeFileReader& file, bool keepRows, const std::function<void(int, int)>& progress = {},
+                        int expectedLines = 0);
 
     int ColumnCount() const { return int(kinds_.size()); }
     // Rows per statement, kept under the server's limit of bound values.

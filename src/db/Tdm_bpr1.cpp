@@ -421,12 +421,32 @@ QString Tdm_bpr1::instanceUser() const {
 }
 
 bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
+    const QString computer = ComputerNameOf(), ip = LocalIpAddress(), osUser = instanceUser();
+    // Count and insert under one named lock of the workstation and key: runs started together cannot all count
+    // below the limit and all insert. The lock is the server's, so it holds across processes and ends with the
+    // connection.
+    const QString lockName =
+        "kivu_dblock_" + Md5Hex(SessionDatabase + "|" + keyName + "|" + computer + "|" + ip + "|" + osUser);
+    if (QueryScalar("SELECT GET_LOCK(?, 20)", {lockName}) != "1")
+        throw DbError("Pendaftaran instance tidak dapat dikunci (daftar_dblock sedang dipakai proses lain).", {});
+    struct Unlock {
+        Tdm_bpr1& dm;
+        const QString& name;
+        ~Unlock() {
+            try {
+                dm.run("SELECT RELEASE_LOCK(?)", {name}, false);
+            } catch (const KivuError&) {
+                // A lost connection has released it already.
+            }
+        }
+    } unlock{*this, lockName};
+
     // Counts today's registrations: the rows carry the local date-time they were made at.
     const QDate today = QDate::currentDate();
     const int count = QueryScalar("SELECT COUNT(*) FROM " + Table("daftar_dblock") +
                                       " WHERE key_name = ? AND computer_name = ? AND computer_ip = ? AND "
                                       "computer_user = ? AND DATE(waktu) = ?",
-                                  {keyName, ComputerNameOf(), LocalIpAddress(), instanceUser(), today})
+                                  {keyName, computer, ip, osUser, today})
                           .toInt();
     QString limitText = ReadParameter("MAX_LIMIT_PC", "2");
     if (IsBlank(limitText))
@@ -437,39 +457,59 @@ bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
         throw ConversionError(QString("'%1' is not a valid integer value").arg(limitText));
     if (count >= limit)
         return true;
-    ExecSql("INSERT INTO " + Table("daftar_dblock") +
-                " (key_name, status, user_id, waktu, computer_name, computer_ip, computer_user) "
-                "VALUES (?, 'Y', ?, ?, ?, ?, ?)",
-            // No user id yet at a first login attempt: NULL, which every mode of the server accepts.
-            {keyName, IsBlank(SessionUserId) ? QVariant() : QVariant(SessionUserId), QDateTime::currentDateTime(),
-             ComputerNameOf(), LocalIpAddress(), instanceUser()});
+    if (ExecSql("INSERT INTO " + Table("daftar_dblock") +
+                    " (key_name, status, user_id, waktu, computer_name, computer_ip, computer_user) "
+                    "VALUES (?, 'Y', ?, ?, ?, ?, ?)",
+                // No user id yet at a first login attempt: NULL, which every mode of the server accepts.
+                {keyName, IsBlank(SessionUserId) ? QVariant() : QVariant(SessionUserId), QDateTime::currentDateTime(),
+                 computer, ip, osUser})) {
+        // The row's own id: unregistering removes exactly this run's row, never another run's.
+        const QString id = QueryScalar("SELECT LAST_INSERT_ID()");
+        if (!IsBlank(id) && id != "0")
+            instanceIds_[keyName].append(id.toLongLong());
+    }
     return false;
 }
 
 bool Tdm_bpr1::UnregisterInstance(const QString& keyName) {
-    QSqlQuery q = run("SELECT id FROM " + Table("daftar_dblock") +
-                          " WHERE key_name = ? AND computer_name = ? AND computer_ip = ? AND computer_user = ? "
-                          "ORDER BY id LIMIT 1",
-                      {keyName, ComputerNameOf(), LocalIpAddress(), instanceUser()}, false);
-    const QVariant id = q.next() ? q.value(0) : QVariant(QString());
+    // Only a row this run registered: another run's row stays, whoever ends first.
+    QList<qint64>& ids = instanceIds_[keyName];
+    if (ids.isEmpty()) {
+        instanceIds_.remove(keyName);
+        return true;
+    }
+    // The latest first: a login's registration is the last this run made for its key.
+    const qint64 id = ids.takeLast();
+    if (ids.isEmpty())
+        instanceIds_.remove(keyName);
     return ExecSql("DELETE FROM " + Table("daftar_dblock") + " WHERE id = ?", {id});
 }
 
 void Tdm_bpr1::writeFailure(const PendingFailure& f) {
+    // The log's TEXT columns hold 64 KB: a statement carrying a huge value is logged cut, never refused.
+    constexpr qsizetype kLogged = 8000;
+    auto cut = [](const QString& text) {
+        return text.size() <= kLogged ? text : text.left(kLogged) + QString("... (%1 karakter)").arg(text.size());
+    };
     if (!f.inDriverLog)
-        AppendLine(DriverLogPath(), f.message + LogStamp());
+        AppendLine(DriverLogPath(), cut(f.message) + LogStamp());
     const QString db = Ident(SessionDatabase);
     run("INSERT INTO " + Table("vant_logbin") + " (waktu, source_bin, AppVer, error_msg) VALUES (CONCAT(" + db +
             ".get_tgl(), ' ', " + db + ".get_jam()), ?, ?, ?)",
-        {f.source, AppVersion(), f.message}, false);
+        {cut(f.source), AppVersion(), cut(f.message)}, false);
 }
 
 void Tdm_bpr1::LogFailure(const QString& source, const QString& message, bool inDriverLog) {
     const PendingFailure f{source, message, inDriverLog};
-    if (guardDepth_ > 0)
+    if (guardDepth_ == 0) {
+        writeFailure(f);
+        return;
+    }
+    // Kept until the block ends; a file of millions of bad lines must not hold them all in memory.
+    if (pending_.size() < kMaxPendingFailures)
         pending_ << f;
     else
-        writeFailure(f);
+        ++pendingOverflow_;
 }
 
 bool Tdm_bpr1::TableExists(const QString& table) {
@@ -514,7 +554,7 @@ void Tdm_bpr1::ExecPrepared(QSqlQuery& query, const QString& sql) {
 bool Tdm_bpr1::LoadPipeFile(const QString& path, const QString& table, bool keepRows) {
     if (IsBlank(path))
         return false;
-    const PipeFileText file = PipeFileText::Read(path);
+    PipeFileReader file(path);
     PipeFileLoader loader(table);
     TransactionGuard::Run([&] { loader.Load(file, keepRows); });
     return true;

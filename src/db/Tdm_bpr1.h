@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -133,7 +134,9 @@ public:
     QDate ClosingDate(const QString& branchSuffix);
     QDate MonthlyClosingDate(const QString& branchSuffix);
     // True when the workstation's limit for the key is reached (nothing registered), else registers and returns false.
+    // The count and the insert cannot interleave with another run's.
     bool RegisterInstance(const QString& keyName);
+    // Removes the latest row this run registered for the key (by its id); nothing when it registered none.
     bool UnregisterInstance(const QString& keyName);
 
     // The two log files of the program folder.
@@ -173,6 +176,9 @@ private:
     int guardDepth_ = 0;
     bool guardBroken_ = false;
     QList<PendingFailure> pending_;
+    QHash<QString, QList<qint64>> instanceIds_; // daftar_dblock rows this run registered, per key
+    static constexpr qsizetype kMaxPendingFailures = 10000;
+    qint64 pendingOverflow_ = 0; // failures of the block beyond kMaxPendingFailures, logged as one count
 };
 
 // The module's single instance; creates it when needed.

@@ -54,6 +54,7 @@ void TransactionGuard::Run(const std::function<void()>& block) {
     if (depth == 0) {
         dm.guardBroken_ = false;
         dm.pending_.clear();
+        dm.pendingOverflow_ = 0;
         dm.run("START TRANSACTION", {}, false);
     } else {
         dm.run("SAVEPOINT " + savepoint, {}, false);
@@ -110,7 +111,11 @@ void TransactionGuard::Run(const std::function<void()>& block) {
         }
     }
     if (depth == 0) {
-        const QList<Tdm_bpr1::PendingFailure> pending = std::exchange(dm.pending_, {});
+        QList<Tdm_bpr1::PendingFailure> pending = std::exchange(dm.pending_, {});
+        if (const qint64 more = std::exchange(dm.pendingOverflow_, 0); more > 0)
+            pending << Tdm_bpr1::PendingFailure{"-- " + QString::number(more) +
+                                                    " kegagalan lain dari proses yang sama tidak dicatat satu per satu",
+                                                QString::number(more) + " kegagalan lain", false};
         for (const Tdm_bpr1::PendingFailure& f : pending) {
             try {
                 dm.writeFailure(f);

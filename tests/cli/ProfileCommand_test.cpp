@@ -188,3 +188,26 @@ TEST(ProfileCommand, AFullFolderFailsWithExitOneAndKeepsTheFile) {
         EXPECT_EQ(folder.names(), QStringList{"kivu.ini"});
     }
 }
+
+// A line break in any value would write a section or key of its own into the INI file: refused, file unchanged.
+TEST(ProfileCommand, ALineBreakInAnyValueIsRefused) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("kivu.ini");
+    const QByteArray before = gapFixture();
+    writeFile(ini, before);
+    const QList<QStringList> cases{
+        {"--ini", ini, "--slot", "2", "--name", "Jahat\n[KONEKSI_05]\nName=x", "--database", "kivu"},
+        {"--ini", ini, "--slot", "2", "--name", "Jahat", "--database", "kivu\r\nDatabaseName=evil"},
+        {"--ini", ini, "--slot", "2", "--name", "Jahat", "--host", "h\rx", "--database", "kivu"},
+        {"new", "--ini", ini, "--name", "Jahat\nDatabaseName=evil", "--database", "kivu"},
+        {"new", "--ini", ini, "--name", "Jahat", "--database", "kivu", "--vpn", "v\nHost=evil"},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun r = runCli(args, "pw\n");
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("tidak boleh berisi ganti baris")) << r.err.toStdString();
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before) << args.join(' ').toStdString();
+    }
+}

@@ -231,12 +231,16 @@ TEST_F(CliTest, InterruptedExportLeavesNoSubmissionFileAndNoRegistration) {
         RunningCli cli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin(), "admin123");
         ASSERT_TRUE(cli.waitForError("[8/11] 0800 kivu_lq003")) << cli.err().toStdString();
         if (c.whileWriting) {
-            const QString part = dir.filePath("01020101.602317.0800.20261211.txt.part");
+            // The temporary name carries the run.
+            auto part = [&] {
+                const QStringList parts = QDir(dir.path()).entryList({"01020101.602317.0800.20261211.txt.*.part"});
+                return parts.isEmpty() ? QString() : dir.filePath(parts.first());
+            };
             QElapsedTimer t;
             t.start();
-            while (QFileInfo(part).size() < 100000 && t.elapsed() < 30000)
+            while (QFileInfo(part()).size() < 100000 && t.elapsed() < 30000)
                 QTest::qWait(10);
-            ASSERT_GE(QFileInfo(part).size(), 100000) << "the form's lines were not being written";
+            ASSERT_GE(QFileInfo(part()).size(), 100000) << "the form's lines were not being written";
         }
         cli.signal(c.signal);
         EXPECT_EQ(cli.finish(), 128 + c.signal) << cli.err().toStdString();

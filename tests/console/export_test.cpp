@@ -5,9 +5,12 @@
 #include "console/logic/SubmissionExport.h"
 #include "console/logic/SubmissionFormat.h"
 #include "core/Errors.h"
+#include "core/FolderLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -398,11 +401,13 @@ TEST_F(ExportTest, FilesAreWrittenUnderTemporaryNamesUntilComplete) {
     watcher.watchRow = 25;
     ASSERT_EQ(write(dir, &watcher), SubmissionExport::Outcome::Complete);
     ASSERT_TRUE(watcher.reached);
-    EXPECT_TRUE(watcher.seen.contains("01020101.600123.0800.20261211.txt.part"))
-        << watcher.seen.join(' ').toStdString();
-    EXPECT_TRUE(watcher.seen.contains("01020101.600123.0800.20261211.ready.part"));
+    // The temporary names carry the run, so two runs never share one.
+    const QRegularExpression run(R"(^01020101\.600123\.0800\.20261211\.(txt|ready)\.\d+-[0-9a-f]{16}\.part$)");
+    EXPECT_EQ(watcher.seen.filter(run).size(), 2) << watcher.seen.join(' ').toStdString();
+    // Beside them only the run's lock on the folder.
+    EXPECT_TRUE(watcher.seen.contains(SubmissionExport::LockFileName()));
     for (const QString& name : watcher.seen)
-        EXPECT_TRUE(name.endsWith(".part")) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(".part") || name == SubmissionExport::LockFileName()) << name.toStdString();
     const QStringList after = FilesIn(dir);
     EXPECT_EQ(after.size(), 22);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.part"}, QDir::Files).isEmpty());
@@ -676,4 +681,31 @@ TEST_F(ExportTest, LongTableIsWrittenWhole) {
     EXPECT_NE(txt.find("\r\nD|C00001|NASABAH 1||T|1\r\nD|C00002|NASABAH 2||T|2\r\n"), std::string::npos);
     const std::string last = "\r\nD|C09999|NASABAH 9999||T|9999\r\n";
     EXPECT_EQ(txt.substr(txt.size() - last.size()), last);
+}
+
+// While another run holds the folder, Export All says so and writes nothing; once it lets go, the export runs, and
+// the lock goes with it. The files it writes are for their owner only.
+TEST_F(ExportTest, ARunHoldsItsFolderAndWritesPrivateFiles) {
+    insertFixtureRows();
+    QTemporaryDir dir;
+    {
+        FolderLock other;
+        ASSERT_EQ(other.TryLock(dir.path(), SubmissionExport::LockFileName()), FolderLock::Result::Taken);
+        ScriptedPrompter prompter;
+        EXPECT_EQ(write(dir), SubmissionExport::Outcome::Refused);
+        EXPECT_EQ(prompter.last(), "Proses Export GAGAL...!\r\nExport lain sedang menulis ke folder " +
+                                       QDir::toNativeSeparators(dir.path()) +
+                                       "...!\r\nTunggu sampai selesai, lalu jalankan Export All lagi. Tidak ada file "
+                                       "yang berubah.");
+        EXPECT_EQ(FilesIn(dir), QStringList{SubmissionExport::LockFileName()});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_header"), "0");
+    }
+    ScriptedPrompter prompter;
+    ASSERT_EQ(write(dir), SubmissionExport::Outcome::Complete);
+    const QStringList files = FilesIn(dir);
+    EXPECT_EQ(files.size(), 22) << files.join(' ').toStdString();
+    for (const QString& name : files)
+        // Owner bits 0x7000, group 0x0070, others 0x0007: 0600.
+        EXPECT_EQ(int(QFileInfo(dir.filePath(name)).permissions()) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner))
+            << name.toStdString();
 }

@@ -6,9 +6,11 @@
 #include "db/TransactionGuard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,7 +133,8 @@ TEST_F(ImportTest, BatchesKeepEveryGoodLine) {
     PipeFileLoader loader("kivu_lq003");
     EXPECT_GT(loader.BatchRows(), 100);
     PipeLoadResult r;
-    TransactionGuard::Run([&] { r = loader.Load(PipeFileText::Read(dir.filePath("lq003.txt")), false); });
+    PipeFileReader reader(dir.filePath("lq003.txt"));
+    TransactionGuard::Run([&] { r = loader.Load(reader, false); });
     EXPECT_EQ(r.inserted, 998);
     EXPECT_EQ(r.refused, 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "998");
@@ -168,9 +171,10 @@ TEST_F(ImportTest, RoundTripOfTheElevenTables) {
 TEST_F(ImportTest, TwinsThatDifferAndMissingFiles) {
     exec("INSERT INTO kivu_lq004 VALUES ('D','C1','TETAP',NULL,'T',1)");
     QTemporaryDir dir;
-    writeBytes(fileOf(dir, "0800", "txt"), "H\r\nD|C1|DARI TXT||T|1\r\nD|C2|DARI TXT||T|2\r\n");
-    writeBytes(fileOf(dir, "0800", "ready"), "H\r\nD|C3|DARI READY||T|3\r\n");
-    writeBytes(fileOf(dir, "0900", "ready"), "H\r\nD|C9|TANPA TXT||T|9\r\n");
+    writeBytes(fileOf(dir, "0800", "txt"),
+               "H|01020101|600123|A|20261211|2\r\nD|C1|DARI TXT||T|1\r\nD|C2|DARI TXT||T|2\r\n");
+    writeBytes(fileOf(dir, "0800", "ready"), "H|01020101|600123|A|20261211|1\r\nD|C3|DARI READY||T|3\r\n");
+    writeBytes(fileOf(dir, "0900", "ready"), "H|01020101|600123|A|20261211|1\r\nD|C9|TANPA TXT||T|9\r\n");
     ScriptedPrompter prompter;
     SubmissionImport run({"600123", kPerTgl});
     ASSERT_EQ(run.LoadAll(dir.path()), SubmissionImport::Outcome::Complete);
@@ -193,11 +197,12 @@ TEST_F(ImportTest, TwinsThatDifferAndMissingFiles) {
 // Refused lines are skipped and logged; the run ends with a warning naming each form and its count.
 TEST_F(ImportTest, RefusedLinesEndInAWarning) {
     QTemporaryDir dir;
-    const QByteArray lq = "H\r\nD|C1|A||T|1\r\nD|C2|B||T|x\r\nD|C3|C||T\r\n";
+    const QByteArray lq = "H|01020101|600123|A|20261211|3\r\nD|C1|A||T|1\r\nD|C2|B||T|x\r\nD|C3|C||T\r\n";
     writeBytes(fileOf(dir, "0800", "txt"), lq);
     writeBytes(fileOf(dir, "0800", "ready"), lq);
-    writeBytes(fileOf(dir, "0011", "txt"), "H\r\nD|001|20261207|1|1|1|1\r\nD|002|tanggal|1|1|1|1\r\n");
-    writeBytes(fileOf(dir, "0011", "ready"), "H\r\nD|001|20261207|1|1|1|1\r\nD|002|tanggal|1|1|1|1\r\n");
+    const QByteArray op = "H|01020101|600123|A|20261211|2\r\nD|001|20261207|1|1|1|1\r\nD|002|tanggal|1|1|1|1\r\n";
+    writeBytes(fileOf(dir, "0011", "txt"), op);
+    writeBytes(fileOf(dir, "0011", "ready"), op);
     ScriptedPrompter prompter;
     EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::CompleteWithRefusals);
     EXPECT_EQ(prompter.messages().size(), 1);
@@ -281,4 +286,106 @@ TEST_F(ImportTest, FailuresLeaveEveryTableAsItWas) {
     ScriptedPrompter prompter;
     EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::Complete);
     EXPECT_NE(Checksums(tables), before);
+}
+
+// A file whose detail lines differ from its header's count (a half-copied file), or whose header holds no count,
+// is refused with both numbers named, and nothing changes.
+TEST_F(ImportTest, FilesThatDisagreeWithTheirHeaderAreRefused) {
+    FillAllReportTables();
+    const QStringList tables = ReportTables();
+    const QStringList before = Checksums(tables);
+    QByteArray ten;
+    for (int i = 1; i <= 10; ++i)
+        ten += "D|C" + QByteArray::number(i) + "|N||T|" + QByteArray::number(i) + "\r\n";
+    struct Case {
+        const char* name;
+        QByteArray ready;
+        QString detail;
+    };
+    const QList<Case> cases{
+        {"shorter", "H|01020101|600123|A|20261211|50\r\n" + ten, "header menyebut 50 baris, file berisi 10 baris"},
+        {"longer", "H|01020101|600123|A|20261211|9\r\n" + ten, "header menyebut 9 baris, file berisi 10 baris"},
+        {"no count", "H\r\n" + ten, "tidak sah"},
+        {"no header", ten, "tidak sah"},
+        {"empty", "", "tidak sah"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        // A good form before the bad one: it must not stay loaded either.
+        writeBytes(fileOf(dir, "0000", "txt"), "H|01020101|600123|A|20261211|0\r\n");
+        writeBytes(fileOf(dir, "0000", "ready"), "H|01020101|600123|A|20261211|0\r\n");
+        writeBytes(fileOf(dir, "0800", "txt"), "H|01020101|600123|A|20261211|0");
+        writeBytes(fileOf(dir, "0800", "ready"), c.ready);
+        ScriptedPrompter prompter;
+        EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::Failed) << c.name;
+        EXPECT_EQ(Checksums(tables), before) << c.name;
+        ASSERT_EQ(prompter.messages().size(), 1) << c.name;
+        EXPECT_TRUE(prompter.last().startsWith("Proses Import Form 0800 GAGAL...!\r\n") &&
+                    prompter.last().contains(c.detail) &&
+                    prompter.last().contains(QDir::toNativeSeparators(fileOf(dir, "0800", "ready"))))
+            << c.name << ": " << prompter.last().toStdString();
+    }
+}
+
+// Only regular files of the folder are read: a symbolic link (even to a good file), a FIFO or a folder under a
+// submission file's name is refused by name before anything is read, and the run never waits on a FIFO.
+TEST_F(ImportTest, OnlyRegularFilesAreRead) {
+    FillAllReportTables();
+    const QStringList tables = ReportTables();
+    const QStringList before = Checksums(tables);
+    QTemporaryDir outside;
+    const QByteArray good = "H|01020101|600123|A|20261211|1\r\nD|RAHASIA|LUAR||T|1\r\n";
+    writeBytes(outside.filePath("secret.txt"), good);
+    struct Case {
+        const char* name;
+        const char* ext;
+        std::function<void(const QString&)> make;
+        QString detail;
+    };
+    const QList<Case> cases{
+        {"link to a file outside", "txt", [&](const QString& p) { QFile::link(outside.filePath("secret.txt"), p); },
+         "tautan simbolik"},
+        {"link as .ready", "ready", [&](const QString& p) { QFile::link(outside.filePath("secret.txt"), p); },
+         "tautan simbolik"},
+        {"dangling link", "ready", [&](const QString& p) { QFile::link(outside.filePath("gone.txt"), p); },
+         "tautan simbolik"},
+        {"FIFO as .txt", "txt", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }, "FIFO"},
+        {"FIFO as .ready", "ready", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }, "FIFO"},
+        {"folder as .txt", "txt", [](const QString& p) { QDir().mkdir(p); }, "folder"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString bad = fileOf(dir, "0800", c.ext);
+        for (const char* ext : {"txt", "ready"})
+            if (QString(ext) != c.ext)
+                writeBytes(fileOf(dir, "0800", ext), good);
+        c.make(bad);
+        ScriptedPrompter prompter;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::Failed) << c.name;
+        EXPECT_LT(clock.elapsed(), 20000) << c.name;
+        EXPECT_EQ(Checksums(tables), before) << c.name;
+        EXPECT_EQ(logRows(), 0) << c.name;
+        ASSERT_EQ(prompter.messages().size(), 1) << c.name;
+        EXPECT_TRUE(prompter.last().startsWith("Proses Import Form 0800 GAGAL...!\r\n") &&
+                    prompter.last().contains(c.detail) && prompter.last().contains(QDir::toNativeSeparators(bad)))
+            << c.name << ": " << prompter.last().toStdString();
+    }
+}
+
+// A refused line of 10 MB reaches vant_logbin, cut short, with its line number; the good lines load.
+TEST_F(ImportTest, AHugeRefusedLineIsLoggedCut) {
+    QTemporaryDir dir;
+    const QByteArray file = "H|01020101|600123|A|20261211|3\r\nD|C1|A||T|1\r\nD|C2|" + QByteArray(10 << 20, 'x') +
+                            "||T|2\r\nD|C3|C||T|3\r\n";
+    writeBytes(fileOf(dir, "0800", "txt"), file);
+    writeBytes(fileOf(dir, "0800", "ready"), file);
+    ScriptedPrompter prompter;
+    EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::CompleteWithRefusals);
+    EXPECT_EQ(TableRows("kivu_lq003"), (QStringList{"D|C1|A||T|1", "D|C3|C||T|3"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin LIKE '%baris 3: D|C2|xxx%' AND "
+                     "LENGTH(source_bin) < 10000"),
+              "1");
+    EXPECT_EQ(logRows(), 1);
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -147,4 +148,29 @@ TEST(Readme, ProfileExampleReadsAsWritten) {
     EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "DatabaseCore", ""), "xqt_online");
     EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "Port", ""), "3306");
     EXPECT_FALSE(example.contains(';'));
+}
+
+// A section, key or value with CR or LF is never written: Save refuses and the file stays as it was.
+TEST(IniWrite, LineBreaksAreRefused) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("kivu.ini");
+    ASSERT_TRUE(IniWriteString(ini, "KONEKSI_01", "Name", "Pusat"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    for (const auto& [section, key, value] :
+         {std::tuple<QString, QString, QString>{"KONEKSI_01", "Name", "Pusat\n[KONEKSI_05]"},
+          {"KONEKSI_01", "Name", "Pusat\rDatabaseName=evil"},
+          {"KONEKSI_01", "Name\nx", "Pusat"},
+          {"KONEKSI\n01", "Name", "Pusat"}}) {
+        IniFile file(ini);
+        file.Write("KONEKSI_01", "Host", "10.0.0.9"); // a good change in the same batch goes neither
+        file.Write(section, key, value);
+        EXPECT_FALSE(file.Save()) << value.toStdString();
+        EXPECT_TRUE(file.Error().contains("ganti baris")) << file.Error().toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+    }
 }

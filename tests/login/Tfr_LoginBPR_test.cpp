@@ -554,3 +554,30 @@ TEST_F(LoginTest, UndecipherableProfileAsksForTheCredentialsAgain) {
     SessionProfileIndex = 0;
     dm_bpr1().Connect();
 }
+
+// The log's time has whole seconds: wrong passwords in the same second as the last success still count, so
+// success, three wrong and the right one meets the block.
+TEST_F(LoginTest, FailuresInTheSameSecondAsTheLastSuccessCount) {
+    ScriptedPrompter prompter;
+    auto oneSecond = [] {
+        exec("UPDATE user_log SET waktu = '2026-12-05 10:00:00'");
+    };
+    {
+        LoginWindow success;
+        success.attempt(kClerk, kPassword);
+        EXPECT_EQ(success.consoleCaptions.size(), 1);
+        exec("DELETE FROM daftar_dblock"); // the console (not opened here) removes its registration
+    }
+    oneSecond();
+    for (int run = 1; run <= 3; ++run) {
+        LoginWindow l;
+        l.attempt(kClerk, "salah");
+        oneSecond();
+        EXPECT_EQ(l.ended(), run == 3) << run;
+    }
+    EXPECT_EQ(scalar("SELECT flg_block FROM `user` WHERE `user` = 'ujikasir'"), "Y");
+    LoginWindow right;
+    right.attempt(kClerk, kPassword);
+    EXPECT_EQ(right.consoleCaptions.size(), 0);
+    EXPECT_EQ(prompter.last(), "Maaf, User anda sudah di Blokir, \r\nanda tidak berhak menggunakan Aplikasi ini...!");
+}

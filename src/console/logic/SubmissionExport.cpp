@@ -5,6 +5,7 @@
 #include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
 #include "console/logic/SubmissionFormat.h"
+#include "core/FolderLock.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
@@ -123,6 +124,19 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
         registry = KodeFormRegistry::Read();
     } catch (const KivuError& e) {
         ShowMsg(2, "Proses Export GAGAL...!\r\n" + e.message());
+        return Outcome::Failed;
+    }
+    // One export at a time per folder: two runs would put each other's files in place or remove them.
+    FolderLock lock;
+    switch (lock.TryLock(folder_, LockFileName())) {
+    case FolderLock::Result::Taken:
+        break;
+    case FolderLock::Result::Busy:
+        ShowMsg(2, "Proses Export GAGAL...!\r\nExport lain sedang menulis ke folder " + native(folder_) +
+                       "...!\r\nTunggu sampai selesai, lalu jalankan Export All lagi. Tidak ada file yang berubah.");
+        return Outcome::Refused;
+    case FolderLock::Result::Failed:
+        ShowMsg(2, "Proses Export GAGAL...!\r\nFolder tidak dapat dikunci: " + lock.Error());
         return Outcome::Failed;
     }
     if (observer_)

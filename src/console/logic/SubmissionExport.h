@@ -65,6 +65,8 @@ public:
     QString Folder() const { return folder_; }
 
     static QString FolderCaption() { return "Pilih Folder Penyimpanan"; }
+    // Held (flock) in the chosen folder while a run writes there, removed at its end.
+    static QString LockFileName() { return ".kivu-export.lock"; }
     static QString DoneMessage() {
         return "Proses telah selesai...!, Jangan lupa klik tombol Save Point untuk menyimpan arsip laporan";
     }

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,8 +31,11 @@ SubmissionFile::SubmissionFile(const QString& folder, const QString& stem) {
     const QDir dir(folder);
     txtPath_ = dir.filePath(stem + ".txt");
     readyPath_ = dir.filePath(stem + ".ready");
-    txt_.setFileName(txtPath_ + kTempSuffix);
-    ready_.setFileName(readyPath_ + kTempSuffix);
+    // Unique per run as well as per form: a run never opens or removes another run's temporary files.
+    const QString run =
+        QString(".%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+    txt_.setFileName(txtPath_ + run + kTempSuffix);
+    ready_.setFileName(readyPath_ + run + kTempSuffix);
 }
 
 SubmissionFile::~SubmissionFile() {
@@ -57,6 +62,10 @@ bool SubmissionFile::Open() {
         return failed("File tidak dapat ditulis (" + txt_.errorString() + ")", txt_.fileName());
     if (!ready_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return failed("File tidak dapat ditulis (" + ready_.errorString() + ")", ready_.fileName());
+    // Names, national IDs and account numbers: for the owner only, before the first line is written.
+    for (QFile* f : {&txt_, &ready_})
+        if (::fchmod(f->handle(), 0600) != 0)
+            return failed("Hak akses file tidak dapat diatur (" + reasonOf(errno) + ")", f->fileName());
     return true;
 }
 

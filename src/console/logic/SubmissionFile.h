@@ -7,7 +7,7 @@
 // One form's submission file and its ".ready" twin, written under temporary names in the chosen folder and put in
 // place only when complete, so the folder never holds a partial submission file:
 //   SubmissionFile file(folder, stem);  // stem "01020101.602317.0000.20261211"
-//   file.Open();                        // "<stem>.txt.part" and "<stem>.ready.part"
+//   file.Open();                        // "<stem>.txt.<run>.part" and "<stem>.ready.<run>.part", mode 0600
 //   file.WriteLine(bytes) ...           // every line goes to the ".txt" and then to the ".ready"
 //   file.Finish();                      // written out, synced to disk once, closed
 //   file.Commit();                      // old pair removed (".ready" first), ".txt" then ".ready" renamed into place

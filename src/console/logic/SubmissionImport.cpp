@@ -9,20 +9,70 @@
 #include "db/TransactionGuard.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
+#include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
-// One form's two files, read before anything changes.
+// One form's two files, opened and checked before anything changes, read again when loading.
 struct Source {
-    int index;
+    int index = 0;
     RegisteredForm form;
-    PipeFileText txt;
-    PipeFileText ready;
+    std::unique_ptr<PipeFileReader> txt;
+    std::unique_ptr<PipeFileReader> ready;
+    int txtLines = 0; // detail lines, as the header announces and the file holds
+    int readyLines = 0;
+    bool twins = false; // byte for byte the same
     std::unique_ptr<PipeFileLoader> loader;
 };
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Whether anything, of any type, stands at the path (a dangling symbolic link too).
+bool present(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isBlankLine(const QByteArray& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+// Reads the whole file once: its header's row count against its detail lines. Returns the count; raises FileError.
+int checkedLineCount(PipeFileReader& file) {
+    QByteArray line;
+    bool cut = false;
+    // The header: "H|sector|bank|A|yyyyMMdd|count", the count last.
+    int announced = -1;
+    if (file.Next(line, cut) && !cut) {
+        const QList<QByteArrayView> fields = SplitPipeLine(line);
+        const QByteArrayView count = fields.last().trimmed();
+        bool ok = fields.size() >= 2 && fields.first() == "H" && !count.isEmpty() && count.size() <= 9;
+        for (char c : count)
+            ok = ok && c >= '0' && c <= '9';
+        if (ok)
+            announced = QByteArray(count.data(), count.size()).toInt();
+    }
+    if (announced < 0)
+        throw FileError("Baris header file " + native(file.Path()) +
+                        " tidak sah: baris pertama harus berbentuk H|...|jumlah data.");
+    qint64 lines = 0;
+    while (file.Next(line, cut))
+        if (cut || !isBlankLine(line))
+            ++lines;
+    if (lines != announced)
+        throw FileError(QString("Jumlah baris data file %1 tidak sesuai header: header menyebut %2 baris, file berisi "
+                                "%3 baris.")
+                            .arg(native(file.Path()))
+                            .arg(announced)
+                            .arg(lines));
+    return announced;
+}
 
 } // namespace
 
@@ -66,7 +116,9 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
         return fail({}, e.message());
     }
 
-    // Sources first: every file of the date is read and every target table checked before anything changes.
+    // Sources first: every file of the date is opened (only a regular file, never through a link) before any is
+    // read, then read whole and checked against its header, and every target table is checked, before anything
+    // changes.
     std::vector<Source> sources;
     const QDir dir(folder);
     for (int i = 0; i < registry.size(); ++i) {
@@ -78,16 +130,29 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
             return fail(f.kodeForm, "Nama file tidak sah: " + stem);
         const QString txtPath = dir.filePath(stem + ".txt");
         const QString readyPath = dir.filePath(stem + ".ready");
-        if (!QFileInfo::exists(txtPath))
+        if (!present(txtPath))
             continue; // the table keeps its rows
-        if (!QFileInfo::exists(readyPath))
-            return fail(f.kodeForm, "File tidak ditemukan: " + QDir::toNativeSeparators(readyPath));
+        if (!present(readyPath))
+            return fail(f.kodeForm, "File tidak ditemukan: " + native(readyPath));
         try {
-            Source s{i, f, PipeFileText::Read(txtPath), PipeFileText::Read(readyPath), nullptr};
-            s.loader = std::make_unique<PipeFileLoader>(f.namaTable);
+            Source s;
+            s.index = i;
+            s.form = f;
+            s.txt = std::make_unique<PipeFileReader>(txtPath);
+            s.ready = std::make_unique<PipeFileReader>(readyPath);
             sources.push_back(std::move(s));
         } catch (const KivuError& e) {
             return fail(f.kodeForm, e.message());
+        }
+    }
+    for (Source& s : sources) {
+        try {
+            s.txtLines = checkedLineCount(*s.txt);
+            s.readyLines = checkedLineCount(*s.ready);
+            s.twins = s.txt->Digest() == s.ready->Digest();
+            s.loader = std::make_unique<PipeFileLoader>(s.form.namaTable);
+        } catch (const KivuError& e) {
+            return fail(s.form.kodeForm, e.message());
         }
         CurrentPrompter().ProcessEvents();
     }
@@ -113,19 +178,30 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                 int rows = 0;
                 if (next != sources.end() && next->index == i) {
                     Source& s = *next++;
-                    const int lines = int(qMax<qsizetype>(0, s.ready.lines.size() - 1));
                     if (observer_)
-                        observer_->RowsBegin(lines);
+                        observer_->RowsBegin(s.readyLines);
                     auto progress = [this](int done, int) {
                         if (observer_)
                             observer_->RowWritten(done);
                         CurrentPrompter().ProcessEvents();
                     };
+                    // A file that changed since it was checked must not slip in: its lines are counted again.
+                    auto load = [&](PipeFileReader& file, int expected) {
+                        file.Rewind();
+                        const PipeLoadResult r = s.loader->Load(file, false, progress, expected);
+                        if (r.lines != expected)
+                            throw FileError(QString("File %1 berubah selama import (%2 baris diperiksa, %3 baris "
+                                                    "dibaca).")
+                                                .arg(native(file.Path()))
+                                                .arg(expected)
+                                                .arg(r.lines));
+                        return r;
+                    };
                     // Each load empties the table first, so the ".ready" file decides what remains; identical
                     // twins (what Export All writes) need one load.
-                    if (s.txt.bytes != s.ready.bytes)
-                        s.loader->Load(s.txt, false, progress);
-                    const PipeLoadResult r = s.loader->Load(s.ready, false, progress);
+                    if (!s.twins)
+                        load(*s.txt, s.txtLines);
+                    const PipeLoadResult r = load(*s.ready, s.readyLines);
                     loaded << ImportedForm{f.kodeForm, f.namaTable, r.inserted, r.refused};
                     rows = r.inserted;
                 }

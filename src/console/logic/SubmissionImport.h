@@ -21,8 +21,11 @@ struct ImportedForm {
 };
 
 // Import All: replaces the content of every report table whose submission file of the report date is in
-// the folder. Every file is read before anything changes, and all tables change in one transaction: a
-// missing ".ready", an unreadable file, a refused DELETE or a lost connection leaves every table as it was.
+// the folder. Every file is opened (a regular file only, never through a link), then read whole and its detail
+// lines counted against its header before anything changes; all tables then change in one transaction while the
+// files are read a second time, so no file is ever held in memory. A missing ".ready", a file that is no regular
+// file or is shorter or longer than its header says, a refused DELETE or a lost connection leaves every table as
+// it was.
 class SubmissionImport {
 public:
     enum class Outcome { Complete, CompleteWithRefusals, Declined, Failed };

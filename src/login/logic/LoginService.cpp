@@ -146,8 +146,12 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
         return r;
     }
 
-    // Step: the running-instance registry.
+    // A name longer than the user table holds names nobody; it must not reach the registry or the logs either.
     SessionUser = request.loginName.trimmed();
+    if (SessionUser.size() > loginNameLimit())
+        return stop(LoginOutcome::UnknownUser, "Maaf User Name tidak ditemukan...!", true);
+
+    // Step: the running-instance registry.
     key_ = RegistrationKey(request.loginName);
     if (dm.RegisterInstance(key_))
         return stop(LoginOutcome::InstanceLimit, "Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max " +
@@ -171,6 +175,11 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
         if (!ini.Save())
             ShowMsg(2, IniWriteFailedMessage(IniFilePath, ini.Error()));
     }
+
+    // Without the rights to log a failure and to set the block, guessing would be unlimited: no attempt goes on,
+    // whether its password is right or wrong.
+    if (const QString missing = missingLoginRight(); !missing.isEmpty())
+        return stop(LoginOutcome::MissingRight, missing);
 
     // Step: the password test. The core stores the MD5 of the Windows code-page bytes; a character that code page
     // cannot hold would turn into "?" and match other passwords, so such a password is simply wrong.
@@ -212,6 +221,16 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
                                      " WHERE user_code = 3 AND group_menu = 'IT' ORDER BY user_id LIMIT 1");
     androidAuthorisation_ = dm.ReadParameter("OTORISASI_ANDROID", "TIDAK");
 
+    // A name whose failures reached the limit stays refused even if its block could not be set then.
+    if (rightPassword && earlierFailures() >= 3) {
+        if (!dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = 'Y' WHERE " +
+                            Tdm_bpr1::SameLoginName("user"),
+                        {SessionUser}))
+            return stop(LoginOutcome::MissingRight, blockFailedMessage(dm.LastExecError()));
+        return stop(LoginOutcome::Blocked,
+                    "Maaf, User anda sudah di Blokir, \r\nanda tidak berhak menggunakan Aplikasi ini...!", true);
+    }
+
     if (!rightPassword) {
         // The run's own count (any name) or this name's count over earlier runs, whichever is higher.
         const int count = std::max(++failures_, earlierFailures() + 1);
@@ -223,13 +242,19 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
         if (count >= 3) {
             message = "Maaf User ID anda kami block...!\r\nKejadian ini telah kami catat di log\r\nHarap hubungi "
                       "Administrator\r\nTerima kasih...";
-            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = 'Y' WHERE " +
-                           Tdm_bpr1::SameLoginName("user"),
-                       {SessionUser});
-            dm.WriteUserLog(kMenu, true, "Login Failed > 2, Block User : " + SessionUser + LogTail());
-        } else {
-            dm.WriteUserLog(kMenu, true,
-                            "Login Failed, ke : " + QString::number(count) + " : " + SessionUser + LogTail());
+            if (!dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = 'Y' WHERE " +
+                                Tdm_bpr1::SameLoginName("user"),
+                            {SessionUser})) {
+                // Logged as one more failure, so that the next attempt meets the limit again.
+                dm.WriteUserLog(kMenu, true,
+                                "Login Failed, ke : " + QString::number(count) + " : " + SessionUser + LogTail());
+                return stop(LoginOutcome::MissingRight, blockFailedMessage(dm.LastExecError()), true);
+            }
+            if (!dm.WriteUserLog(kMenu, true, "Login Failed > 2, Block User : " + SessionUser + LogTail()))
+                return stop(LoginOutcome::MissingRight, logFailedMessage(dm.LastExecError()), true);
+        } else if (!dm.WriteUserLog(kMenu, true,
+                                    "Login Failed, ke : " + QString::number(count) + " : " + SessionUser + LogTail())) {
+            return stop(LoginOutcome::MissingRight, logFailedMessage(dm.LastExecError()));
         }
         return stop(LoginOutcome::WrongPassword, message, count >= 3);
     }
@@ -241,16 +266,67 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
 
 int LoginService::earlierFailures() {
     // Wrong passwords logged for this name since its last successful login or its last block: separate runs
-    // meet the same limit as attempts in one window.
+    // meet the same limit as attempts in one window. The log's id orders its rows; its time has whole seconds,
+    // and a failure in the same second as the last success must count. A log without an id has only the time.
+    Tdm_bpr1& dm = dm_bpr1();
+    const QString order = dm.TableColumns("user_log").contains("id", Qt::CaseInsensitive) ? "id" : "waktu";
     const QString log = Tdm_bpr1::Table("user_log");
     const QString sameName = Tdm_bpr1::SameLoginName("user");
-    return dm_bpr1()
+    const QString none = order == "id" ? "0" : "'1000-01-01'";
+    return dm
         .QueryScalar("SELECT COUNT(*) FROM " + log + " WHERE kd_menu = ? AND " + sameName +
-                         " AND ket LIKE 'Login Failed, ke : %' AND waktu > COALESCE((SELECT MAX(waktu) FROM " + log +
-                         " WHERE kd_menu = ? AND " + sameName +
-                         " AND (ket LIKE 'Login Sukses : %' OR ket LIKE 'Login Failed > 2%')), '1000-01-01')",
+                         " AND ket LIKE 'Login Failed, ke : %' AND " + order + " > COALESCE((SELECT MAX(" + order +
+                         ") FROM " + log + " WHERE kd_menu = ? AND " + sameName +
+                         " AND (ket LIKE 'Login Sukses : %' OR ket LIKE 'Login Failed > 2%')), " + none + ")",
                      {kMenu, SessionUser, kMenu, SessionUser})
         .toInt();
+}
+
+int LoginService::loginNameLimit() {
+    const QString length = dm_bpr1().QueryScalar(
+        "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ? AND "
+        "TABLE_NAME = 'user' AND COLUMN_NAME = 'user'",
+        {SessionDatabase});
+    bool ok = false;
+    const int limit = length.toInt(&ok);
+    return ok && limit > 0 ? limit : 30;
+}
+
+QString LoginService::missingLoginRight() {
+    // Statements that change no row but need the very rights a failure needs: the server checks the right first.
+    Tdm_bpr1& dm = dm_bpr1();
+    auto denied = [](const DbError& e) {
+        return e.nativeCode() == "1142" || e.nativeCode() == "1143" || e.nativeCode() == "1044";
+    };
+    try {
+        dm.Query("INSERT INTO " + Tdm_bpr1::Table("user_log") +
+                 " (`user`, kd_menu, waktu, ket, AppVer) SELECT `user`, kd_menu, waktu, ket, AppVer FROM " +
+                 Tdm_bpr1::Table("user_log") + " WHERE 1 = 0");
+    } catch (const DbError& e) {
+        if (!denied(e))
+            throw;
+        return logFailedMessage(e.message());
+    }
+    try {
+        dm.Query("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = flg_block WHERE 1 = 0");
+    } catch (const DbError& e) {
+        if (!denied(e))
+            throw;
+        return blockFailedMessage(e.message());
+    }
+    return {};
+}
+
+QString LoginService::logFailedMessage(const QString& reason) {
+    return "Maaf, akun database tidak berhak mencatat login di tabel user_log (hak INSERT)...!\r\nLogin yang salah "
+           "tidak dapat dicatat, maka login ditolak.\r\nHarap hubungi Administrator.\r\n" +
+           reason;
+}
+
+QString LoginService::blockFailedMessage(const QString& reason) {
+    return "Maaf, akun database tidak berhak memblokir user di tabel user (hak UPDATE)...!\r\nBlokir tidak dapat "
+           "dipasang, maka login ditolak.\r\nHarap hubungi Administrator.\r\n" +
+           reason;
 }
 
 LoginResult LoginService::complete() {

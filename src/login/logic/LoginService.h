@@ -32,7 +32,8 @@ enum class LoginOutcome {
     WrongPassword, // the third in a row for a name (this run or earlier ones) blocks it and ends the program
     MaintenanceLock,
     VersionTooOld,
-    Error, // a driver or conversion error ended the attempt
+    MissingRight, // the database account may not log a failure or set the block: no attempt goes on
+    Error,        // a driver or conversion error ended the attempt
 };
 
 struct LoginResult {
@@ -91,6 +92,11 @@ private:
     LoginResult complete();
     LoginResult stop(LoginOutcome outcome, const QString& message, bool terminate = false);
     int earlierFailures();
+    static int loginNameLimit();
+    // The message when the account lacks a right that the lockout needs; empty when it has them.
+    static QString missingLoginRight();
+    static QString logFailedMessage(const QString& reason);
+    static QString blockFailedMessage(const QString& reason);
     LoginResult error(const QString& message);
 
     Options options_;
