@@ -1,3 +1,4 @@
+#include "cli/CliCommands.h"
 #include "cli/CliRun.h"
 #include "console/logic/ArchiveListQuery.h"
 #include "console/logic/ArchivePoints.h"
@@ -11,12 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-const char* kUsage = "pemakaian: kivu-cli archive save|status [--yes] [opsi login]\n"
-                     "           kivu-cli archive list [--search TEKS] [opsi login]\n"
-                     "           kivu-cli archive restore-data|restore-point --code DDMMYYYY [--yes] [opsi login]\n"
-                     "  opsi login: [--ini FILE] [--profile 1..25] [--user NAMA] [--date YYYY-MM-DD]\n"
-                     "  --yes menjawab Ya pada konfirmasi; form yang gagal langsung dibatalkan tanpa ditanya ulang\n";
 
 bool validCode(const QString& code) {
     static const QRegularExpression digits("^[0-9]{8}$");
@@ -54,7 +49,7 @@ int RunArchiveCommand(const QStringList& args) {
     if (args.isEmpty() || !actions.contains(args.first()))
         return UsageError(args.isEmpty() ? QString("perintah archive memerlukan tindakan")
                                          : "tindakan tidak dikenal: " + args.first(),
-                          kUsage);
+                          CommandUsage("archive"));
     const QString action = args.first();
     const bool restore = action.startsWith("restore");
     QStringList valueNames = LoginOptionNames();
@@ -65,9 +60,9 @@ int RunArchiveCommand(const QStringList& args) {
     const CliOptions o =
         ParseCliOptions(args.mid(1), valueNames, action == "list" ? QStringList{} : QStringList{"yes"});
     if (!o.error.isEmpty())
-        return UsageError(o.error, kUsage);
+        return UsageError(o.error, CommandUsage("archive"));
     if (restore && !validCode(o.value("code")))
-        return UsageError("opsi --code memerlukan kode arsip DDMMYYYY", kUsage);
+        return UsageError("opsi --code memerlukan kode arsip DDMMYYYY", CommandUsage("archive"));
 
     return RunLoggedIn(o, [&]() -> int {
         if (action == "list")

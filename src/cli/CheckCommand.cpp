@@ -1,3 +1,4 @@
+#include "cli/CliCommands.h"
 #include "cli/CliRun.h"
 #include "console/logic/ConsolePeriod.h"
 #include "forms/logic/WeekReview.h"
@@ -8,9 +9,7 @@
 int RunCheckCommand(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, LoginOptionNames(), {"json"});
     if (!o.error.isEmpty())
-        return UsageError(o.error, "pemakaian: kivu-cli check [--json] [--ini FILE] [--profile 1..25] [--user NAMA] "
-                                   "[--date YYYY-MM-DD]\n"
-                                   "  keluar 0 tanpa temuan, 1 bila ada temuan, 2 bila pemakaian salah\n");
+        return UsageError(o.error, CommandUsage("check"));
     const bool json = o.has("json");
     return RunLoggedIn(o, [json] {
         const ConsolePeriod p = ConsolePeriod::Read();

@@ -102,7 +102,9 @@ void PrintError(const QString& text) {
 }
 
 int UsageError(const QString& problem, const QString& usage) {
-    std::fprintf(stderr, "%s\n%s", problem.toLocal8Bit().constData(), usage.toLocal8Bit().constData());
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
+    std::fputs(usage.toLocal8Bit().constData(), stderr);
     return CliUsage;
 }
 
@@ -148,7 +150,8 @@ CliSession::~CliSession() {
 
 int CliSession::Open(const CliOptions& o) {
     const QString ini =
-        QFileInfo(o.value("ini", QCoreApplication::applicationDirPath() + "/kivu.ini")).absoluteFilePath();
+        QFileInfo(o.value("ini", WritableProgramFolder(QCoreApplication::applicationDirPath()) + "kivu.ini"))
+            .absoluteFilePath();
     if (const QString problem = IniPathProblem(ini, false); !problem.isEmpty())
         return usageError(problem);
     SetProgramPaths(QFileInfo(ini).absolutePath(), ini);

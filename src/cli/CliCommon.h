@@ -36,8 +36,8 @@ QString IniPathProblem(const QString& path, bool mayBeMissing);
 
 // A message on standard error, the program's "\r\n" line breaks as plain new lines.
 void PrintError(const QString& text);
-// A usage error: the problem and then the command's usage text (which ends its own lines) on standard error;
-// CliUsage.
+// A usage error: the problem (when there is one) and then the command's usage text (which ends its own lines, see
+// CommandUsage) on standard error; CliUsage.
 int UsageError(const QString& problem, const QString& usage);
 
 // Options of the commands that log in: --ini PATH, --profile N (slot 1..25), --user NAME, --date YYYY-MM-DD.

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "cli/CliCommands.h"
 #include "cli/CliGuard.h"
 #include "cli/TerminalPrompter.h"
 #include "core/Errors.h"
@@ -27,11 +28,7 @@ int RunLoggedIn(const CliOptions& options, const std::function<int()>& action, c
 
 int FolderOption(const CliOptions& o, const QString& command, QString& folder) {
     if (!o.error.isEmpty() || !o.has("folder"))
-        return UsageError(o.error.isEmpty() ? QString("opsi --folder wajib diisi") : o.error,
-                          "pemakaian: kivu-cli " + command +
-                              " --folder FOLDER [--yes] [--ini FILE] [--profile 1..25] [--user NAMA] "
-                              "[--date YYYY-MM-DD]\n"
-                              "  kata sandi dari variabel lingkungan KIVU_PASSWORD, atau dari terminal\n");
+        return UsageError(o.error.isEmpty() ? QString("opsi --folder wajib diisi") : o.error, CommandUsage(command));
     folder = QFileInfo(o.value("folder")).absoluteFilePath();
     if (!QFileInfo(folder).isDir()) {
         std::fprintf(stderr, "Folder tidak ditemukan: %s\n",

@@ -1,5 +1,6 @@
 #include "cli/FillCommand.h"
 
+#include "cli/CliCommands.h"
 #include "cli/CliRun.h"
 #include "console/logic/ConsolePeriod.h"
 #include "core/Errors.h"
@@ -18,11 +19,7 @@ void out(const QString& text) {
 }
 
 int usage(const QString& problem) {
-    PrintError(problem + "\npemakaian: kivu-cli fill --form KODE [--form KODE ...] | --all [--yes] [--ini FILE] "
-                         "[--profile 1..25] [--user NAMA] [--date YYYY-MM-DD]\n"
-                         "  KODE: kode form (CR007-A) atau kode registrasi (0001)\n"
-                         "  kata sandi dari variabel lingkungan KIVU_PASSWORD, atau dari terminal");
-    return CliUsage;
+    return UsageError(problem, CommandUsage("fill"));
 }
 
 // The import's error lines on standard error, as the list window shows them in its memo.

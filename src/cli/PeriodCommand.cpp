@@ -1,3 +1,4 @@
+#include "cli/CliCommands.h"
 #include "cli/CliRun.h"
 #include "console/logic/ConsolePeriod.h"
 
@@ -7,8 +8,7 @@
 int RunPeriodCommand(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, LoginOptionNames(), {});
     if (!o.error.isEmpty())
-        return UsageError(o.error, "pemakaian: kivu-cli period [--ini FILE] [--profile 1..25] [--user NAMA] "
-                                   "[--date YYYY-MM-DD]\n");
+        return UsageError(o.error, CommandUsage("period"));
     return RunLoggedIn(o, [] {
         const ConsolePeriod p = ConsolePeriod::Read();
         std::printf("Kode Sektor LJK: %s\nKode LJK: %s\nTanggal Awal: %s\nTanggal Laporan: %s\n",

@@ -1,3 +1,4 @@
+#include "cli/CliCommands.h"
 #include "cli/CliCommon.h"
 #include "cli/TerminalPrompter.h"
 #include "core/Cipher.h"
@@ -15,18 +16,8 @@
 //   profile delete --ini FILE --slot N [--yes]   removes it and moves the later slots down, as "Delete" does
 namespace {
 
-int usage(const QString& error) {
-    if (!error.isEmpty())
-        PrintError(error);
-    std::fprintf(stderr,
-                 "pemakaian: kivu-cli profile --ini FILE --slot 1..25 --name NAMA [--host HOST] [--port PORT] "
-                 "[--user AKUN] --database SKEMA [--core SKEMA]\n"
-                 "           kivu-cli profile list --ini FILE\n"
-                 "           kivu-cli profile new --ini FILE --name NAMA [--host HOST] [--port PORT] [--user AKUN] "
-                 "--database SKEMA [--core SKEMA] [--id ID] [--vpn HOST] [--online]\n"
-                 "           kivu-cli profile delete --ini FILE --slot 1..25 [--yes]\n"
-                 "  kata sandi akun dari variabel lingkungan KIVU_DB_PASSWORD, atau dari masukan standar\n");
-    return CliUsage;
+int usage(const QString& problem) {
+    return UsageError(problem, CommandUsage("profile"));
 }
 
 int slotOf(const CliOptions& o) {

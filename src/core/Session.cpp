@@ -5,8 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 QString SessionDatabase;
 QString SessionCoreDatabase;
@@ -27,11 +31,23 @@ QDate DayZero() {
     return QDate(1899, 12, 30);
 }
 
+QString WritableProgramFolder(const QString& programFolder) {
+    const QString folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    // access() and not the mode bits: it also answers for root and for a read-only file system.
+    if (access(QFile::encodeName(folder).constData(), W_OK) == 0)
+        return folder + "/";
+    const QString config =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kivu");
+    if (QDir().mkpath(config))
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return config + "/";
+}
+
 void InitProgramPaths() {
     if (!ProgramFolder.isEmpty())
         return;
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    ProgramFolder = QDir::cleanPath(program.absolutePath()) + "/";
+    ProgramFolder = WritableProgramFolder(program.absolutePath());
     IniFilePath = ProgramFolder + program.completeBaseName() + ".ini";
 }
 

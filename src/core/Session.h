@@ -33,7 +33,11 @@ extern GridColours SessionGridColours;
 // 30 December 1899, the value of an unset date.
 QDate DayZero();
 
-// Sets ProgramFolder and IniFilePath from the running program file (X -> X.ini beside it).
+// The folder of the INI file and of the program's own files (logs, label files, update.ini), ending in "/":
+// `programFolder` when the program may write there (as a copied program folder allows), else the user's
+// configuration folder $XDG_CONFIG_HOME/kivu (~/.config/kivu, made with mode 0700), as an installed program needs.
+QString WritableProgramFolder(const QString& programFolder);
+// Sets ProgramFolder and IniFilePath from the running program file (X -> X.ini in WritableProgramFolder).
 // Runs once; later calls keep the first values.
 void InitProgramPaths();
 // Points ProgramFolder and IniFilePath somewhere else (tests, the command-line tool's --ini).

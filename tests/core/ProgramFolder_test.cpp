@@ -1,0 +1,30 @@
+#include "UnwritableFolder.h"
+#include "core/Session.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The INI file and the program's own files go beside the program when it may write there; an installed program
+// (a folder it may not write) keeps them in the user's configuration folder.
+TEST(ProgramFolder, BesideTheProgramElseTheUsersConfiguration) {
+    QTemporaryDir program;
+    EXPECT_EQ(WritableProgramFolder(program.path()), program.path() + "/");
+
+    UnwritableFolder installed(UnwritableFolder::ReadOnly, {});
+    if (!installed.ok())
+        GTEST_SKIP() << "no read-only folder on this machine";
+    QTemporaryDir config;
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const QString folder = WritableProgramFolder(installed.path());
+    if (old.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", old);
+    EXPECT_EQ(folder, config.path() + "/kivu/") << installed.how().toStdString();
+    const QFileInfo made(config.path() + "/kivu");
+    EXPECT_TRUE(made.isDir());
+    EXPECT_EQ(made.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+}

@@ -1,0 +1,38 @@
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+// The installed scripts that add the application's tables to a bank's schema: run on a schema that already holds
+// those tables with rows (a second run, or a bank that had some of them), they keep every row and add the missing.
+class BankScripts : public DbSuite {};
+
+TEST_F(BankScripts, ASecondRunKeepsEveryRow) {
+    const QDir dir(KIVU_BINARY_DIR "/packaging/bank");
+    const QStringList scripts = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(scripts.size(), 3) << dir.path().toStdString();
+    exec("INSERT INTO kivu_cr006 (no_rekening, no_cif) VALUES ('BANK-1', 'C0001')");
+    exec("REPLACE INTO parameter (id, `value`) VALUES ('KIVU_UJI_BANK', 'tetap')");
+    exec("DELETE FROM kivu_ref_kualitas WHERE sandi = '1'");
+    exec("DROP TABLE kivu_op003_arsip");
+    const QString references = scalar("SELECT COUNT(*) FROM kivu_ref_sandi_bank");
+
+    for (const QString& name : scripts) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString error;
+        EXPECT_TRUE(TestServer::runScript(databaseName(), f.readAll(), &error))
+            << name.toStdString() << ": " << error.toStdString();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_cr006 WHERE no_rekening = 'BANK-1'"), "1");
+    EXPECT_EQ(scalar("SELECT `value` FROM parameter WHERE id = 'KIVU_UJI_BANK'"), "tetap");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_ref_sandi_bank"), references);
+    // What was missing is there again.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_ref_kualitas WHERE sandi = '1'"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = 'kivu_op003_arsip'"),
+              "1");
+    exec("DELETE FROM kivu_cr006 WHERE no_rekening = 'BANK-1'");
+    exec("DELETE FROM parameter WHERE id = 'KIVU_UJI_BANK'");
+}
