@@ -4,10 +4,13 @@
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "ui/Translations.h"
 
 #include <exception>
 
-KivuApplication::KivuApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KivuApplication::KivuApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallDialogTranslations();
+}
 
 bool KivuApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -5,7 +5,10 @@
 #include "db/Tdm_bpr1.h"
 #include "ui/KivuApplication.h"
 
+#include <QColorDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,4 +82,15 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
     EXPECT_TRUE(later);
     ProgramFolder.clear();
     IniFilePath.clear();
+}
+
+// The program's application object carries the Indonesian texts of Qt's standard dialogs from the start.
+TEST(StartTranslations, StandardDialogsSpeakIndonesianFromTheStart) {
+    QFileDialog folders(nullptr, "Pilih Folder Penyimpanan");
+    folders.setFileMode(QFileDialog::Directory);
+    auto* lookIn = folders.findChild<QLabel*>("lookInLabel");
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_EQ(lookIn->text(), "Cari di:");
+    QColorDialog colours;
+    EXPECT_EQ(colours.windowTitle(), "Pilih Warna");
 }
