@@ -108,7 +108,7 @@ void Tfr_DaftarBackupZOTRA::refresh() {
         query_->clear();
         // Told once: the message box itself would re-activate the list and ask again.
         if (!errorShown_)
-            CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+            CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
         errorShown_ = true;
         return;
     }

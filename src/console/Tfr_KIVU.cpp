@@ -56,7 +56,7 @@ template <typename F> void guarded(F&& handler) {
     try {
         handler();
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError("KIVU", e.message());
+        CurrentPrompter().ShowError("KIVU", e.clerkText());
     }
 }
 
@@ -295,7 +295,7 @@ bool Tfr_KIVU::LoadPeriod() {
         periodError_.clear();
     } catch (const KivuError& e) {
         // No guessed period: the fields show none and no action over all forms can run on it.
-        periodError_ = e.message();
+        periodError_ = e.clerkText();
         kode_sektor_ljk->clear();
         kode_ljk->clear();
         tgl_awal->setDate(tgl_awal->minimumDate());

@@ -16,9 +16,9 @@ bool KivuApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const KivuError& e) {
-        ReportEscapedError(e.message());
+        ReportEscapedError(e.clerkText());
     } catch (const std::exception& e) {
-        ReportEscapedError(QString::fromLocal8Bit(e.what()));
+        ReportEscapedError("Terjadi kesalahan pada program:\r\n" + QString::fromLocal8Bit(e.what()));
     } catch (...) {
         ReportEscapedError(QString());
     }

@@ -94,7 +94,7 @@ int toNumber(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ConversionError(QString("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QString("Tag '%1' harus diisi angka...!").arg(text));
     return n;
 }
 
@@ -233,7 +233,7 @@ void Tfr_template::FormCreate() {
     try {
         applyLabelTexts();
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
     QFile::remove(LabelFilePath());
     QFile::remove(FormLabelFilePath());
@@ -352,7 +352,7 @@ void Tfr_template::EditLabels(QWidget* clicked) {
             return;
         editLabelsUnguarded(clicked);
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
     QFile::remove(LabelFilePath());
 }
@@ -549,7 +549,7 @@ bool Tfr_template::eventFilter(QObject* watched, QEvent* event) {
             try {
                 admin = adminConnected();
             } catch (const KivuError& e) {
-                CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+                CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
                 return true;
             }
             if (admin) {

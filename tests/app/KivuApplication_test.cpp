@@ -64,14 +64,17 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
         QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 4);
     EXPECT_EQ(prompter.texts(),
-              (QStringList{"Lost connection to server during query\r\nQMYSQL: Unable to execute query",
-                           "bad_alloc-like failure", "Terjadi kesalahan yang tidak dikenal."}));
+              (QStringList{"Perintah ke database gagal, harap periksa kembali...!\r\nPesan dari server: Lost "
+                           "connection to server during query\r\nQMYSQL: Unable to execute query",
+                           "Terjadi kesalahan pada program:\r\nbad_alloc-like failure",
+                           "Terjadi kesalahan yang tidak dikenal."}));
     for (const auto& m : prompter.messages())
         EXPECT_EQ(m.title, "KIVU :: Aplikasi KIVU");
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(
-        "Unhandled Error : Lost connection to server during query\\r\\nQMYSQL: Unable to execute query "))
+        "Unhandled Error : Perintah ke database gagal, harap periksa kembali...!\\r\\nPesan dari server: Lost "
+        "connection to server during query\\r\\nQMYSQL: Unable to execute query "))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[2].startsWith("Unhandled Error : Terjadi kesalahan yang tidak dikenal. "));
 
