@@ -28,7 +28,9 @@ void GridColourDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
     const QVariant number = index.data(RowNumberRole);
     if (IsBanded(number.isValid() ? int(number.toLongLong()) : index.row())) {
         option->backgroundBrush = ColourFromValue(c.oddBg, QColor(166, 202, 240));
-        option->palette.setColor(QPalette::Text, ColourFromValue(c.oddFront, Qt::black));
+        // A row the model colours itself (a greyed row) keeps its colour.
+        if (!index.data(Qt::ForegroundRole).isValid())
+            option->palette.setColor(QPalette::Text, ColourFromValue(c.oddFront, Qt::black));
     }
     option->palette.setColor(QPalette::Highlight, ColourFromValue(c.selectedBg, Qt::blue));
     option->palette.setColor(QPalette::HighlightedText, ColourFromValue(c.selectedFront, Qt::white));

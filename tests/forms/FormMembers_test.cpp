@@ -397,7 +397,7 @@ TEST_F(FormMembers, OP002ClosingBalance) {
     EXPECT_DOUBLE_EQ(e.amount("saldo_akhir"), 1250);
     Typed("400", Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(e.amount("saldo_akhir"), 850);
-    EXPECT_EQ(e.State(), 0); // amounts do not mark the dialog changed
+    EXPECT_EQ(e.State(), 1); // typed amounts mark the dialog changed
 
     QSqlQuery create = dm_bpr1().Query("SHOW CREATE VIEW view_imp_op002");
     ASSERT_TRUE(create.next());

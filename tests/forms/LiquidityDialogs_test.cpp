@@ -79,7 +79,7 @@ void runCases(const FormDescriptor& d, const QList<RuleCase>& cases) {
             type(*e, t.control, t.text);
         for (const auto& [control, text] : c.shown)
             EXPECT_EQ(e->text(control), text) << control.toStdString();
-        EXPECT_EQ(e->State(), 0); // no field of these dialogs marks them changed
+        EXPECT_EQ(e->State(), 1); // every typed change marks the dialog changed
     }
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
 }
@@ -96,20 +96,18 @@ TEST_F(LiquidityDialogs, CashRatioRules) {
         {"P strictly largest", {{P, "100"}, {U, "30"}, {B, "20"}}, {{Excess, "50.00"}, {Liquid, "50.00"}}},
         {"U strictly largest", {{U, "100"}, {P, "30"}, {B, "20"}}, {{Excess, "50.00"}}},
         {"B strictly largest", {{B, "100"}, {P, "30"}, {U, "20"}}, {{Excess, "50.00"}}},
-        // Each keystroke is a change: "1", "10" leave P strictly largest (79, 70), "100" ties and keeps 70.
-        {"a tie keeps what the keystroke before gave",
+        // A tie is the largest less the other two as well, never the figure of the keystroke before.
+        {"a tie gives the largest less the other two",
          {{P, "100"}, {U, "30"}, {B, "20"}, {U, "100"}},
-         {{Excess, "70.00"}}},
-        {"all zero keeps the excess", {{P, "40"}, {P, "0"}}, {{Excess, "40.00"}, {Liquid, "40.00"}}},
-        {"an empty savings box stops the excess",
+         {{Excess, "-20.00"}}},
+        {"all zero gives no excess", {{P, "40"}, {P, "0"}}, {{Excess, "0.00"}, {Liquid, "0.00"}}},
+        {"an empty savings box counts 0",
          {{P, "100"}, {U, "30"}, {B, "20"}, {B, ""}, {P, "200"}},
-         {{Excess, "50.00"}, {B, ""}}},
-        {"the excess runs again once the box holds a value",
-         {{P, "100"}, {B, ""}, {P, "200"}, {B, "20"}},
-         {{Excess, "180.00"}}},
-        {"an empty cash box stops the liquid assets",
+         {{Excess, "170.00"}, {B, ""}}},
+        {"a savings box cleared and filled again", {{P, "100"}, {B, ""}, {P, "200"}, {B, "20"}}, {{Excess, "180.00"}}},
+        {"an empty cash box counts 0",
          {{"kas", "100"}, {"giro", "50"}, {"kas", ""}, {"giro", "70"}},
-         {{Liquid, "150.00"}}},
+         {{Liquid, "70.00"}}},
         {"liquid assets again after the cash box holds a value",
          {{"kas", "100"}, {"kas", ""}, {"giro", "70"}, {"kas", "10"}},
          {{Liquid, "80.00"}}},
@@ -121,12 +119,12 @@ TEST_F(LiquidityDialogs, CashRatioRules) {
         {"no liquid assets give 0 %",
          {{"kas", "120"}, {"kewajiban_segera_dibayar", "1000"}, {"kas", "0"}},
          {{Liquid, "0.00"}, {"cash_ratio", "0.00"}}},
-        {"no current liabilities keep the former ratio",
+        {"no current liabilities give 0 %",
          {{"kas", "120"}, {"kewajiban_segera_dibayar", "1000"}, {"kewajiban_segera_dibayar", "0"}, {"kas", "500"}},
-         {{Liquid, "500.00"}, {Current, "0.00"}, {"cash_ratio", "12.00"}}},
-        {"clearing the only liability keeps the former ratio",
+         {{Liquid, "500.00"}, {Current, "0.00"}, {"cash_ratio", "0.00"}}},
+        {"clearing the only liability gives 0 %",
          {{"kewajiban_segera_dibayar", "1000"}, {"kas", "120"}, {"kewajiban_segera_dibayar", ""}},
-         {{Current, "0.00"}, {"cash_ratio", "12.00"}}},
+         {{Current, "0.00"}, {"cash_ratio", "0.00"}}},
         {"the chain in one go",
          {{"kas", "1,000"}, {"giro", "500"}, {P, "800"}, {U, "100"}, {B, "200"}, {"tabungan", "6000"}},
          {{Excess, "500.00"}, {Liquid, "2,000.00"}, {Current, "6,000.00"}, {"cash_ratio", "33.33"}}},
@@ -156,27 +154,25 @@ TEST_F(LiquidityDialogs, LoanToDepositRules) {
           {"pinjaman_diperhitungkan_modal", "6"},
           {"modal_inti", "7"}},
          {{Funds, "28.00"}}},
-        {"an empty funding box stops the total",
+        {"an empty funding box counts 0",
          {{"simpanan_pihak_ke3", "1000"},
           {"modal_inti", "500"},
           {"modal_inti", ""},
           {"pinjaman_dari_bank_indonesia", "100"}},
-         {{Funds, "1,500.00"}}},
+         {{Funds, "1,100.00"}}},
         {"the total again once the box holds a value",
          {{"simpanan_pihak_ke3", "1000"},
           {"modal_inti", ""},
           {"pinjaman_dari_bank_indonesia", "100"},
           {"modal_inti", "0"}},
          {{Funds, "1,100.00"}}},
-        {"an empty loan box stops the loan total",
-         {{K1, "300"}, {K2, "500"}, {K2, ""}, {K1, "100"}},
-         {{Loans, "800.00"}}},
+        {"an empty loan box counts 0", {{K1, "300"}, {K2, "500"}, {K2, ""}, {K1, "100"}}, {{Loans, "100.00"}}},
         {"no loans give 0 %",
          {{K1, "800"}, {"simpanan_pihak_ke3", "1000"}, {K1, "0"}},
          {{Loans, "0.00"}, {"ldr", "0.00"}}},
-        {"no funds keep the former ratio",
+        {"no funds give 0 %",
          {{K1, "800"}, {"simpanan_pihak_ke3", "1000"}, {"simpanan_pihak_ke3", "0"}, {K2, "200"}},
-         {{Funds, "0.00"}, {Loans, "1,000.00"}, {"ldr", "80.00"}}},
+         {{Funds, "0.00"}, {Loans, "1,000.00"}, {"ldr", "0.00"}}},
         {"1 of 3 shows two decimals", {{K1, "1"}, {"simpanan_pihak_ke3", "3"}}, {{"ldr", "33.33"}}},
     };
     runCases(LQ006Descriptor(), cases);
@@ -246,11 +242,11 @@ TEST_F(LiquidityDialogs, EditFillsInTableOrderWithTheRulesRunning) {
         QString stored; // the row after an untouched Save
     };
     const QList<Case> cases{
-        // P = U: no strictly largest value once U is filled, so the excess keeps what P alone made of it.
+        // P = U: the largest less the other two is 0.
         {&LQ005Descriptor(),
          0,
-         {{Excess, "100.00"}, {Liquid, "999.00"}, {Current, "1,000.00"}, {"cash_ratio", "33.30"}},
-         "D|2026-12-04|10|20|100|100|100|0|999|1|2|997|1000|33.3"},
+         {{Excess, "0.00"}, {Liquid, "999.00"}, {Current, "1,000.00"}, {"cash_ratio", "33.30"}},
+         "D|2026-12-04|10|20|0|100|100|0|999|1|2|997|1000|33.3"},
         {&LQ005Descriptor(),
          1,
          {{Excess, "150.00"}, {Liquid, "999.00"}, {"cash_ratio", "33.33"}},
@@ -294,7 +290,7 @@ TEST(LiquidityRulesApart, SameRulesWithoutAWindow) {
     EXPECT_EQ(lq5.amount("cash_ratio"), 51.0 / 3.0 * 100);
     lq5.clearAmount("giro");
     lq5.setAmount("kas", 2);
-    EXPECT_EQ(lq5.amount(Liquid), 51);
+    EXPECT_EQ(lq5.amount(Liquid), 52);
 
     FieldValues op3(OP003Descriptor());
     op3.setAmount("jumlah_stok_awal", 5);
@@ -303,8 +299,7 @@ TEST(LiquidityRulesApart, SameRulesWithoutAWindow) {
 }
 
 // Tambah starts on the report date (LQ005-A, LQ006-A) or the working date (OP001-A, OP003-A), with empty codes
-// and amounts at 0. Cancel asks only after a change that marks the dialog: typing OP001-A's office code, or a
-// code taken from the lookup in OP003-A; amounts, dates and OP003-A's typed codes do not.
+// and amounts at 0. Cancel asks after any change: typed amounts, codes, or a code taken from the lookup.
 TEST_F(LiquidityDialogs, TambahDefaultsAndWhatMakesCancelAsk) {
     struct Case {
         const FormDescriptor* d;
@@ -314,15 +309,15 @@ TEST_F(LiquidityDialogs, TambahDefaultsAndWhatMakesCancelAsk) {
         bool asks;
     };
     const QList<Case> cases{
-        {&LQ005Descriptor(), kEnd, "periode_data", {{"kas", "5"}, {"giro", "1"}}, false},
-        {&LQ006Descriptor(), kEnd, "periode_data", {{K1, "5"}}, false},
-        {&OP001Descriptor(), QDate(2026, 12, 16), "tanggal", {{"saldo_awal", "5"}, {"saldo_akhir", "9"}}, false},
+        {&LQ005Descriptor(), kEnd, "periode_data", {{"kas", "5"}, {"giro", "1"}}, true},
+        {&LQ006Descriptor(), kEnd, "periode_data", {{K1, "5"}}, true},
+        {&OP001Descriptor(), QDate(2026, 12, 16), "tanggal", {{"saldo_awal", "5"}, {"saldo_akhir", "9"}}, true},
         {&OP001Descriptor(), QDate(2026, 12, 16), "tanggal", {{"sandi_kantor", "002"}}, true},
         {&OP003Descriptor(),
          QDate(2026, 12, 16),
          "tanggal",
          {{"sandi_kantor", "002"}, {"sandi_jenis_buku", "1"}},
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d->table.toStdString() + " " + c.typed.first().control.toStdString());

@@ -35,8 +35,8 @@ QString lineText(Tfr_ReportEntry& e, const QString& control) {
     return e.text(control);
 }
 
-// A valid code fills its description; an unknown or unselectable one warns and keeps the old one;
-// a blank one is not tested.
+// A valid code fills its description; an unknown or unselectable one warns and blanks it (the description of
+// another code would pass for its own); a blank one is not tested and keeps the description.
 TEST_F(ReportEntry, CodeCheck) {
     ScriptedPrompter prompter;
     Tfr_EntryFormKivuCR006 e;
@@ -46,10 +46,11 @@ TEST_F(ReportEntry, CodeCheck) {
         QString description;
     };
     const QList<Case> cases{{"110", "", "Tabungan"},
-                            {"100", "Kode sandi tersebut tidak ada", "Tabungan"},
-                            {"777", "Kode sandi tersebut tidak ada", "Tabungan"},
-                            {"", "", "Tabungan"},
-                            {"120", "", "Deposito Berjangka"}};
+                            {"100", "Kode sandi tersebut tidak ada", ""},
+                            {"777", "Kode sandi tersebut tidak ada", ""},
+                            {"", "", ""},
+                            {"120", "", "Deposito Berjangka"},
+                            {"", "", "Deposito Berjangka"}};
     for (const Case& c : cases) {
         prompter.clear();
         e.setText("sandi_jenis_agunan", c.code);
@@ -60,7 +61,8 @@ TEST_F(ReportEntry, CodeCheck) {
 }
 
 // The lookup narrows as the user types, moves with the arrow keys, takes letters typed in the grid,
-// and picks only selectable rows; a pick fills code and description and marks the dialog changed.
+// and picks only selectable rows (a refused one says why); a pick fills code and description and marks the dialog
+// changed.
 TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
     ScriptedPrompter prompter;
     Tfr_EntryFormKivuCR006 e;
@@ -96,7 +98,9 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
     e.LookupCode("sandi_jenis_agunan");
     EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
     EXPECT_EQ(e.State(), 0);
-    EXPECT_TRUE(prompter.texts().isEmpty());
+    // The refused heading said why.
+    EXPECT_EQ(prompter.texts(), QStringList({"Sandi 200 tidak dapat dipilih: baris abu-abu adalah judul kelompok "
+                                             "atau sandi yang tidak berlaku lagi."}));
 }
 
 // The customer fills name and identity number (an upper-case field even when the core row is not).
@@ -183,7 +187,7 @@ TEST_F(ReportEntry, AccountFillStopsAtAnEmptyDate) {
     EXPECT_EQ(e.date("tgl_mulai"), QDate(2026, 12, 4));
 }
 
-// Save needs the required fields; Cancel asks only after a change of a marked field.
+// Save needs the required fields; Cancel asks after any change, an amount alone too.
 TEST_F(ReportEntry, SaveAndCloseRules) {
     InsertCustomer("T0001", "SITI AMINAH", "3310010101");
     ScriptedPrompter prompter;
@@ -191,8 +195,8 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
     e.PrepareNew(SessionDate);
     e.SetState(0);
     e.show();
-    e.setAmount("nominal", 5); // not a marked field
-    EXPECT_EQ(e.State(), 0);
+    e.setAmount("nominal", 5);
+    EXPECT_EQ(e.State(), 1);
     e.bt_saveClick();
     EXPECT_EQ(prompter.texts(), QStringList({"Nomor CIF masih kosong !\r\nNo. Identitas masih kosong !\r\n"
                                              "Jenis DPK masih kosong !\r\n"}));

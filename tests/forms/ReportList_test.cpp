@@ -262,7 +262,7 @@ TEST_F(ReportList, SearchAndItsFallback) {
     EXPECT_EQ(lq.CurrentRecord().value("no_cif").toString(), "C1");
 }
 
-// Tambah over an existing key overwrites that row, with the customer's current name.
+// Tambah over an existing key asks, and Yes overwrites that row, with the customer's current name.
 TEST_F(ReportList, TambahOverAnExistingKeyOverwritesIt) {
     InsertCustomer("T0001", "SITI AMINAH", "3310010101");
     lq003Row("T0001", "NAMA LAMA", 5);
@@ -279,11 +279,12 @@ TEST_F(ReportList, TambahOverAnExistingKeyOverwritesIt) {
         e->setAmount("nominal", 99.25);
         e->bt_saveClick();
     });
+    prompter.answerYes();
     list.bt_tambahClick();
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', flag_detail, nama_nasabah, no_identitas, jenis_dpk, nominal) "
                      "FROM kivu_lq003"),
               "D|SITI AMINAH|3310010101|2|99.25");
-    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList({"Data Nomor CIF T0001 sudah ada, timpa data lama ?"}));
 }
 
 // Edit moves the row to a new key; a key that is taken is refused with the database's reason.

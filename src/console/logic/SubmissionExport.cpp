@@ -205,6 +205,8 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
         QSqlQuery count = dm_bpr1().Query("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(namaTable));
         n = count.next() ? count.value(0).toInt() : 0;
         keyColumns = keyColumnsOf(namaTable);
+        for (const QString& twins : writtenTwins(namaTable, keyColumns))
+            problems_ << "Form " + kodeForm + " (" + namaTable + "), " + twins;
     } catch (const KivuError& e) {
         return fail(kodeForm, "Tabel " + namaTable + ": " + e.message());
     }
@@ -268,6 +270,38 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
         observer_->FormEnd(index, n);
     written.push_back(std::move(form));
     return true;
+}
+
+QStringList SubmissionExport::writtenTwins(const QString& namaTable, const QStringList& keyColumns) {
+    const TableRules rules = RulesOfTable(namaTable);
+    const QSqlRecord columns = dm_bpr1().Query("SELECT * FROM " + Tdm_bpr1::Table(namaTable) + " LIMIT 0").record();
+    QStringList written;
+    QStringList shown;
+    bool stripped = false;
+    for (const QString& k : keyColumns) {
+        const QString column = Tdm_bpr1::Ident(k);
+        const bool strip = rules.ruleAt(columns.indexOf(k) + 1) == ColumnRule::StripCode;
+        stripped = stripped || strip;
+        written << (strip ? "CAST(" + StripCodeSql(column) + " AS BINARY)" : column);
+        shown << "'" + k + "=', " + column;
+    }
+    if (!stripped) // the table's unique key keeps every other key apart in the file too
+        return {};
+    QSqlQuery q = dm_bpr1().Query("SELECT GROUP_CONCAT(CONCAT(" + shown.join(", ', ', ") + ") ORDER BY " +
+                                  Tdm_bpr1::Ident(keyColumns.first()) + " SEPARATOR ' dan '), MIN(" +
+                                  written.join("), MIN(") + ") FROM " + Tdm_bpr1::Table(namaTable) + " GROUP BY " +
+                                  written.join(", ") + " HAVING COUNT(*) > 1");
+    QStringList twins;
+    while (q.next()) {
+        QStringList key;
+        for (int i = 1; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            key << (v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString());
+        }
+        twins << q.value(0).toString() + ": kunci yang sama di file (" + key.join(", ") +
+                     "), dua baris untuk satu rekening";
+    }
+    return twins;
 }
 
 QStringList SubmissionExport::keyColumnsOf(const QString& namaTable) {

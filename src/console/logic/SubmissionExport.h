@@ -75,6 +75,9 @@ private:
     bool writeForm(int index, const QString& kodeForm, const QString& namaTable, std::vector<WrittenForm>& written);
     bool putInPlace(WrittenForm& form);
     static QStringList keyColumnsOf(const QString& namaTable);
+    // Rows whose keys differ in the table but are equal as the file writes them (StripCode), one text per
+    // group naming every row of it.
+    static QStringList writtenTwins(const QString& namaTable, const QStringList& keyColumns);
     bool fail(const QString& kodeForm, const QString& detail);
 
     ExportRequest request_;

@@ -4,12 +4,27 @@
 
 #include <QSqlField>
 
+namespace {
+const QList<QChar> kStripped{' ', '.', ',', '-', '/', '\r', '\n', 'A', 'F', 'I'};
+}
+
 QString StripCode(const QString& text) {
     QString s = text;
-    for (const QChar c : {QChar(' '), QChar('.'), QChar(','), QChar('-'), QChar('/'), QChar('\r'), QChar('\n'),
-                          QChar('A'), QChar('F'), QChar('I')})
+    for (const QChar c : kStripped)
         s.remove(c, Qt::CaseSensitive);
     return s;
+}
+
+QString StripCodeSql(const QString& expression) {
+    QString sql = expression;
+    for (const QChar c : kStripped) {
+        // CR and LF by their codes: a backslash escape means nothing under NO_BACKSLASH_ESCAPES.
+        const QString literal = c == '\r'   ? "CHAR(13 USING utf8mb4)"
+                                : c == '\n' ? "CHAR(10 USING utf8mb4)"
+                                            : "'" + QString(c) + "'";
+        sql = "REPLACE(" + sql + ", " + literal + ", '')";
+    }
+    return sql;
 }
 
 QString ReportDateText(const QDate& date) {

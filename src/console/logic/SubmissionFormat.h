@@ -9,6 +9,8 @@
 
 // Removes blank . , - / CR LF and the upper-case letters A F I (lower case stays).
 QString StripCode(const QString& text);
+// The SQL expression of StripCode over an expression (REPLACE is case-sensitive, as StripCode is).
+QString StripCodeSql(const QString& expression);
 
 // yyyyMMdd; NULL or an invalid date gives the zero date 18991230.
 QString ReportDateText(const QDate& date);

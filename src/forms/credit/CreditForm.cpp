@@ -36,7 +36,7 @@ QList<ReportColumn> HeadColumns() {
 QList<EntryField> HeadFields() {
     EntryField kantor = Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan");
     kantor.readOnly = true;
-    return {{"nomor_cif", "Nomor CIF", "Nomor CIF", FieldKind::Customer, true, true, true, "no_cif"},
+    return {{"nomor_cif", "Nomor CIF", "Nomor CIF", FieldKind::Customer, true, true, "no_cif"},
             kantor,
             Fields::Text("no_rekening", "No Rekening", "Nomor Rekening", "no_rekening", true),
             Fields::Text("no_identitas", "No. Identitas", "No. Identitas", "no_identitas", true, true),

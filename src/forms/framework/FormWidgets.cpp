@@ -8,10 +8,13 @@
 #include "core/Prompter.h"
 #include "core/Session.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QTableView>
@@ -24,13 +27,60 @@ QString plainNumber(const QString& text) {
     t.remove(',');
     return t.trimmed();
 }
+
+const QString kSeparators = "\r\nPemisah ribuan \",\" dan pemisah desimal \".\" (contoh 1,500,000.00 atau 1500000).";
+
+bool digitsOnly(const QString& text) {
+    for (const QChar c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// How far a text is from an amount: digits with an optional leading "-", "," between groups of three before
+// the one ".", digits after it. A group of another size is Intermediate (the clerk may be typing or deleting
+// in it); any other character, a second "." or a "," among the decimals is Invalid.
+QValidator::State amountShape(const QString& text) {
+    QString t = text.trimmed();
+    if (t.startsWith('-'))
+        t.remove(0, 1);
+    const qsizetype dot = t.indexOf('.');
+    if (dot >= 0 && t.indexOf('.', dot + 1) >= 0)
+        return QValidator::Invalid;
+    const QString whole = dot < 0 ? t : t.left(dot);
+    const QString decimals = dot < 0 ? QString() : t.mid(dot + 1);
+    if (!digitsOnly(decimals))
+        return QValidator::Invalid;
+    const QStringList groups = whole.split(',');
+    for (const QString& g : groups)
+        if (!digitsOnly(g))
+            return QValidator::Invalid;
+    if (whole.isEmpty() && decimals.isEmpty())
+        return QValidator::Intermediate; // "", "-", ".", "-."
+    if (groups.size() > 1) {
+        if (groups[0].isEmpty() || groups[0].size() > 3)
+            return QValidator::Intermediate;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3)
+                return QValidator::Intermediate;
+    }
+    bool ok = false;
+    const double v = plainNumber(text).toDouble(&ok);
+    return ok && qIsFinite(v) ? QValidator::Acceptable : QValidator::Invalid;
+}
 } // namespace
 
 AmountEdit::AmountEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight);
+    setContextMenuPolicy(Qt::NoContextMenu); // its Paste would bypass the check of pasted text
     connect(lineEdit(), &QLineEdit::textEdited, this, &AmountEdit::edited);
+    lineEdit()->installEventFilter(this);
     showValue();
+}
+
+bool AmountEdit::IsWellFormed() const {
+    return empty_ || amountShape(lineEdit()->text()) == QValidator::Acceptable;
 }
 
 void AmountEdit::setValue(double value) {
@@ -69,21 +119,11 @@ void AmountEdit::edited(const QString& text) {
 }
 
 QValidator::State AmountEdit::validate(QString& input, int&) const {
-    const QString t = plainNumber(input);
-    if (t.isEmpty() || t == "-" || t == "." || t == "-.")
-        return QValidator::Intermediate;
-    for (const QChar c : t)
-        if (!c.isDigit() && c != '.' && c != '-')
-            return QValidator::Invalid;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && qIsFinite(v) ? QValidator::Acceptable : QValidator::Invalid;
+    return amountShape(input);
 }
 
-void AmountEdit::fixup(QString& input) const {
-    int pos = 0;
-    if (!plainNumber(input).isEmpty() && validate(input, pos) != QValidator::Acceptable)
-        input = FormSql::FormatAmount(value_);
+void AmountEdit::fixup(QString&) const {
+    // A text that is not an amount yet stays as typed: reformatting it would show a number nobody typed.
 }
 
 void AmountEdit::wheelEvent(QWheelEvent* event) {
@@ -92,7 +132,80 @@ void AmountEdit::wheelEvent(QWheelEvent* event) {
 
 void AmountEdit::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);
-    showValue();
+    if (IsWellFormed())
+        showValue();
+}
+
+void AmountEdit::keyPressEvent(QKeyEvent* event) {
+    if (!keyTaken(event))
+        QAbstractSpinBox::keyPressEvent(event);
+}
+
+bool AmountEdit::keyTaken(QKeyEvent* event) {
+    if (isReadOnly())
+        return false;
+    if (event->matches(QKeySequence::Paste))
+        return pasteRefused();
+    const QString typed = event->text();
+    QLineEdit* e = lineEdit();
+    if (typed.size() == 1) {
+        // A zero the box shows (not one being typed) is a place holder: the first key replaces it, wherever
+        // the caret stands.
+        if (!empty_ && value_ == 0 && !e->isModified() && !e->hasSelectedText() &&
+            (typed[0].isDigit() || typed[0] == '.' || typed[0] == '-'))
+            e->selectAll();
+        // "1.500.000" or "1.500,50" written the Indonesian way: refused with a word, not read as 1.5.
+        if (typed[0] == '.' || typed[0] == ',') {
+            QString result = e->text();
+            if (e->hasSelectedText())
+                result.replace(e->selectionStart(), e->selectedText().size(), typed);
+            else
+                result.insert(e->cursorPosition(), typed);
+            if (amountShape(result) == QValidator::Invalid) {
+                ShowMsg(2, Tfr_template::HintOf(this) + ": tanda \"" + typed + "\" tidak dapat diketik di sini." +
+                               kSeparators);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool AmountEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // Until the clerk types in the box, a click selects the whole figure (also after Tab selected it):
+            // typing then replaces it. Once typing, a click places the caret for a correction.
+            if (!lineEdit()->isModified()) {
+                lineEdit()->selectAll();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: // keys sent to the box's own line
+            if (keyTaken(static_cast<QKeyEvent*>(event)))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QAbstractSpinBox::eventFilter(watched, event);
+}
+
+bool AmountEdit::pasteRefused() {
+    const QString pasted = QGuiApplication::clipboard()->text();
+    QLineEdit* e = lineEdit();
+    QString result = e->text();
+    if (e->hasSelectedText())
+        result.replace(e->selectionStart(), e->selectedText().size(), pasted);
+    else
+        result.insert(e->cursorPosition(), pasted);
+    if (amountShape(result) != QValidator::Invalid)
+        return false;
+    ShowMsg(2, Tfr_template::HintOf(this) + ": \"" + pasted.trimmed() + "\" bukan angka yang sah." + kSeparators);
+    return true;
 }
 
 ReportGridModel::ReportGridModel(const QList<GridColumn>& grid, QObject* parent)

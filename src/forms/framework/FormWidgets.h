@@ -13,7 +13,10 @@ class QTableView;
 
 // An amount box: shown as "#,#0.00" when left, its value kept exactly as typed or set (no rounding, no
 // range below the column's). Arrow keys and the mouse wheel change nothing. An empty text is 0 and
-// is told apart from a typed 0.
+// is told apart from a typed 0. "," groups thousands and "." marks the decimals: a keystroke that would
+// make the text something else is refused, a pasted text that is not one amount is refused with a
+// message. A click selects the whole text as focus by Tab does until the clerk types in the box, and typing
+// into a zero replaces it.
 class AmountEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY amountChanged USER true)
@@ -24,6 +27,9 @@ public:
     // Shows the value formatted; the value itself stays as given.
     void setValue(double value);
     bool IsEmpty() const { return empty_; }
+    // False while the text is on its way to an amount but is not one yet, such as "1,5" (a thousands group
+    // short of three digits) or "-": Save refuses it rather than guess.
+    bool IsWellFormed() const;
 
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
@@ -39,10 +45,15 @@ protected:
     StepEnabled stepEnabled() const override { return StepNone; }
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void edited(const QString& text);
     void showValue();
+    // A key this box deals with itself (a refused separator or paste, a zero replaced); true: not typed.
+    bool keyTaken(QKeyEvent* event);
+    bool pasteRefused();
 
     double value_ = 0;
     bool empty_ = false;

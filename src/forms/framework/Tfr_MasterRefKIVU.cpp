@@ -3,10 +3,13 @@
 #include "forms/framework/FormWidgets.h"
 #include "ui/SearchList.h"
 
+#include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
 
+#include <QColor>
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +17,25 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+
+namespace {
+// Rows that cannot be picked (headings, codes no longer in force) are shown greyed.
+class ReferenceModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if ((role == Qt::ForegroundRole || role == Qt::FontRole) && index.isValid() && !selectable(index.row())) {
+            if (role == Qt::ForegroundRole)
+                return QColor(Qt::gray);
+            QFont f;
+            f.setItalic(true);
+            return f;
+        }
+        return QSqlQueryModel::data(index, role);
+    }
+    bool selectable(int row) const { return record(row).value("selectable").toInt() != 0; }
+};
+} // namespace
 
 Tfr_MasterRefKIVU::Tfr_MasterRefKIVU(const QString& table, const QString& descriptionColumn, QWidget* parent)
     : Tfr_template(parent), field2_(descriptionColumn) {
@@ -32,7 +54,7 @@ Tfr_MasterRefKIVU::Tfr_MasterRefKIVU(const QString& table, const QString& descri
     nm_table = new QLineEdit(SessionDatabase + "." + table, list_->topPanel);
     nm_table->setObjectName("nm_table");
     nm_table->hide();
-    query_ = new QSqlQueryModel(this);
+    query_ = new ReferenceModel(this);
     query_->setObjectName("MyQMasterReferensi");
     DBGrid1->setModel(query_);
 
@@ -82,8 +104,11 @@ void Tfr_MasterRefKIVU::Pick() {
     const QModelIndex current = DBGrid1->currentIndex();
     if (!current.isValid())
         return;
-    if (query_->record(current.row()).value("selectable").toInt() == 0)
+    if (query_->record(current.row()).value("selectable").toInt() == 0) {
+        ShowMsg(2, "Sandi " + PickedCode() +
+                       " tidak dapat dipilih: baris abu-abu adalah judul kelompok atau sandi yang tidak berlaku lagi.");
         return;
+    }
     SetTag(this, 2);
     accept();
 }

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/TextUtils.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -184,8 +185,8 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
 }
 
 void Tfr_ReportEntry::valueChanged(const EntryField& f) {
-    if (f.marksChanged)
-        markChanged();
+    // Every change counts: a typed row, even one of amounts only, is never dropped without the question.
+    markChanged();
     if (d_.derive)
         d_.derive(*this, f.control);
 }
@@ -219,6 +220,9 @@ void Tfr_ReportEntry::PrepareNew(const QDate& newDate) {
 
 void Tfr_ReportEntry::PrepareEdit(const QSqlRecord& row) {
     applyMaxLengths();
+    oldKey_.clear();
+    for (const QString& k : d_.keyColumns)
+        oldKey_ << row.value(k);
     rules_.FillFromRow(row);
 }
 
@@ -259,8 +263,26 @@ void Tfr_ReportEntry::LookupCode(const QString& control) {
     markChanged();
 }
 
+bool Tfr_ReportEntry::checkAmounts() {
+    QString lines;
+    AmountEdit* first = nullptr;
+    for (const EntryField& f : d_.fields) {
+        auto* a = qobject_cast<AmountEdit*>(widgets_.value(f.control));
+        if (!a || a->IsWellFormed())
+            continue;
+        lines += HintOf(a) + ": \"" + a->text() + "\" bukan angka yang sah !\r\n";
+        if (!first)
+            first = a;
+    }
+    if (!first)
+        return true;
+    ShowMsg(2, lines + "Pemisah ribuan \",\" (tiga angka per kelompok) dan pemisah desimal \".\".");
+    focusBack(first->objectName());
+    return false;
+}
+
 void Tfr_ReportEntry::bt_saveClick() {
-    if (!CheckRequiredFields() || !rules_.CheckLengths())
+    if (!checkAmounts() || !CheckRequiredFields() || !rules_.CheckLengths() || !rules_.CheckKey(EntryMode, oldKey_))
         return;
     SetState(2);
     accept();
@@ -280,8 +302,10 @@ void Tfr_ReportEntry::showEvent(QShowEvent* event) {
 bool Tfr_ReportEntry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Only a move to another control of this dialog is leaving the field (not a message box opening).
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible() && !refocusing_) {
+        // Only a move to another control of this dialog is leaving the field (not a message box opening);
+        // a move to Cancel is the clerk giving up, which no check may stop.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible() && !refocusing_ &&
+            QApplication::focusWidget() != bt_cancel) {
             const QString control = watched->objectName();
             if (hasExitRule(control))
                 RunReported([&] { FieldExit(control); });

@@ -62,6 +62,8 @@ private:
     void applyMaxLengths();
     int widthChars(const EntryField& f) const;
     bool hasExitRule(const QString& control) const;
+    // Save: every amount box holds one amount; otherwise one warning names each and false.
+    bool checkAmounts();
 
     const FormDescriptor& d_;
     EntryRules rules_;
@@ -70,4 +72,5 @@ private:
     QPushButton* bt_save = nullptr;
     QPushButton* bt_cancel = nullptr;
     bool refocusing_ = false;
+    QVariantList oldKey_; // Edit: the key of the row as loaded
 };

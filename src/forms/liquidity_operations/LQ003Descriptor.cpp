@@ -29,11 +29,11 @@ FormDescriptor build(const QString& code, const QString& kodeForm, const QString
     d.deleteLog = {{"Hapus No CIF=", "no_cif"}, {" Jenis DPK=", "jenis_dpk"}};
 
     d.entryCaption = "Form " + code + " - Entry Data " + title;
-    d.fields = {{"nomor_cif", "Nomor CIF", "Nomor CIF", K::Customer, true, false, true, "no_cif"},
-                {"no_identitas", "No. Identitas", "No. Identitas", K::Text, true, true, true, "no_identitas"},
-                {"sandi_jenis_dpk", "Jenis DPK/Simpanan dari Bank Lain", "Jenis DPK", K::Code, true, false, true,
-                 "jenis_dpk", "kivu_ref_jenis_dpk", "jenis_dpk"},
-                {"nominal", "Nominal", "Nominal", K::Amount, false, false, false, "nominal"}};
+    d.fields = {{"nomor_cif", "Nomor CIF", "Nomor CIF", K::Customer, true, false, "no_cif"},
+                {"no_identitas", "No. Identitas", "No. Identitas", K::Text, true, true, "no_identitas"},
+                {"sandi_jenis_dpk", "Jenis DPK/Simpanan dari Bank Lain", "Jenis DPK", K::Code, true, false, "jenis_dpk",
+                 "kivu_ref_jenis_dpk", "jenis_dpk"},
+                {"nominal", "Nominal", "Nominal", K::Amount, false, false, "nominal"}};
     return d;
 }
 } // namespace

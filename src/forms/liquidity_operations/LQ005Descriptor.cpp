@@ -13,18 +13,12 @@ const QString Current = "jumlah_kewajiban_lancar";
 const QStringList kLiquidSources{"kas", "giro", Excess};
 const QStringList kCurrentSources{"kewajiban_segera_dibayar", "tabungan", "deposito"};
 
-// 1. The strictly largest of the three savings less the other two; no strictly largest value (a tie, all
-//    zero) keeps the field as it is, and so does any of the three left empty.
+// 1. The largest of the three savings less the other two (an empty box counts 0). A tie has the same formula
+//    (two equal largest give 0 or less), so the field never keeps a figure of savings it no longer shows.
 void excess(EntryFieldAccess& f) {
-    if (f.amountIsEmpty(P) || f.amountIsEmpty(U) || f.amountIsEmpty(B))
-        return;
     const double p = f.amount(P), u = f.amount(U), b = f.amount(B);
-    if (u > p && u > b)
-        f.setAmount(Excess, u - p - b);
-    else if (b > p && b > u)
-        f.setAmount(Excess, b - u - p);
-    else if (p > u && p > b)
-        f.setAmount(Excess, p - u - b);
+    const double largest = qMax(p, qMax(u, b));
+    f.setAmount(Excess, largest - (p + u + b - largest));
 }
 
 // A change runs the rules whose source it is; a changed result runs the next ones through its own change.
@@ -32,10 +26,9 @@ void derive(EntryFieldAccess& f, const QString& control) {
     if (control == P || control == U || control == B)
         excess(f);
     if (kLiquidSources.contains(control))
-        RatioForm::SumUnlessEmpty(f, {"giro", "kas", Excess}, Liquid);
-    if (kCurrentSources.contains(control)) // no emptiness test: an empty box counts 0
-        f.setAmount(Current,
-                    f.amount(kCurrentSources[0]) + f.amount(kCurrentSources[1]) + f.amount(kCurrentSources[2]));
+        RatioForm::Sum(f, {"giro", "kas", Excess}, Liquid);
+    if (kCurrentSources.contains(control))
+        RatioForm::Sum(f, kCurrentSources, Current);
     if (control == Liquid || control == Current)
         RatioForm::Percentage(f, Liquid, Current, "cash_ratio");
 }

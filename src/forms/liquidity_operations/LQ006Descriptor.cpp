@@ -18,9 +18,9 @@ const QStringList kFundSources{"simpanan_pihak_ke3",
 
 void derive(EntryFieldAccess& f, const QString& control) {
     if (kLoanSources.contains(control))
-        RatioForm::SumUnlessEmpty(f, kLoanSources, Loans);
+        RatioForm::Sum(f, kLoanSources, Loans);
     if (kFundSources.contains(control))
-        RatioForm::SumUnlessEmpty(f, kFundSources, Funds);
+        RatioForm::Sum(f, kFundSources, Funds);
     if (control == Loans || control == Funds)
         RatioForm::Percentage(f, Loans, Funds, "ldr");
 }

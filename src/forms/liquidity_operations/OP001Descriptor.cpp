@@ -23,7 +23,6 @@ FormDescriptor build() {
     d.deleteLog = {{"Hapus Sandi Kantor=", "sandi_kantor"}, {" Tanggal=", "tanggal", TextFormat::ShortDate}};
 
     d.entryCaption = "Form OP001 - Entry  Pemantauan Mutasi Kas Harian";
-    // Typing the office code or taking it from the lookup marks the dialog changed; the date and amounts do not.
     // The closing balance is typed: only the import recomputes it.
     d.fields = {Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan"),
                 Fields::Date("tanggal", "Tanggal", "Tanggal", "tanggal"),

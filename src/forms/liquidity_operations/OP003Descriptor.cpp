@@ -42,13 +42,8 @@ FormDescriptor build() {
     d.deleteLog = {{"Hapus Jenis Buku =", "jenis_buku"}, {" Tanggal =", "tanggal", TextFormat::DateTextId}};
 
     d.entryCaption = "Form OP003 - Enrty Pengelolaan Buku Tabungan dan Bilyet Deposito";
-    // Only a code taken from the lookup marks the dialog changed; typing a code, the date or a number does not.
-    EntryField kantor = Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan");
-    EntryField buku = Fields::Code("jenis_buku", "Jenis Buku", "Jenis Buku", "jenis_buku", "jenis_buku", "jenis_buku");
-    kantor.marksChanged = false;
-    buku.marksChanged = false;
-    d.fields = {kantor,
-                buku,
+    d.fields = {Fields::Code("kantor", "Sandi Kantor", "Sandi Kantor", "sandi_kantor", "kantor", "keterangan"),
+                Fields::Code("jenis_buku", "Jenis Buku", "Jenis Buku", "jenis_buku", "jenis_buku", "jenis_buku"),
                 Fields::Date("tanggal", "Tanggal", "Tanggal", "tanggal"),
                 Fields::Amount("jumlah_stok_awal", "Jumlah Stok Awal", "Jumlah Stok Awal"),
                 Fields::Amount("tambahan_stok", "Tambahan Stok", "Tambahan Stok"),

@@ -14,20 +14,16 @@ FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString
     return d;
 }
 
-void SumUnlessEmpty(EntryFieldAccess& f, const QStringList& sources, const QString& target) {
+void Sum(EntryFieldAccess& f, const QStringList& sources, const QString& target) {
     double sum = 0;
-    for (const QString& s : sources) {
-        if (f.amountIsEmpty(s))
-            return;
-        sum += f.amount(s);
-    }
+    for (const QString& s : sources)
+        sum += f.amount(s); // an empty box is 0
     f.setAmount(target, sum);
 }
 
 void Percentage(EntryFieldAccess& f, const QString& numerator, const QString& divisor, const QString& target) {
     const double d = f.amount(divisor);
-    if (d != 0)
-        f.setAmount(target, f.amount(numerator) / d * 100);
+    f.setAmount(target, d != 0 ? f.amount(numerator) / d * 100 : 0);
 }
 
 } // namespace RatioForm

@@ -11,10 +11,9 @@ namespace RatioForm {
 // dialog's date field; the amounts are the form's own.
 FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& entryCaption);
 
-// target := the sum of the sources, unless one of them has an empty text (the target then keeps its value).
-void SumUnlessEmpty(EntryFieldAccess& f, const QStringList& sources, const QString& target);
-// target := numerator ÷ divisor × 100 whenever the divisor is not 0 (a numerator of 0 gives 0); a divisor of
-// 0 keeps the former ratio. Unrounded.
+// target := the sum of the sources; an emptied box counts 0, so a total never keeps a value it no longer has.
+void Sum(EntryFieldAccess& f, const QStringList& sources, const QString& target);
+// target := numerator ÷ divisor × 100, unrounded; a divisor of 0 gives 0, never the former ratio.
 void Percentage(EntryFieldAccess& f, const QString& numerator, const QString& divisor, const QString& target);
 
 } // namespace RatioForm

@@ -8,6 +8,7 @@
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 QString DescriptionControl(const QString& codeControl) {
@@ -30,6 +31,8 @@ bool EntryRules::CodeCheck(const QString& control) {
     if (!field || IsBlank(code))
         return true;
     if (dm_bpr1().QueryScalar(FormSql::RefCodeCount(field->refTable), {code}) == "0") {
+        // The description of another code beside it would pass for this one's.
+        f_.setText(DescriptionControl(control), {});
         ShowMsg(2, "Kode sandi tersebut tidak ada");
         f_.focusBack(control);
         return false;
@@ -57,8 +60,16 @@ bool EntryRules::CustomerCheck() {
 void EntryRules::AccountCheck(const QString& entryMode) {
     const QString account = f_.text("no_rekening");
     if (!IsBlank(account) && entryMode == "1") {
+        // Compared as the file will write both numbers: "003-31-000038" is the stored "00331000038".
         if (dm_bpr1().QueryScalar(FormSql::AccountCount(d_), {account}) != "0") {
             ShowMsg(2, f_.hintOf("no_rekening") + " sudah ada...!");
+            f_.focusBack("no_rekening");
+            return;
+        }
+        // Without a loan in the core nothing can be filled, and the dialog could never be saved.
+        if (dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("kredit") + " WHERE `no_rekening` = ?",
+                                  {account}) == "0") {
+            ShowMsg(2, f_.hintOf("no_rekening") + " tidak ditemukan...!");
             f_.focusBack("no_rekening");
             return;
         }
@@ -140,6 +151,51 @@ bool EntryRules::CheckLengths() {
         return true;
     ShowMsg(2, lines);
     f_.focusBack(first);
+    return false;
+}
+
+QString EntryRules::keyText(const QVariantList& key) const {
+    QStringList parts;
+    for (int i = 0; i < d_.keyColumns.size(); ++i) {
+        const ReportColumn* c = d_.column(d_.keyColumns[i]);
+        const QString source = c ? d_.sourceOf(*c) : QString();
+        const QVariant v = key.value(i);
+        const QString shown = c && c->type == ColumnType::Date ? v.toDate().toString("dd/MM/yyyy") : v.toString();
+        parts << (source.isEmpty() ? d_.keyColumns[i] : f_.hintOf(source)) + " " + shown;
+    }
+    return parts.join(", ");
+}
+
+bool EntryRules::CheckKey(const QString& entryMode, const QVariantList& oldKey) {
+    if (entryMode != "1" && entryMode != "2")
+        return true;
+    const bool adding = entryMode == "1";
+    const QVariantList row = RowFromFields(d_, f_);
+    QVariantList key;
+    for (const QString& k : d_.keyColumns)
+        key << row.value(d_.columnIndex(k));
+    if (adding && dm_bpr1().QueryScalar(FormSql::KeyCount(d_), key) != "0")
+        return ShowMsg(3, "Data " + keyText(key) + " sudah ada, timpa data lama ?");
+    // Another row with this key as the file writes it would be a second line for one account. (Other keys are
+    // written as stored: the table's unique key refuses a second one.)
+    bool stripped = false;
+    for (const QString& k : d_.keyColumns)
+        stripped = stripped || FormSql::WrittenStripped(d_, k);
+    if (!stripped)
+        return true;
+    QSqlQuery q = dm_bpr1().Query(FormSql::WrittenKeyRow(d_, !adding), adding ? key : key + oldKey);
+    if (!q.next())
+        return true;
+    QVariantList stored;
+    for (int i = 0; i < d_.keyColumns.size(); ++i)
+        stored << q.value(i);
+    ShowMsg(2, "Data " + keyText(key) + " sudah ada...!\r\nTersimpan sebagai: " + keyText(stored));
+    QString first;
+    for (const QString& k : d_.keyColumns)
+        if (const ReportColumn* c = d_.column(k); c && first.isEmpty())
+            first = d_.sourceOf(*c);
+    if (!first.isEmpty())
+        f_.focusBack(first);
     return false;
 }
 

@@ -46,7 +46,14 @@ public:
     // hint, the focus goes to the first, and false: a text the program put in is never cut without a word.
     bool CheckLengths();
 
+    // Save: the key against the stored rows. Adding a key that exists asks before the row is overwritten;
+    // a key equal to another row's as the submission file writes it (or, editing, another row's key) is
+    // refused. oldKey: the key of the row being edited. False: the dialog stays open.
+    bool CheckKey(const QString& entryMode, const QVariantList& oldKey);
+
 private:
+    QString keyText(const QVariantList& key) const;
+
     const FormDescriptor& d_;
     EntryFieldAccess& f_;
 };

@@ -71,35 +71,23 @@ namespace Fields {
 
 EntryField Code(const QString& name, const QString& label, const QString& hint, const QString& column,
                 const QString& ref, const QString& desc, int page, const QString& group) {
-    return EntryField{"sandi_" + name,
-                      label,
-                      hint,
-                      FieldKind::Code,
-                      true,
-                      false,
-                      true,
-                      column,
-                      "kivu_ref_" + ref,
-                      desc,
-                      -1,
-                      page,
-                      group};
+    return EntryField{
+        "sandi_" + name, label, hint, FieldKind::Code, true, false, column, "kivu_ref_" + ref, desc, -1, page, group};
 }
 
 EntryField Text(const QString& control, const QString& label, const QString& hint, const QString& column, bool required,
                 bool readOnly) {
-    return EntryField{control, label, hint, FieldKind::Text, required, readOnly, required, column};
+    return EntryField{control, label, hint, FieldKind::Text, required, readOnly, column};
 }
 
 EntryField Amount(const QString& control, const QString& label, const QString& hint, int page, const QString& group,
                   bool readOnly) {
-    return EntryField{control, label, hint, FieldKind::Amount, false, readOnly, false, control, {}, {},
-                      -1,      page,  group};
+    return EntryField{control, label, hint, FieldKind::Amount, false, readOnly, control, {}, {}, -1, page, group};
 }
 
 EntryField Date(const QString& control, const QString& label, const QString& hint, const QString& column, int page,
                 const QString& group) {
-    return EntryField{control, label, hint, FieldKind::Date, false, false, false, column, {}, {}, -1, page, group};
+    return EntryField{control, label, hint, FieldKind::Date, false, false, column, {}, {}, -1, page, group};
 }
 
 } // namespace Fields

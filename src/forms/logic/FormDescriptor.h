@@ -63,21 +63,18 @@ enum class FieldKind {
 
 struct EntryField {
     EntryField(const QString& control, const QString& label, const QString& hint, FieldKind kind, bool required = false,
-               bool readOnly = false, bool marksChanged = false, const QString& column = {},
-               const QString& refTable = {}, const QString& refColumn = {}, int maxLength = -1, int page = 1,
-               const QString& group = {})
+               bool readOnly = false, const QString& column = {}, const QString& refTable = {},
+               const QString& refColumn = {}, int maxLength = -1, int page = 1, const QString& group = {})
         : control(control), label(label), hint(hint), kind(kind), required(required), readOnly(readOnly),
-          marksChanged(marksChanged), column(column), refTable(refTable), refColumn(refColumn), maxLength(maxLength),
-          page(page), group(group) {}
+          column(column), refTable(refTable), refColumn(refColumn), maxLength(maxLength), page(page), group(group) {}
     QString control;
     QString label;
     QString hint;
     FieldKind kind = FieldKind::Text;
     bool required = false;
     bool readOnly = false;
-    bool marksChanged = false; // a change of its text marks the dialog changed
-    QString column;            // table column it is loaded from on Edit; empty: not loaded
-    QString refTable;          // codes: reference table and its description column
+    QString column;   // table column it is loaded from on Edit; empty: not loaded
+    QString refTable; // codes: reference table and its description column
     QString refColumn;
     int maxLength = -1; // -1: the width of `column` (on Tambah and Edit alike); 0: no limit
     int page = 1;       // 1 or 2
@@ -156,7 +153,7 @@ struct FormDescriptor {
 FormDescriptor NamedDescriptor(const QString& code, const QString& kodeForm, const QString& title,
                                const QString& mainQueryName);
 
-// Builders of the usual entry fields. Code fields and texts that are required mark the dialog changed.
+// Builders of the usual entry fields.
 namespace Fields {
 // sandi_<name> with its button and description, checked against kivu_ref_<ref> (description column desc).
 EntryField Code(const QString& name, const QString& label, const QString& hint, const QString& column,

@@ -1,5 +1,6 @@
 #include "forms/logic/FormStatements.h"
 
+#include "console/logic/SubmissionFormat.h"
 #include "core/DecimalText.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
@@ -124,12 +125,42 @@ SqlCondition SearchPrefix(const FormDescriptor& d, const QString& text) {
 
 QString SearchFallback(const FormDescriptor& d) {
     const QString col = ident(d.searchColumn);
-    const QString compared = d.searchStripsDash ? "REPLACE(" + col + ", '-', '')" : col;
-    return "SELECT " + col + " FROM " + ident(d.table) + " WHERE " + compared + " = ? LIMIT 1";
+    // An account is found by its number as the file writes it, however either side is punctuated.
+    if (d.searchStripsDash)
+        return "SELECT " + col + " FROM " + ident(d.table) + " WHERE " + StripCodeSql(col) + " = " + StripCodeSql("?") +
+               " LIMIT 1";
+    return "SELECT " + col + " FROM " + ident(d.table) + " WHERE " + col + " = ? LIMIT 1";
+}
+
+bool WrittenStripped(const FormDescriptor& d, const QString& column) {
+    const int at = d.columnIndex(column);
+    return at >= 0 && RulesOfTable(d.table).ruleAt(at + 1) == ColumnRule::StripCode;
+}
+
+QString WrittenEqual(const FormDescriptor& d, const QString& column) {
+    const QString col = ident(column);
+    if (!WrittenStripped(d, column))
+        return col + " = ?";
+    return "CAST(" + StripCodeSql(col) + " AS BINARY) = CAST(" + StripCodeSql("?") + " AS BINARY)";
 }
 
 QString AccountCount(const FormDescriptor& d) {
-    return "SELECT COUNT(*) FROM " + Tdm_bpr1::Table(d.table) + " WHERE `no_rekening` = ?";
+    return "SELECT COUNT(*) FROM " + Tdm_bpr1::Table(d.table) + " WHERE " + WrittenEqual(d, "no_rekening");
+}
+
+QString KeyCount(const FormDescriptor& d) {
+    return "SELECT COUNT(*) FROM " + Tdm_bpr1::Table(d.table) + " " + KeyCondition(d);
+}
+
+QString WrittenKeyRow(const FormDescriptor& d, bool besidesOldKey) {
+    QStringList tests;
+    for (const QString& k : d.keyColumns)
+        tests << WrittenEqual(d, k);
+    QString sql = "SELECT " + joined(d.keyColumns, "", ", ") + " FROM " + Tdm_bpr1::Table(d.table) + " WHERE " +
+                  tests.join(" AND ");
+    if (besidesOldKey)
+        sql += " AND NOT (" + joined(d.keyColumns, " = ?", " AND ") + ")";
+    return sql + " LIMIT 1";
 }
 
 QString SetPeriodVariables() {

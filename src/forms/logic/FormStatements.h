@@ -43,7 +43,17 @@ QString SearchShown(const FormDescriptor& d);
 SqlCondition SearchPrefix(const FormDescriptor& d, const QString& text);
 // The search column of a row whose column (with "-" removed when the form says so) equals the text.
 QString SearchFallback(const FormDescriptor& d);
+// Whether the submission file writes the column through StripCode (the account numbers).
+bool WrittenStripped(const FormDescriptor& d, const QString& column);
+// The column equals the bound value as the file writes both (StripCode of each where it applies), else plainly.
+QString WrittenEqual(const FormDescriptor& d, const QString& column);
+// Rows whose no_rekening is the bound account as written.
 QString AccountCount(const FormDescriptor& d);
+// Rows whose key equals the bound key (as the table's unique key compares it).
+QString KeyCount(const FormDescriptor& d);
+// The key of a row whose key equals the bound key as written; values: the key, then (besidesOldKey) the key
+// of the row being edited, which is left out.
+QString WrittenKeyRow(const FormDescriptor& d, bool besidesOldKey);
 
 QString SetPeriodVariables(); // values: the two dates
 QString ImportSelect(const FormDescriptor& d);
