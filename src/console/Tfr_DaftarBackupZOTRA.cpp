@@ -121,6 +121,8 @@ void Tfr_DaftarBackupZOTRA::refresh() {
     DBGrid1->setColumnWidth(CreatedBy, 90);
     DBGrid1->setColumnWidth(LastCreated, 170);
     DBGrid1->setColumnWidth(LastUpdated, 175);
+    // The last column takes what the window has left, so no empty strip shows at the right.
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     int row = 0;
     for (int r = 0; r < query_->rowCount(); ++r)
         if (query_->record(r).value("kode_arsip").toString() == keep)

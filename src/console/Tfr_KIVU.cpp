@@ -220,10 +220,10 @@ QGroupBox* Tfr_KIVU::buildPeriodGroup() {
     };
     kode_sektor_ljk = new QLineEdit(group);
     kode_sektor_ljk->setObjectName("kode_sektor_ljk");
-    kode_sektor_ljk->setReadOnly(true);
+    SetReadOnlyLook(kode_sektor_ljk); // shown, never typed into
     kode_ljk = new QLineEdit(group);
     kode_ljk->setObjectName("kode_ljk");
-    kode_ljk->setReadOnly(true);
+    SetReadOnlyLook(kode_ljk);
     tgl_awal = new QDateEdit(group);
     tgl_awal->setObjectName("tgl_awal");
     tgl_awal->setDisplayFormat("dd/MM/yyyy");
