@@ -73,7 +73,9 @@ QValidator::State amountShape(const QString& text) {
 AmountEdit::AmountEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight);
-    setContextMenuPolicy(Qt::NoContextMenu); // its Paste would bypass the check of pasted text
+    // Their menus' Paste would bypass the check of pasted text.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     connect(lineEdit(), &QLineEdit::textEdited, this, &AmountEdit::edited);
     lineEdit()->installEventFilter(this);
     showValue();

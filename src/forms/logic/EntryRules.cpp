@@ -167,9 +167,9 @@ QString EntryRules::keyText(const QVariantList& key) const {
 }
 
 bool EntryRules::CheckKey(const QString& entryMode, const QVariantList& oldKey) {
-    if (entryMode != "1" && entryMode != "2")
-        return true;
     const bool adding = entryMode == "1";
+    if (!adding && (entryMode != "2" || oldKey.size() != d_.keyColumns.size()))
+        return true;
     const QVariantList row = RowFromFields(d_, f_);
     QVariantList key;
     for (const QString& k : d_.keyColumns)
