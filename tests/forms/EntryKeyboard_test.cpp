@@ -143,17 +143,25 @@ TEST_F(EntryKeyboard, RefusedSaveShowsThePageOfTheFirstMissingField) {
     InsertCustomer("T901", "DEBITUR HALAMAN", "3201000000000901");
     InsertLoan("TR901", "T901", 42000000, true);
     auto e = open(CR009Descriptor());
-    // The account fills page 1 whole; page 2's collateral code stays blank.
+    // The account fills page 1 whole.
     Typed("TR901", Qt::Key_Tab);
     ASSERT_EQ(page(*e), 1);
     ASSERT_EQ(prompter.texts(), QStringList());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(30);
+    // The clerk empties the credit kind on page 1, tabs on over page 2 to Save and presses Enter.
+    Typed("", Qt::Key_Tab);
+    ASSERT_EQ(focused(), "sandi_jenis");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    Typed("", Qt::Key_Delete);
+    for (int i = 0; i < 30 && focused() != "bt_save"; ++i)
+        Typed("", Qt::Key_Tab);
+    ASSERT_EQ(focused(), "bt_save");
+    ASSERT_EQ(page(*e), 2);
+    Typed("", Qt::Key_Return);
     ASSERT_FALSE(prompter.messages().isEmpty());
     EXPECT_TRUE(prompter.messages().last().text.contains("masih kosong")) << prompter.last().toStdString();
     EXPECT_EQ(e->State(), 1);
-    EXPECT_EQ(page(*e), 2);
-    EXPECT_EQ(focused(), "sandi_jenis_agunan");
+    EXPECT_EQ(page(*e), 1);
+    EXPECT_EQ(focused(), "sandi_jenis");
     e->SetState(0);
 }
 
@@ -180,7 +188,7 @@ TEST_F(EntryKeyboard, TabLeavesADateBoxInOneStep) {
 }
 
 // A whole CR009-A row from the keyboard: the account fills what the core knows, the clerk types the rest,
-// Tab carries over to the second page and Alt+S saves.
+// Tab carries over to the second page and on to Save, and Enter saves.
 TEST_F(EntryKeyboard, CompleteCR009RowWithoutTheMouse) {
     BoxPrompter prompter;
     InsertCustomer("T900", "DEBITUR KUALITAS", "3201000000000009");
@@ -211,9 +219,9 @@ TEST_F(EntryKeyboard, CompleteCR009RowWithoutTheMouse) {
         Typed("", Qt::Key_Tab);
     }
     ASSERT_EQ(focused(), "sandi_penyebab_perubahan_kualitas") << visited.join(" ").toStdString();
-    ASSERT_TRUE(e->isActiveWindow());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(30);
+    Typed("", Qt::Key_Tab);
+    ASSERT_EQ(focused(), "bt_save");
+    Typed("", Qt::Key_Return);
     EXPECT_EQ(prompter.texts(), QStringList()) << prompter.texts().join(" | ").toStdString();
     ASSERT_EQ(e->State(), 2);
     EXPECT_FALSE(e->isVisible());
