@@ -301,7 +301,7 @@ bool Tfr_ReportEntry::checkRequired() {
     const QList<QWidget*> problems = RequiredProblems();
     for (const EntryField& f : d_.fields) {
         QWidget* w = widgets_.value(f.control);
-        if (w && problems.contains(w) && w->focusPolicy() != Qt::NoFocus) {
+        if (w && problems.contains(w)) {
             focusBack(f.control);
             break;
         }
@@ -471,7 +471,8 @@ QString Tfr_ReportEntry::hintOf(const QString& control) const {
 
 void Tfr_ReportEntry::focusBack(const QString& control) {
     QWidget* w = widgets_.value(control);
-    if (!w || !isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+    // A read-only box is out of the Tab order, yet the caret still shows which box a warning is about.
+    if (!w || !isVisible() || !w->isEnabled() || (w->focusPolicy() == Qt::NoFocus && !HasReadOnlyLook(w)))
         return;
     // The warning box took the activation: without it back, the next Tab would move no focus and the
     // field's check would not run when the clerk leaves it again.
