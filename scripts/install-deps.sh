@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the private database server and the tests need (only what is missing).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-mysql
-          libgl-dev libssl-dev libsimpleini-dev libmariadb-dev googletest libgtest-dev mariadb-server mariadb-client xvfb xauth)
+          libgl-dev libssl-dev libsimpleini-dev libmariadb-dev qt6-l10n-tools qt6-tools-dev googletest libgtest-dev
+          mariadb-server mariadb-client xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

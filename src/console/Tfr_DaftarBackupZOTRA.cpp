@@ -108,7 +108,7 @@ void Tfr_DaftarBackupZOTRA::refresh() {
         query_->clear();
         // Told once: the message box itself would re-activate the list and ask again.
         if (!errorShown_)
-            CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+            CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
         errorShown_ = true;
         return;
     }
@@ -121,6 +121,8 @@ void Tfr_DaftarBackupZOTRA::refresh() {
     DBGrid1->setColumnWidth(CreatedBy, 90);
     DBGrid1->setColumnWidth(LastCreated, 170);
     DBGrid1->setColumnWidth(LastUpdated, 175);
+    // The last column takes what the window has left, so no empty strip shows at the right.
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     int row = 0;
     for (int r = 0; r < query_->rowCount(); ++r)
         if (query_->record(r).value("kode_arsip").toString() == keep)

@@ -57,7 +57,7 @@ template <typename F> void guarded(F&& handler) {
     try {
         handler();
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError("KIVU", e.message());
+        CurrentPrompter().ShowError("KIVU", e.clerkText());
     }
 }
 
@@ -223,10 +223,10 @@ QGroupBox* Tfr_KIVU::buildPeriodGroup() {
     };
     kode_sektor_ljk = new QLineEdit(group);
     kode_sektor_ljk->setObjectName("kode_sektor_ljk");
-    kode_sektor_ljk->setReadOnly(true);
+    SetReadOnlyLook(kode_sektor_ljk); // shown, never typed into
     kode_ljk = new QLineEdit(group);
     kode_ljk->setObjectName("kode_ljk");
-    kode_ljk->setReadOnly(true);
+    SetReadOnlyLook(kode_ljk);
     tgl_awal = new QDateEdit(group);
     tgl_awal->setObjectName("tgl_awal");
     tgl_awal->setDisplayFormat("dd/MM/yyyy");
@@ -298,7 +298,7 @@ bool Tfr_KIVU::LoadPeriod() {
         periodError_.clear();
     } catch (const KivuError& e) {
         // No guessed period: the fields show none and no action over all forms can run on it.
-        periodError_ = e.message();
+        periodError_ = e.clerkText();
         kode_sektor_ljk->clear();
         kode_ljk->clear();
         tgl_awal->setDate(tgl_awal->minimumDate());

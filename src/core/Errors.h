@@ -9,6 +9,9 @@ class KivuError : public std::runtime_error {
 public:
     explicit KivuError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
+    // What the clerk reads: the program's own texts are Indonesian; a text from the server or the driver gets an
+    // Indonesian sentence before it (see DbError).
+    virtual QString clerkText() const { return message_; }
 
 private:
     QString message_;

@@ -82,5 +82,5 @@ QDate TextToDate(const QString& text) {
         if (d.isValid())
             return d;
     }
-    throw ConversionError(QString("'%1' is not a valid date").arg(text));
+    throw ConversionError(QString("'%1' bukan tanggal yang sah...!").arg(text));
 }

@@ -35,6 +35,15 @@ QString valuesText(const QVariantList& values) {
 
 } // namespace
 
+QString DbError::clerkText() const {
+    // The module's own texts already say what failed; the server's and the driver's are English.
+    static const QStringList ownStarts{"Koneksi ", "Belum terhubung", "Maaf"};
+    for (const QString& start : ownStarts)
+        if (message().startsWith(start))
+            return message();
+    return "Perintah ke database gagal, harap periksa kembali...!\r\nPesan dari server: " + message();
+}
+
 QString LogStamp() {
     return DateTextId(QDate::currentDate()) + " " + QTime::currentTime().toString("HH:mm:ss");
 }
@@ -98,9 +107,9 @@ void Tdm_bpr1::Connect() {
         bool ok = false;
         const int port = portText.trimmed().toInt(&ok);
         if (!ok)
-            throw ConversionError(QString("'%1' is not a valid integer value").arg(portText));
+            throw ConversionError(QString("Port '%1' pada profil koneksi harus diisi angka...!").arg(portText));
         if (port < 1 || port > 65535)
-            throw ConversionError(QString("'%1' is not a valid port number").arg(portText));
+            throw ConversionError(QString("Port '%1' pada profil koneksi harus antara 1 dan 65535...!").arg(portText));
         // An account that cannot be deciphered is never replaced by an empty one.
         const QString user = IniReadString(IniFilePath, section, "UserName", "");
         const QString password = IniReadString(IniFilePath, section, "Password", "");
@@ -404,7 +413,7 @@ QDate Tdm_bpr1::closingDateOf(const QString& id) {
     const int y = TakeMid(v, 7, 4).toInt(&okY);
     const QDate date(y, m, d);
     if (!okD || !okM || !okY || TakeMid(v, 7, 4).size() != 4 || !date.isValid())
-        throw ConversionError(QString("'%1' is not a valid date").arg(v));
+        throw ConversionError(QString("'%1' bukan tanggal yang sah (dd/mm/yyyy)...!").arg(v));
     return date;
 }
 
@@ -454,7 +463,7 @@ bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
     bool ok = false;
     const int limit = limitText.trimmed().toInt(&ok);
     if (!ok)
-        throw ConversionError(QString("'%1' is not a valid integer value").arg(limitText));
+        throw ConversionError(QString("Parameter MAX_LIMIT_PC '%1' harus diisi angka...!").arg(limitText));
     if (count >= limit)
         return true;
     if (ExecSql("INSERT INTO " + Table("daftar_dblock") +

@@ -15,6 +15,7 @@ class DbError : public KivuError {
 public:
     DbError(const QString& message, const QString& nativeCode) : KivuError(message), nativeCode_(nativeCode) {}
     const QString& nativeCode() const { return nativeCode_; }
+    QString clerkText() const override;
 
 private:
     QString nativeCode_;

@@ -65,7 +65,7 @@ void Tfr_GetSystemDate::tglChange() {
     try {
         ket_tgl->setText(rules.DayDescription(tgl->date()).replace("\r\n", "\n"));
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
 }
 
@@ -80,6 +80,6 @@ void Tfr_GetSystemDate::bt_okClick() {
             accept();
         }
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
 }

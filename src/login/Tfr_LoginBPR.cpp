@@ -11,6 +11,9 @@
 #include "login/Tfr_GetSystemDate.h"
 #include "login/Tfr_ProgramSetting.h"
 #include "login/logic/ConnectionProfiles.h"
+#include "login/logic/LoginService.h"
+#include "login/logic/ProgramSettings.h"
+#include "login/logic/UpdateCheck.h"
 #include "ui/Keyboard.h"
 #include "ui/Skins.h"
 
@@ -52,7 +55,7 @@ QString appTitle() {
 }
 
 void showError(const KivuError& e) {
-    CurrentPrompter().ShowError(appTitle(), e.message());
+    CurrentPrompter().ShowError(appTitle(), e.clerkText());
 }
 
 } // namespace
@@ -269,7 +272,8 @@ void Tfr_LoginBPR::selectDefaultProfile() {
         bool ok = false;
         const int position = text.toInt(&ok);
         if (!ok)
-            CurrentPrompter().ShowError(appTitle(), QString("'%1' is not a valid integer value").arg(text));
+            CurrentPrompter().ShowError(appTitle(),
+                                        QString("KoneksiDefault '%1' pada file INI harus diisi angka...!").arg(text));
         else if (position >= 0 && position < cb_db->count())
             cb_db->setCurrentIndex(position);
     }
@@ -359,13 +363,16 @@ void Tfr_LoginBPR::bt_cek_updateClick() {
         return;
     SessionUser = "x";
     SessionDatabase = IniReadString(IniFilePath, ConnectionProfiles::Section(slot + 1), "DatabaseName", "xqt_online");
+    // The clerk gets an answer either way: what was found, or why nothing could be looked at.
+    UpdateCheck::Answer answer;
     try {
         LoginService::ConnectProfile(slot);
-    } catch (const DbError&) {
-        CurrentPrompter().ShowError("Perhatian", "Maaf, tidak dapat terhubung ke database !");
+        const ProgramSettingValues settings = ProgramSettings::Load(IniFilePath);
+        answer = UpdateCheck::Look(AppVersion(), settings.webHost, settings.fileSetup);
     } catch (const KivuError& e) {
-        showError(e);
+        answer = UpdateCheck::Unreachable(e.clerkText());
     }
+    ShowMsg(answer.kind, answer.text);
 }
 
 void Tfr_LoginBPR::showResult(const LoginResult& result) {

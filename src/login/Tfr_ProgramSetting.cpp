@@ -50,8 +50,7 @@ public:
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name, const char* hint) {
     auto* e = named(new QLineEdit(parent), name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus); // outside the tab order
+    Tfr_template::SetReadOnlyLook(e); // outside the tab order
     Tfr_template::SetHint(e, hint);
     return e;
 }
@@ -140,8 +139,7 @@ QWidget* Tfr_ProgramSetting::buildUpdate() {
     auto* form = new QFormLayout(panel);
     form->setVerticalSpacing(8);
     nm_versi = named(new QLineEdit(panel), "nm_versi");
-    nm_versi->setReadOnly(true);
-    nm_versi->setFocusPolicy(Qt::NoFocus);
+    SetReadOnlyLook(nm_versi);
     nm_domain = named(new QLineEdit(panel), "nm_domain");
     nm_file_setup = named(new QLineEdit(panel), "nm_file_setup");
     nm_ip_sms = named(new QLineEdit(panel), "nm_ip_sms");

@@ -168,10 +168,17 @@ bool Tfr_SettingKoneksi::testConnection() {
     s.section = EditedProfileSection;
     try {
         const bool open = MyConTest->Run(s);
-        ShowMsg(1, open ? "Koneksi berhasil...!" : "Koneksi gagal, harap periksa kembali...!");
+        if (open)
+            ShowMsg(1, "Koneksi berhasil...!");
+        else // the server's reason tells a wrong password from an unreachable host
+            ShowMsg(1, "Koneksi gagal, harap periksa kembali...!\r\n" + MyConTest->LastError());
         return open;
+    } catch (const ConversionError& e) {
+        ShowMsg(2, e.message());
+        db_port->setFocus();
+        return false;
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
         return false;
     }
 }

@@ -4,18 +4,21 @@
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "ui/Translations.h"
 
 #include <exception>
 
-KivuApplication::KivuApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KivuApplication::KivuApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallDialogTranslations();
+}
 
 bool KivuApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const KivuError& e) {
-        ReportEscapedError(e.message());
+        ReportEscapedError(e.clerkText());
     } catch (const std::exception& e) {
-        ReportEscapedError(QString::fromLocal8Bit(e.what()));
+        ReportEscapedError("Terjadi kesalahan pada program:\r\n" + QString::fromLocal8Bit(e.what()));
     } catch (...) {
         ReportEscapedError(QString());
     }

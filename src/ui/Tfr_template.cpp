@@ -94,7 +94,7 @@ int toNumber(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ConversionError(QString("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QString("Tag '%1' harus diisi angka...!").arg(text));
     return n;
 }
 
@@ -192,6 +192,25 @@ QString Tfr_template::HintOf(const QWidget* widget) {
     return widget->toolTip();
 }
 
+void Tfr_template::SetReadOnlyLook(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setReadOnly(true);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+        spin->setReadOnly(true);
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setProperty("readOnlyLook", true);
+    // The window's own grey behind the text, as a disabled box has, with the text still plainly readable.
+    QPalette p = widget->palette();
+    const QPalette app = QApplication::palette();
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(g, QPalette::Base, app.color(QPalette::Disabled, QPalette::Window).darker(104));
+    widget->setPalette(p);
+}
+
+bool Tfr_template::HasReadOnlyLook(const QWidget* widget) {
+    return widget->property("readOnlyLook").toBool();
+}
+
 void Tfr_template::SetRequired(QWidget* widget, bool required) {
     SetTag(widget, required ? 1 : 0);
     if (required) {
@@ -233,7 +252,7 @@ void Tfr_template::FormCreate() {
     try {
         applyLabelTexts();
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
     QFile::remove(LabelFilePath());
     QFile::remove(FormLabelFilePath());
@@ -352,7 +371,7 @@ void Tfr_template::EditLabels(QWidget* clicked) {
             return;
         editLabelsUnguarded(clicked);
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
     QFile::remove(LabelFilePath());
 }
@@ -419,6 +438,7 @@ void Tfr_template::editLabelsUnguarded(QWidget* clicked) {
 
 bool Tfr_template::CheckRequiredFields() {
     QString lines;
+    requiredProblems_.clear();
     for (QWidget* w : findChildren<QWidget*>()) {
         if (isInnerPart(w, this) || TagOf(w) != 1)
             continue;
@@ -445,6 +465,7 @@ bool Tfr_template::CheckRequiredFields() {
         if (problem.isEmpty())
             continue;
         lines += HintOf(w) + problem + "\r\n";
+        requiredProblems_ << w;
         QPalette p = w->palette();
         p.setColor(QPalette::Base, RequiredColour());
         w->setPalette(p);
@@ -459,7 +480,7 @@ bool Tfr_template::CheckRequiredFields() {
 
 void Tfr_template::ApplyRequiredColours() {
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (isInnerPart(w, this) || !isEditLike(w) || TagOf(w) != 1)
+        if (isInnerPart(w, this) || !isEditLike(w) || TagOf(w) != 1 || HasReadOnlyLook(w))
             continue;
         QPalette p = w->palette();
         p.setColor(QPalette::Base, RequiredColour());
@@ -506,6 +527,12 @@ void Tfr_template::changeEvent(QEvent* event) {
 
 bool Tfr_template::PreviewKey(QKeyEvent* event) {
     const int key = event->key();
+    // Tab leaves a date box in one step, as a Windows date picker does (the arrow keys still pick the part).
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && isDateEdit(focusWidget()) &&
+        !event->modifiers().testFlag(Qt::ControlModifier)) {
+        focusNextPrevChild(key == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier));
+        return true;
+    }
     if (key == Qt::Key_Escape) {
         reject();
         return true;
@@ -549,7 +576,7 @@ bool Tfr_template::eventFilter(QObject* watched, QEvent* event) {
             try {
                 admin = adminConnected();
             } catch (const KivuError& e) {
-                CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+                CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
                 return true;
             }
             if (admin) {

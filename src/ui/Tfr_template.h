@@ -47,6 +47,12 @@ public:
 
     // True when every required input is filled; otherwise ShowMsg(2, one line per problem), false.
     bool CheckRequiredFields();
+    // The inputs the last CheckRequiredFields found wanting, in window order.
+    QList<QWidget*> RequiredProblems() const { return requiredProblems_; }
+    // A box the clerk only reads (a description, a derived figure, a stored setting): out of the Tab order and
+    // drawn in the read-only colours, never as a white box waiting for typing.
+    static void SetReadOnlyLook(QWidget* widget);
+    static bool HasReadOnlyLook(const QWidget* widget);
 
     static void SetTag(QObject* object, int tag);
     static int TagOf(const QObject* object);
@@ -94,5 +100,6 @@ private:
     bool created_ = false;
     bool labelTextInForce_ = false;
     bool swallowContextMenu_ = false;
+    QList<QWidget*> requiredProblems_;
     QSet<QObject*> editorTargets_;
 };

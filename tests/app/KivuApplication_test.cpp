@@ -5,7 +5,10 @@
 #include "db/Tdm_bpr1.h"
 #include "ui/KivuApplication.h"
 
+#include <QColorDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,14 +64,17 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
         QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 4);
     EXPECT_EQ(prompter.texts(),
-              (QStringList{"Lost connection to server during query\r\nQMYSQL: Unable to execute query",
-                           "bad_alloc-like failure", "Terjadi kesalahan yang tidak dikenal."}));
+              (QStringList{"Perintah ke database gagal, harap periksa kembali...!\r\nPesan dari server: Lost "
+                           "connection to server during query\r\nQMYSQL: Unable to execute query",
+                           "Terjadi kesalahan pada program:\r\nbad_alloc-like failure",
+                           "Terjadi kesalahan yang tidak dikenal."}));
     for (const auto& m : prompter.messages())
         EXPECT_EQ(m.title, "KIVU :: Aplikasi KIVU");
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(
-        "Unhandled Error : Lost connection to server during query\\r\\nQMYSQL: Unable to execute query "))
+        "Unhandled Error : Perintah ke database gagal, harap periksa kembali...!\\r\\nPesan dari server: Lost "
+        "connection to server during query\\r\\nQMYSQL: Unable to execute query "))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[2].startsWith("Unhandled Error : Terjadi kesalahan yang tidak dikenal. "));
 
@@ -79,4 +85,15 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
     EXPECT_TRUE(later);
     ProgramFolder.clear();
     IniFilePath.clear();
+}
+
+// The program's application object carries the Indonesian texts of Qt's standard dialogs from the start.
+TEST(StartTranslations, StandardDialogsSpeakIndonesianFromTheStart) {
+    QFileDialog folders(nullptr, "Pilih Folder Penyimpanan");
+    folders.setFileMode(QFileDialog::Directory);
+    auto* lookIn = folders.findChild<QLabel*>("lookInLabel");
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_EQ(lookIn->text(), "Cari di:");
+    QColorDialog colours;
+    EXPECT_EQ(colours.windowTitle(), "Pilih Warna");
 }

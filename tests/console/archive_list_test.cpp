@@ -190,3 +190,15 @@ TEST_F(ArchiveListTest, UnreadableListToldOnce) {
     EXPECT_EQ(prompter.messages()[0].kind, 0);
     EXPECT_TRUE(prompter.messages()[0].text.contains("kivu_backup_log"));
 }
+
+// The grid fills its window: the last column takes the room left, no empty strip at the right.
+TEST_F(ArchiveListTest, GridFillsTheWindowWidth) {
+    addArchives({"11122026"});
+    ScriptedPrompter prompter;
+    Tfr_DaftarBackupZOTRA list;
+    list.show();
+    activate(&list);
+    QHeaderView* header = list.DBGrid1->horizontalHeader();
+    EXPECT_EQ(header->length(), list.DBGrid1->viewport()->width());
+    EXPECT_GE(list.DBGrid1->columnWidth(4), 175) << "Last Update keeps at least its width";
+}

@@ -141,8 +141,21 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         prompter.clear();
         e.db_password->setText("salah");
         QTest::mouseClick(e.bt_test, Qt::LeftButton);
-        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi gagal, harap periksa kembali...!"});
+        ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages()[0].kind, 1);
+        // The server's reason follows, so a wrong password is told from an unreachable host.
+        EXPECT_TRUE(prompter.last().startsWith("Koneksi gagal, harap periksa kembali...!\r\n"))
+            << prompter.last().toStdString();
+        EXPECT_TRUE(prompter.last().contains("Access denied")) << prompter.last().toStdString();
+        prompter.clear();
+        e.db_password->setText(TestServer::password());
+        e.db_port->setText("1");
+        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        EXPECT_TRUE(prompter.last().startsWith("Koneksi gagal, harap periksa kembali...!\r\n"))
+            << prompter.last().toStdString();
+        EXPECT_TRUE(prompter.last().contains("connect")) << prompter.last().toStdString();
+        EXPECT_FALSE(prompter.last().contains("Access denied")) << prompter.last().toStdString();
+        e.db_port->setText(QString::number(TestServer::port()));
         // The program's own connection is untouched.
         EXPECT_TRUE(dm_bpr1().IsConnected());
         EXPECT_EQ(dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("user") + " WHERE `user` = ?",
@@ -160,7 +173,8 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         prompter.clear();
         e.EditedProfileSection = "KONEKSI_09";
         QTest::mouseClick(e.bt_test, Qt::LeftButton);
-        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi gagal, harap periksa kembali...!"});
+        EXPECT_TRUE(prompter.last().startsWith("Koneksi gagal, harap periksa kembali...!\r\n"))
+            << prompter.last().toStdString();
 
         // Closing the dialog removes the test connection.
         prompter.answerYes(); // it was changed: "Batalkan perubahan data ?" comes first
@@ -177,17 +191,25 @@ TEST_F(SettingKoneksiTest, SaveTestsFirstWhenAskedAndPortMustBeANumber) {
     Tfr_SettingKoneksi& e = ed.e;
     ed.fillServer(databaseName(), TestServer::user(), "salah");
     QTest::mouseClick(e.bt_save, Qt::LeftButton);
-    EXPECT_EQ(prompter.texts(), QStringList{"Koneksi gagal, harap periksa kembali...!"});
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.last().startsWith("Koneksi gagal, harap periksa kembali...!\r\n"))
+        << prompter.last().toStdString();
     EXPECT_TRUE(e.isVisible());
     EXPECT_NE(Tfr_template::TagOf(&e), 2);
 
-    // A port that is no number: the error box, no message of the dialog.
-    prompter.clear();
-    e.db_port->setText("33.06");
-    QTest::mouseClick(e.bt_test, Qt::LeftButton);
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].kind, 0);
-    EXPECT_EQ(prompter.last(), "'33.06' is not a valid integer value");
+    // A port that is blank or no number: an Indonesian warning, the caret back in the port, no connection tried.
+    for (const char* port : {"", "33.06", "99999"}) {
+        prompter.clear();
+        e.db_port->setFocus();
+        e.db_port->selectAll();
+        QTest::keyClick(e.db_port, Qt::Key_Delete);
+        QTest::keyClicks(e.db_port, port);
+        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        ASSERT_EQ(prompter.messages().size(), 1) << port;
+        EXPECT_EQ(prompter.messages()[0].kind, 2) << port;
+        EXPECT_EQ(prompter.last(), "Port harus diisi angka...!") << port;
+        EXPECT_EQ(QApplication::focusWidget(), e.db_port) << port;
+    }
 
     prompter.clear();
     e.db_port->setText(QString::number(TestServer::port()));

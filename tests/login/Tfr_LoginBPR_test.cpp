@@ -387,7 +387,8 @@ TEST_F(LoginTest, AnotherProfileChosenForTheNextAttemptIsConnected) {
     SessionProfileIndex = 0;
 }
 
-TEST_F(LoginTest, CheckUpdateOnlyConnects) {
+// Check Update answers: the versions it found and where updates come from, or why it could not look.
+TEST_F(LoginTest, CheckUpdateTellsWhatItFoundOrWhyItCouldNotLook) {
     WriteTestProfile(IniFilePath, 2, "Kedua", databaseName());
     IniWriteString(IniFilePath, "KONEKSI_02", "Port", "1");
     ScriptedPrompter prompter;
@@ -395,15 +396,49 @@ TEST_F(LoginTest, CheckUpdateOnlyConnects) {
     l.w.cb_db->setCurrentIndex(1);
     QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].title, "Perhatian");
-    EXPECT_EQ(prompter.last(), "Maaf, tidak dapat terhubung ke database !");
+    EXPECT_EQ(prompter.messages()[0].kind, 2);
+    EXPECT_TRUE(
+        prompter.last().startsWith("Maaf, tidak dapat terhubung ke database !\r\nUpdate tidak dapat diperiksa."))
+        << prompter.last().toStdString();
+    EXPECT_TRUE(prompter.last().contains("connect")) << "the reason follows";
+
+    struct Case {
+        const char* lastVersion; // nullptr: not recorded
+        const char* webHost;
+        int kind;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"0.9.0.0", "", 1, "Program sudah versi terbaru."},
+        {"9.9.9.9", "update.bpr.co.id", 2, "Harap Update System ke Versi 9.9.9.9...!"},
+        {nullptr, "", 1, "Versi terbaru belum tercatat di database."},
+    };
     l.w.cb_db->setCurrentIndex(0);
-    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
-    EXPECT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(dm_bpr1().IsConnected());
+    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton); // connects, so the cases can set the parameter
+    for (const Case& c : cases) {
+        prompter.clear();
+        dm_bpr1().ExecSqlRaise("DELETE FROM " + Tdm_bpr1::Table("parameter") + " WHERE id = 'LAST_VERSION_KIVU'");
+        if (c.lastVersion)
+            dm_bpr1().WriteParameter("LAST_VERSION_KIVU", c.lastVersion);
+        IniWriteString(IniFilePath, "Configuration", "WebHost", c.webHost);
+        QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
+        ASSERT_EQ(prompter.messages().size(), 1) << c.says;
+        EXPECT_EQ(prompter.messages()[0].kind, c.kind) << c.says;
+        const QString text = prompter.last();
+        EXPECT_TRUE(text.startsWith("Versi program ini: " + AppVersion())) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        EXPECT_TRUE(text.contains(*c.webHost ? "Update diambil dari update.bpr.co.id, file KestrandiSetup.zip."
+                                             : "Alamat update belum diatur"))
+            << text.toStdString();
+    }
+    EXPECT_EQ(dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("parameter") +
+                                    " WHERE id = 'LAST_VERSION_KIVU'"),
+              "0")
+        << "looking stores nothing";
     EXPECT_EQ(SessionUser, "x");
     EXPECT_EQ(SessionDatabase, databaseName());
     EXPECT_FALSE(l.ended());
+    IniDeleteKey(IniFilePath, "Configuration", "WebHost");
     IniEraseSection(IniFilePath, "KONEKSI_02");
     SessionProfileIndex = 0;
 }

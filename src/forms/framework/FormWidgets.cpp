@@ -301,6 +301,6 @@ void RunReported(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
 }

@@ -115,7 +115,7 @@ int KeysetQueryModel::FetchBefore() {
         batch = readRows("<", keyOf(0), true, BatchSize);
     } catch (const DbError& e) {
         before_ = false;
-        emit fetchFailed(e.message());
+        emit fetchFailed(e.clerkText());
         return 0;
     }
     before_ = batch.size() == BatchSize;
@@ -166,7 +166,7 @@ void KeysetQueryModel::fetchMore(const QModelIndex& parent) {
     } catch (const DbError& e) {
         // Asked for while the grid paints or scrolls: the window tells it once the paint is over.
         more_ = false;
-        emit fetchFailed(e.message());
+        emit fetchFailed(e.clerkText());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +24,7 @@ namespace {
 QLineEdit* readOnlyBeside(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus); // outside the tab order
+    Tfr_template::SetReadOnlyLook(e); // outside the tab order
     e->setMinimumWidth(340);
     return e;
 }
@@ -161,6 +161,8 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
     SetHint(w, f.hint);
     if (f.required)
         SetTag(w, 1);
+    if (f.readOnly) // filled by the program or derived: read, never typed into
+        SetReadOnlyLook(w);
     w->installEventFilter(this);
     widgets_[f.control] = w;
     line->addWidget(w);
@@ -173,6 +175,7 @@ QWidget* Tfr_ReportEntry::buildField(const EntryField& f, QWidget* parent, QGrid
         bt->setObjectName(ButtonControl(f.control));
         bt->setFixedWidth(28);
         bt->setFocusPolicy(Qt::NoFocus);
+        SetHint(bt, "Daftar kode (F4)");
         connect(bt, &QPushButton::clicked, this, [this, c = f.control] { RunReported([&] { LookupCode(c); }); });
         line->addWidget(bt);
         QLineEdit* desc = readOnlyBeside(DescriptionControl(f.control), parent);
@@ -238,16 +241,19 @@ bool Tfr_ReportEntry::hasExitRule(const QString& control) const {
            (d_.accountCheck && (control == "no_rekening" || control == "no_identitas"));
 }
 
-void Tfr_ReportEntry::FieldExit(const QString& control) {
+bool Tfr_ReportEntry::FieldExit(const QString& control) {
     const EntryField* f = d_.field(control);
     if (!f)
-        return;
-    if (d_.accountCheck && (control == "no_rekening" || control == "no_identitas"))
+        return true;
+    if (d_.accountCheck && (control == "no_rekening" || control == "no_identitas")) {
         rules_.AccountCheck(EntryMode);
-    else if (f->kind == FieldKind::Code)
-        rules_.CodeCheck(control);
-    else if (f->kind == FieldKind::Customer)
-        rules_.CustomerCheck();
+        return true;
+    }
+    if (f->kind == FieldKind::Code)
+        return rules_.CodeCheck(control);
+    if (f->kind == FieldKind::Customer)
+        return rules_.CustomerCheck();
+    return true;
 }
 
 void Tfr_ReportEntry::LookupCode(const QString& control) {
@@ -256,6 +262,8 @@ void Tfr_ReportEntry::LookupCode(const QString& control) {
         return;
     Tfr_MasterRefKIVU lookup(f->refTable, f->refColumn, this);
     lookup.exec();
+    // Back in the code box, so the clerk goes on with Tab (a picked code needs no check again).
+    focusBack(control);
     if (TagOf(&lookup) != 2)
         return;
     setText(control, lookup.PickedCode());
@@ -281,8 +289,28 @@ bool Tfr_ReportEntry::checkAmounts() {
     return false;
 }
 
+bool Tfr_ReportEntry::checkRequired() {
+    // The check's own focus moves are not the clerk leaving fields.
+    const bool was = refocusing_;
+    refocusing_ = true;
+    const bool ok = CheckRequiredFields();
+    refocusing_ = was;
+    if (ok)
+        return true;
+    // The first missing field, on its page, takes the caret.
+    const QList<QWidget*> problems = RequiredProblems();
+    for (const EntryField& f : d_.fields) {
+        QWidget* w = widgets_.value(f.control);
+        if (w && problems.contains(w)) {
+            focusBack(f.control);
+            break;
+        }
+    }
+    return false;
+}
+
 void Tfr_ReportEntry::bt_saveClick() {
-    if (!checkAmounts() || !CheckRequiredFields() || !rules_.CheckLengths() || !rules_.CheckKey(EntryMode, oldKey_))
+    if (!checkAmounts() || !checkRequired() || !rules_.CheckLengths() || !rules_.CheckKey(EntryMode, oldKey_))
         return;
     SetState(2);
     accept();
@@ -297,9 +325,84 @@ void Tfr_ReportEntry::reject() {
 void Tfr_ReportEntry::showEvent(QShowEvent* event) {
     sPageControl1->setCurrentIndex(0);
     Tfr_template::showEvent(event);
+    // The typing starts in the first box the clerk can type into.
+    const QStringList first = typingOrder(1);
+    if (!first.isEmpty())
+        widgets_.value(first.first())->setFocus(Qt::OtherFocusReason);
+}
+
+QStringList Tfr_ReportEntry::typingOrder(int page) const {
+    QStringList controls;
+    for (const EntryField& f : d_.fields) {
+        QWidget* w = widgets_.value(f.control);
+        if (f.page == page && w && w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            controls << f.control;
+    }
+    return controls;
+}
+
+int Tfr_ReportEntry::pageCount() const {
+    return sPageControl1->count();
+}
+
+void Tfr_ReportEntry::showPageOf(QWidget* w) {
+    for (int i = 0; i < sPageControl1->count(); ++i)
+        if (sPageControl1->widget(i)->isAncestorOf(w))
+            sPageControl1->setCurrentIndex(i);
+}
+
+bool Tfr_ReportEntry::movePage(const QString& control, bool forward) {
+    const EntryField* f = d_.field(control);
+    if (!f)
+        return false;
+    const QStringList here = typingOrder(f->page);
+    if (here.isEmpty() || (forward ? here.last() : here.first()) != control)
+        return false;
+    const int target = forward ? f->page + 1 : f->page - 1;
+    if (target < 1 || target > pageCount())
+        return false;
+    const QStringList there = typingOrder(target);
+    if (there.isEmpty())
+        return false;
+    // Leaving the field: its check runs first, and a refused value keeps the caret where it is.
+    if (forward && hasExitRule(control)) {
+        bool passed = true;
+        RunReported([&] { passed = FieldExit(control); });
+        if (!passed)
+            return true;
+    }
+    const bool was = refocusing_;
+    refocusing_ = true; // the check has run; the page change itself is no leaving of a field
+    sPageControl1->setCurrentIndex(target - 1);
+    widgets_.value(forward ? there.first() : there.last())
+        ->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    refocusing_ = was;
+    return true;
 }
 
 bool Tfr_ReportEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && widgets_.contains(watched->objectName()) &&
+        widgets_.value(watched->objectName()) == watched) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString control = watched->objectName();
+        const EntryField* f = d_.field(control);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        // F4 opens the code's list, as the "..." button does.
+        if (f && f->kind == FieldKind::Code && key->key() == Qt::Key_F4 && plain) {
+            RunReported([&] { LookupCode(control); });
+            return true;
+        }
+        // From the last box of a page on to the first of the next (and Shift+Tab back).
+        const bool shift = key->modifiers().testFlag(Qt::ShiftModifier);
+        if (plain &&
+            ((key->key() == Qt::Key_Tab && !shift) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (movePage(control, true))
+                return true;
+        } else if (plain && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && shift))) {
+            if (movePage(control, false))
+                return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move to another control of this dialog is leaving the field (not a message box opening);
@@ -368,11 +471,13 @@ QString Tfr_ReportEntry::hintOf(const QString& control) const {
 
 void Tfr_ReportEntry::focusBack(const QString& control) {
     QWidget* w = widgets_.value(control);
-    if (!w || !isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+    // A read-only box is out of the Tab order, yet the caret still shows which box a warning is about.
+    if (!w || !isVisible() || !w->isEnabled() || (w->focusPolicy() == Qt::NoFocus && !HasReadOnlyLook(w)))
         return;
     // The warning box took the activation: without it back, the next Tab would move no focus and the
     // field's check would not run when the clerk leaves it again.
     activateWindow();
+    showPageOf(w);
     // Putting the focus back is not the clerk leaving the field the focus was moving to.
     const bool was = refocusing_;
     refocusing_ = true;

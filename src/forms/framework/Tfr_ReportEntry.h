@@ -31,7 +31,8 @@ public:
     QVariantList RowValues() const;
 
     // Event handlers (also the tests' handle on "leaving" a field and on the buttons).
-    void FieldExit(const QString& control);
+    // False when the field's check refused its value (the caret is then back in it).
+    bool FieldExit(const QString& control);
     void LookupCode(const QString& control);
     void bt_saveClick();
 
@@ -62,6 +63,14 @@ private:
     void applyMaxLengths();
     int widthChars(const EntryField& f) const;
     bool hasExitRule(const QString& control) const;
+    // The boxes of a page the clerk can type into, in Tab order.
+    QStringList typingOrder(int page) const;
+    int pageCount() const;
+    void showPageOf(QWidget* w);
+    // Tab from the last box of a page (forward) or Shift+Tab from the first (back): the neighbouring page.
+    bool movePage(const QString& control, bool forward);
+    // CheckRequiredFields, then the first missing field on its page takes the caret.
+    bool checkRequired();
     // Save: every amount box holds one amount; otherwise one warning names each and false.
     bool checkAmounts();
 

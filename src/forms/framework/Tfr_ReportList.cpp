@@ -229,8 +229,9 @@ void Tfr_ReportList::sizeColumns() {
         const ReportColumn* c = d_.column(g.field);
         // Room for "9,999,999,999.99", a date, or the usual length of a text (the grid fits the window).
         int chars = g.format == CellFormat::Amount ? 16 : g.format == CellFormat::Date ? 11 : 12;
+        // A key (an account number) shows whole, up to the 25 characters the forms give it.
         if (c && c->type == ColumnType::Text)
-            chars = qBound(4, c->width, 20);
+            chars = qBound(4, c->width, d_.keyColumns.contains(g.field) ? 25 : 20);
         const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), header.horizontalAdvance(g.title) + 12) + 16;
         if (rec.indexOf(g.field) >= 0)
             DBGrid1->setColumnWidth(rec.indexOf(g.field), width);

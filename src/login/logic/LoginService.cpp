@@ -93,7 +93,7 @@ LoginResult LoginService::CheckUser(const LoginRequest& request) {
     try {
         return checkUser(request);
     } catch (const KivuError& e) {
-        return error(e.message());
+        return error(e.clerkText());
     }
 }
 
@@ -102,7 +102,7 @@ LoginResult LoginService::Complete() {
     try {
         return complete();
     } catch (const KivuError& e) {
-        return error(e.message());
+        return error(e.clerkText());
     }
 }
 

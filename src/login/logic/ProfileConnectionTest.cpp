@@ -43,8 +43,8 @@ bool ProfileConnectionTest::Run(const Settings& s) {
     lastError_.clear();
     bool ok = false;
     const int port = s.port.trimmed().toInt(&ok);
-    if (!ok)
-        throw ConversionError(QString("'%1' is not a valid integer value").arg(s.port));
+    if (!ok || port < 1 || port > 65535)
+        throw ConversionError("Port harus diisi angka...!");
     db.setHostName(s.host);
     db.setDatabaseName(s.database);
     db.setPort(port);
@@ -53,6 +53,8 @@ bool ProfileConnectionTest::Run(const Settings& s) {
     db.setConnectOptions("MYSQL_OPT_CONNECT_TIMEOUT=30;CLIENT_COMPRESS=1");
     if (db.open())
         return true;
-    lastError_ = db.lastError().text();
+    // The server's own reason (wrong password, unknown host...) without the driver's English preamble.
+    const QSqlError e = db.lastError();
+    lastError_ = (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).trimmed();
     return false;
 }

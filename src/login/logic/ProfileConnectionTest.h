@@ -9,7 +9,7 @@ class ProfileConnectionTest {
 public:
     struct Settings {
         QString host;
-        QString port; // decimal text; anything else raises ConversionError
+        QString port; // decimal text 1-65535; anything else raises ConversionError "Port harus diisi angka...!"
         QString database;
         QString account;  // blank: the stored, deciphered UserName of `section` when there is one
         QString password; // blank: likewise the stored Password

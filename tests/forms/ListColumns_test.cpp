@@ -1,0 +1,19 @@
+#include "FormsTestKit.h"
+
+#include "forms/liquidity_operations/OP002Descriptor.h"
+
+#include <QTableView>
+
+class ListColumns : public DbSuite {};
+
+// OP002-A's account column shows a whole 25-character account number.
+TEST_F(ListColumns, AccountColumnHoldsTwentyFiveCharacters) {
+    ScriptedPrompter prompter;
+    Tfr_ReportList list(OP002Descriptor());
+    list.show();
+    list.FormActivate();
+    const int column = list.MainQuery()->record().indexOf("no_rekening_bank");
+    ASSERT_GE(column, 0);
+    const QFontMetrics fm(list.DBGrid1->font());
+    EXPECT_GE(list.DBGrid1->columnWidth(column), fm.horizontalAdvance(QString(25, '9')) + 8);
+}
