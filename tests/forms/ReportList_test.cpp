@@ -516,7 +516,8 @@ TEST_F(ReportList, ScrollingErrorIsShownAndLogged) {
     Tfr_FormKivuLQ003 list;
     list.resize(900, 500);
     list.show();
-    QTest::qWait(20);
+    // The totals follow the first paint; the table is renamed only after they ran, so the scroll alone fails.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.total_baki_debet->text().isEmpty(); }, 5000));
     const int before = list.MainQuery()->rowCount();
     ASSERT_TRUE(list.MainQuery()->canFetchMore());
     exec("RENAME TABLE kivu_lq003 TO kivu_lq003_off");
@@ -612,6 +613,7 @@ TEST_F(ReportList, OpeningReadsRowsAndTotalsOnce) {
         QString shown;
         OnNextWindow<Tfr_ReportList>([&](Tfr_ReportList* l) {
             shown = l->jml_rec->text();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !l->total_baki_debet->text().isEmpty(); }, 5000));
             QTest::qWait(50);
             l->reject();
         });
