@@ -16,6 +16,7 @@
 #include "login/Tfr_ProgramSetting.h"
 #include "login/Tfr_SettingKoneksi.h"
 #include "ui/KivuApplication.h"
+#include "ui/NextWindow.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -71,23 +72,6 @@ void shoot(QWidget* w, const QString& name) {
     }
 }
 
-// Acts on the next visible window of type T once a modal loop shows it.
-template <class T> void onNextWindow(std::function<void(T*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(t);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
-
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
@@ -129,7 +113,7 @@ void formWindows(QWidget* console, const QDate& start, const QDate& end) {
         list.SelectRow(qMax(0, qMin(1, list.MainQuery()->rowCount() - 1)));
         shoot(&list, name + "-list");
 
-        onNextWindow<Tfr_ReportEntry>([name](Tfr_ReportEntry* e) {
+        OnNextWindow<Tfr_ReportEntry>([name](Tfr_ReportEntry* e) {
             auto* pages = e->findChild<QTabWidget*>("sPageControl1");
             for (int p = 0; pages && p < pages->count(); ++p) {
                 pages->setCurrentIndex(p);
@@ -207,7 +191,7 @@ int main(int argc, char** argv) {
     shoot(&login, "login-setting-button");
     settingWindows();
 
-    onNextWindow<Tfr_GetSystemDate>([](Tfr_GetSystemDate* d) {
+    OnNextWindow<Tfr_GetSystemDate>([](Tfr_GetSystemDate* d) {
         shoot(d, "working-date");
         d->bt_ok->click();
     });

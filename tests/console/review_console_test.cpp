@@ -43,10 +43,7 @@ class ReviewConsoleTest : public DbSuite {
 protected:
     static void SetUpTestSuite() {
         DbSuite::SetUpTestSuite();
-        for (const QString& t : ReportTables())
-            exec("DELETE FROM " + t);
-        const CliRun fill = RunKivuCli(QStringList{"fill", "--all", "--yes"} + AdminLogin());
-        ASSERT_EQ(fill.exitCode, 0) << fill.err.toStdString();
+        fillDemoWeek();
     }
     void SetUp() override {
         exec("DELETE FROM kivu_backup_log");

@@ -48,10 +48,7 @@ class WeekReviewTest : public DbSuite {
 protected:
     static void SetUpTestSuite() {
         DbSuite::SetUpTestSuite();
-        for (const QString& t : ReportTables())
-            exec("DELETE FROM " + t);
-        const CliRun fill = RunKivuCli(QStringList{"fill", "--all", "--yes"} + AdminLogin());
-        ASSERT_EQ(fill.exitCode, 0) << fill.err.toStdString();
+        fillDemoWeek();
     }
     // Each fault lives in a transaction that is rolled back: the review reads on the same connection.
     void SetUp() override { exec("START TRANSACTION"); }

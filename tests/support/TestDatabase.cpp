@@ -1,5 +1,8 @@
 #include "TestDatabase.h"
 
+#include "KivuCli.h"
+#include "ReportTables.h"
+
 #include "core/Cipher.h"
 #include "core/Ini.h"
 #include "core/Session.h"
@@ -181,4 +184,11 @@ QString DbSuite::scalar(const QString& sql) {
         return {};
     }
     return q.value(0).isNull() ? QString() : q.value(0).toString();
+}
+
+void DbSuite::fillDemoWeek() {
+    for (const QString& t : ReportTables())
+        exec("DELETE FROM " + t);
+    const CliRun fill = RunKivuCli(QStringList{"fill", "--all", "--yes"} + AdminLogin());
+    ASSERT_EQ(fill.exitCode, 0) << fill.err.toStdString();
 }

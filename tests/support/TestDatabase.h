@@ -37,6 +37,8 @@ public:
     // Runs a statement directly on the data module's connection; fails the test on error.
     static void exec(const QString& sql);
     static QString scalar(const QString& sql);
+    // Empties every report table and fills the demo week through `kivu-cli fill --all`; fails the test otherwise.
+    static void fillDemoWeek();
 
 protected:
     static QString dbName_;
