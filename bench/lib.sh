@@ -24,8 +24,10 @@ bench_server() {
     [ -d "$shm" ] && [ -w "$shm" ] || shm=/tmp
     work=$(mktemp -d "$shm/kivu-bench.XXXXXX")
     trap 'bench_cleanup' EXIT
-    # Room for a million rows per table and their undo in memory, as a bank's server would have.
-    port=$(KIVU_DB_SERVER_ARGS="--innodb-buffer-pool-size=2G --max-allowed-packet=64M" \
+    # Room for a million rows per table and their undo in memory, as a bank's server would have; the one folder
+    # where the server may write files itself (the INTO OUTFILE baselines).
+    mkdir "$work/outfile"
+    port=$(KIVU_DB_SERVER_ARGS="--innodb-buffer-pool-size=2G --max-allowed-packet=64M --secure-file-priv=$work/outfile" \
         scripts/db-server.sh start "$work/db")
     password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
     sql <<SQL
@@ -67,30 +69,39 @@ timed() {
 
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-# compare LABEL RUNS PROGRAM_FUNCTION BASELINE_FUNCTION
-# One warm-up of each, then RUNS counted runs, alternately; each function prints "S KB" (see timed).
-# Prints one line: label, both medians, the ratio, both peaks.
+# compare LABEL RUNS PROGRAM_FUNCTION BASELINE_FUNCTION [BASELINE_FUNCTION...]
+# One warm-up of each, then RUNS counted runs, the program and each baseline in turn; each function prints "S KB"
+# (see timed). Prints one line per baseline: label, both medians, the ratio, both peaks.
 compare() {
-    local label=$1 runs=$2 program=$3 baseline=$4 t m
-    local -a a=() b=()
-    local peak_a=0 peak_b=0
+    local label=$1 runs=$2 program=$3 t m i k
+    shift 3
+    local -a baselines=("$@") a=()
+    local -A times=() peaks=()
+    local peak_a=0
     "$program" >/dev/null
-    "$baseline" >/dev/null
+    for k in "${baselines[@]}"; do "$k" >/dev/null; done
     for i in $(seq 1 "$runs"); do
         read -r t m < <("$program")
         a+=("$t")
         peak_a=$((m > peak_a ? m : peak_a))
-        read -r t m < <("$baseline")
-        b+=("$t")
-        peak_b=$((m > peak_b ? m : peak_b))
-        echo "  $label run $i: program ${a[-1]} s, baseline ${b[-1]} s" >&2
+        local line="  $label run $i: program ${a[-1]} s"
+        for k in "${baselines[@]}"; do
+            read -r t m < <("$k")
+            times[$k]+="$t "
+            peaks[$k]=$((m > ${peaks[$k]:-0} ? m : ${peaks[$k]:-0}))
+            line+=", $k $t s"
+        done
+        echo "$line" >&2
     done
     local ma mb
     ma=$(median "${a[@]}")
-    mb=$(median "${b[@]}")
-    awk -v l="$label" -v a="$ma" -v b="$mb" -v pa="$peak_a" -v pb="$peak_b" -v n="$runs" 'BEGIN {
-        printf "%s | program %.2f s, %d MB | baseline %.2f s, %d MB | ratio %.2f | %d runs\n",
-            l, a, pa / 1024, b, pb / 1024, (b > 0 ? a / b : 0), n }'
+    for k in "${baselines[@]}"; do
+        # shellcheck disable=SC2086
+        mb=$(median ${times[$k]})
+        awk -v l="$label" -v k="$k" -v a="$ma" -v b="$mb" -v pa="$peak_a" -v pb="${peaks[$k]}" -v n="$runs" 'BEGIN {
+            printf "%s | program %.2f s, %d MB | %s %.2f s, %d MB | ratio %.2f | %d runs\n",
+                l, a, pa / 1024, k, b, pb / 1024, (b > 0 ? a / b : 0), n }'
+    done
 }
 
 # fill_reports ROWS TABLE...: each report table emptied and filled with ROWS rows of every kind of value

@@ -15,21 +15,26 @@ int RunExportCommand(const QStringList& args) {
         o,
         [&] {
             const ConsolePeriod p = ConsolePeriod::Read();
-            // The first findings tell the operator what to look at; kivu-cli check lists them all.
-            WeekReview review(p.tglAwal, p.perTgl);
-            review.SetKeepLimit(20);
-            for (const ReviewFinding& f : review.Run())
-                PrintError("Temuan: " + WeekReview::Line(f));
-            if (const QString more = review.LeftOutLine(); !more.isEmpty())
-                PrintError("Temuan: " + more);
-            if (strict && review.SalahCount() > 0) {
-                PrintError("Export dibatalkan (--strict): " + QString::number(review.SalahCount()) +
-                           " temuan akan ditolak OJK.");
-                return int(CliFailed);
-            }
             FormProgressLines lines(true);
             SubmissionExport run({p.kodeSektorLjk, p.kodeLjk, p.perTgl}, &lines);
             run.SetProblemLimit(0); // the terminal gets every value that refused the export
+            // The rows are reviewed as they are written; the first findings tell the operator what to look at
+            // (kivu-cli check lists them all), before anything is put in place.
+            WeekReview review(p.tglAwal, p.perTgl);
+            review.SetKeepLimit(20);
+            run.SetReview(&review, [&review, strict] {
+                WeekReview& r = review;
+                for (const ReviewFinding& f : r.Run())
+                    PrintError("Temuan: " + WeekReview::Line(f));
+                if (const QString more = r.LeftOutLine(); !more.isEmpty())
+                    PrintError("Temuan: " + more);
+                if (strict && r.SalahCount() > 0) {
+                    PrintError("Export dibatalkan (--strict): " + QString::number(r.SalahCount()) +
+                               " temuan akan ditolak OJK.");
+                    return false;
+                }
+                return true;
+            });
             return run.Run(folder) == SubmissionExport::Outcome::Complete ? int(CliOk) : int(CliFailed);
         },
         folder);

@@ -111,6 +111,13 @@ Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QDate& tglAwal, const QDate& pe
     build(readTrends(review));
 }
 
+Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(WeekReview& review, const QList<ReviewFinding>& findings,
+                                           const QDate& tglAwal, const QDate& perTgl, QWidget* parent)
+    : Tfr_template(parent), findings_(findings), found_(review.FoundCount()), salah_(review.SalahCount()),
+      leftOut_(review.LeftOutLine()), tglAwal_(tglAwal), perTgl_(perTgl) {
+    build(readTrends(review));
+}
+
 Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QList<ReviewFinding>& findings,
                                            const QMap<QString, QList<WeekFigures>>& trends, const QDate& tglAwal,
                                            const QDate& perTgl, QWidget* parent)

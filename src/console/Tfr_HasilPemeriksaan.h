@@ -23,6 +23,10 @@ public:
 
     // Runs the review of the period and builds the window from it.
     Tfr_HasilPemeriksaan(const QDate& tglAwal, const QDate& perTgl, QWidget* parent = nullptr);
+    // A window over a review that has run (Export All's, which read the rows while writing them): its kept
+    // findings, its counts and its trends.
+    Tfr_HasilPemeriksaan(WeekReview& review, const QList<ReviewFinding>& findings, const QDate& tglAwal,
+                         const QDate& perTgl, QWidget* parent = nullptr);
     // A window over findings and trends already read.
     Tfr_HasilPemeriksaan(const QList<ReviewFinding>& findings, const QMap<QString, QList<WeekFigures>>& trends,
                          const QDate& tglAwal, const QDate& perTgl, QWidget* parent = nullptr);

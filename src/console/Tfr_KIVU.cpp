@@ -370,30 +370,28 @@ void Tfr_KIVU::bt_periksaClick() {
     });
 }
 
-bool Tfr_KIVU::reviewBeforeExport() {
-    // A date already sent is refused before anything is reviewed.
-    if (SubmissionExport({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}).IsArchived())
-        return false;
-    auto* window = new Tfr_HasilPemeriksaan(tgl_awal->date(), per_tgl->date(), this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (window->FoundCount() == 0) {
-        delete window;
+bool Tfr_KIVU::showReview(WeekReview& review) {
+    const QList<ReviewFinding> findings = review.Run();
+    if (review.FoundCount() == 0)
         return true;
-    }
-    // The findings stay in view beside the console while the export runs.
+    // The findings stay in view beside the console while the files are put in place.
+    auto* window = new Tfr_HasilPemeriksaan(review, findings, tgl_awal->date(), per_tgl->date(), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
     delete reviewWindow_;
     reviewWindow_ = window;
     window->show();
-    const qlonglong salah = window->SalahCount();
+    const qlonglong salah = review.SalahCount();
     return salah == 0 || ShowMsg(3, WeekReview::ExportQuestion(salah));
 }
 
 void Tfr_KIVU::bt_prosesClick() {
     runWide([this] {
-        if (!reviewBeforeExport())
-            return;
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
         SubmissionExport run({kode_sektor_ljk->text(), kode_ljk->text(), per_tgl->date()}, &gauges);
+        // The rows are reviewed while they are written; the findings are shown before anything is put in place.
+        WeekReview review(tgl_awal->date(), per_tgl->date());
+        review.SetKeepLimit(Tfr_HasilPemeriksaan::ListLimit());
+        run.SetReview(&review, [this, &review] { return showReview(review); });
         const SubmissionExport::Outcome outcome = run.Run(InitialFolder());
         if (!run.Folder().isEmpty())
             lastFolder_ = run.Folder();

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class WeekReview;
 class QToolButton;
 
 // The report console: the bank's codes and the report period, the eleven form buttons and the
@@ -69,9 +70,9 @@ private:
     void openForm(const QString& kodeForm);
     void bt_prosesClick();
     void bt_periksaClick();
-    // Export All's start: the week's findings shown beside the console; with findings the regulator would
-    // refuse, the question. False when the clerk keeps the export back.
-    bool reviewBeforeExport();
+    // Export All, once every form is written and before anything is put in place: the week's findings shown
+    // beside the console; with findings the regulator would refuse, the question. False keeps the export back.
+    bool showReview(WeekReview& review);
     void bt_import_text_allClick();
     void bt_saveClick();
     void bt_update_statusClick();

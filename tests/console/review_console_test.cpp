@@ -4,10 +4,12 @@
 #include "console/Tfr_HasilPemeriksaan.h"
 #include "console/Tfr_KIVU.h"
 #include "console/logic/ArchivePoints.h"
+#include "db/Tdm_bpr1.h"
 #include "forms/framework/Tfr_ReportList.h"
 
 #include <QChartView>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -115,10 +117,16 @@ TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {
     Tfr_KIVU console;
     console.show();
     QTemporaryDir dir;
+    // The rows are reviewed while they are written: the question comes once every form is written, and No leaves
+    // the folder as it was.
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
     prompter.answerNo();
     click(console.bt_proses);
-    EXPECT_EQ(prompter.texts(), QStringList{"Ada 1 temuan yang akan ditolak OJK. Tetap export ?"});
+    EXPECT_EQ(prompter.texts(), QStringList({"Pastikan Anda sudah memilih Kode Jenis Laporan dengan benar, Lanjutkan ?",
+                                             "Ada 1 temuan yang akan ditolak OJK. Tetap export ?"}));
     EXPECT_TRUE(FilesIn(dir).isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     auto* shown = console.findChild<Tfr_HasilPemeriksaan*>();
     ASSERT_TRUE(shown && shown->isVisible());
     EXPECT_EQ(shown->Findings().size(), 2);
@@ -130,7 +138,7 @@ TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
     click(console.bt_proses);
-    EXPECT_EQ(prompter.texts().first(), "Ada 1 temuan yang akan ditolak OJK. Tetap export ?");
+    EXPECT_EQ(prompter.texts().value(1), "Ada 1 temuan yang akan ditolak OJK. Tetap export ?");
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_EQ(FilesIn(dir).size(), 22);
     EXPECT_EQ(console.findChildren<Tfr_HasilPemeriksaan*>().size(), 1);
@@ -146,6 +154,35 @@ TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {
     ASSERT_TRUE(console.findChild<Tfr_HasilPemeriksaan*>());
     EXPECT_EQ(console.findChild<Tfr_HasilPemeriksaan*>()->Findings().size(), 1);
     EXPECT_EQ(prompter.pendingAnswers(), 0);
+}
+
+// Export All reviews the rows as it writes them: a table of many rows is read once, not once for the review and
+// once for the file, and the findings are those of the rows written.
+TEST_F(ReviewConsoleTest, ExportAllReadsTheWeekOnce) {
+    exec("INSERT INTO kivu_lq003 SELECT 'D', CONCAT('Z', seq), CONCAT('NASABAH ', seq), seq, 'Z', seq "
+         "FROM seq_1_to_20000");
+    auto rowsRead = [] {
+        QSqlQuery q = dm_bpr1().Query("SHOW SESSION STATUS LIKE 'Handler_read_rnd_next'");
+        return q.next() ? q.value(1).toLongLong() : -1;
+    };
+    ScriptedPrompter prompter;
+    Tfr_KIVU console;
+    console.show();
+    QTemporaryDir dir;
+    prompter.answerYes();
+    prompter.folderAnswer(dir.path());
+    prompter.answerYes();
+    const qlonglong before = rowsRead();
+    click(console.bt_proses);
+    const qlonglong read = rowsRead() - before;
+    exec("DELETE FROM kivu_lq003 WHERE no_cif LIKE 'Z%'");
+    EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
+    EXPECT_GE(read, 20000);
+    EXPECT_LT(read, 30000) << "rows read by the whole Export All";
+    auto* shown = console.findChild<Tfr_HasilPemeriksaan*>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->SalahCount(), 20000); // jenis_dpk "Z" is no code of the reference table
+    EXPECT_EQ(prompter.texts().value(1), "Ada 20000 temuan yang akan ditolak OJK. Tetap export ?");
 }
 
 // Trends: the archived weeks and this week of the ratio, cash and credit forms, a week that moved too much marked.

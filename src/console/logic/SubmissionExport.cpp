@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -49,6 +50,51 @@ public:
 private:
     bool open_ = true;
 };
+
+// A row's key as the twins query groups it, made coarser where that is cheap: a stripped column by its written
+// bytes; any other by its ASCII text in upper case without trailing blanks (its collation's equality), or by
+// nothing at all when it holds other bytes. Coarser only means an exact query more; a pair is never missed.
+quint64 writtenKeyHash(const RowStream& row, const QList<int>& keyAt, const QList<bool>& stripped, QByteArray& key) {
+    key.resize(0);
+    for (int k = 0; k < keyAt.size(); ++k) {
+        const int c = keyAt[k];
+        if (row.IsNull(c)) {
+            key.append('\x02');
+        } else if (stripped[k]) {
+            const char* data = row.Data(c);
+            for (qsizetype i = 0, n = row.Length(c); i < n; ++i) {
+                switch (data[i]) {
+                case ' ':
+                case '.':
+                case ',':
+                case '-':
+                case '/':
+                case '\r':
+                case '\n':
+                case 'A':
+                case 'F':
+                case 'I':
+                    break;
+                default:
+                    key.append(data[i]);
+                }
+            }
+        } else {
+            const char* data = row.Data(c);
+            qsizetype n = row.Length(c);
+            while (n > 0 && data[n - 1] == ' ')
+                --n;
+            if (std::any_of(data, data + n, [](char b) { return static_cast<unsigned char>(b) >= 0x80; })) {
+                key.append('\x03');
+            } else {
+                for (qsizetype i = 0; i < n; ++i)
+                    key.append(data[i] >= 'a' && data[i] <= 'z' ? char(data[i] - 'a' + 'A') : data[i]);
+            }
+        }
+        key.append('\x01');
+    }
+    return quint64(qHash(QByteArrayView(key), 0));
+}
 
 } // namespace
 
@@ -166,6 +212,13 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
         ShowMsg(2, ProblemsMessage(problems_, problemLimit_));
         return Outcome::Refused;
     }
+    try {
+        if (review_ && decide_ && !decide_())
+            return Outcome::Declined;
+    } catch (const KivuError& e) {
+        ShowMsg(2, "Proses Export GAGAL...!\r\n" + e.message());
+        return Outcome::Failed;
+    }
 
     const QString history = QDir(folder_).filePath("iphist.dat");
     if (QFile::exists(history) && !QFile::remove(history)) {
@@ -215,12 +268,13 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     // The count heads the file, so it is read first; the snapshot of the run keeps the rows as counted.
     int n = 0;
     QStringList keyColumns;
+    std::unique_ptr<ExportReview::FormRows> review;
     try {
         QSqlQuery count = dm_bpr1().Query("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(namaTable));
         n = count.next() ? count.value(0).toInt() : 0;
         keyColumns = keyColumnsOf(namaTable);
-        for (const QString& twins : writtenTwins(namaTable, keyColumns))
-            problems_ << "Form " + kodeForm + " (" + namaTable + "), " + twins;
+        if (review_)
+            review = review_->FeedRows(kodeForm, namaTable);
     } catch (const KivuError& e) {
         return fail(kodeForm, "Tabel " + namaTable + ": " + e.message());
     }
@@ -248,6 +302,24 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
         for (int c = 0; c < rows->Columns().size(); ++c)
             if (rows->Columns()[c].name == column)
                 keyAt << c;
+    // Keys that differ in the table can meet once stripped for the file: their hashes are kept (8 bytes a row)
+    // and only hashes that meet cost an exact query.
+    const TableRules rules = RulesOfTable(namaTable);
+    QList<bool> keyStripped;
+    for (const int at : keyAt)
+        keyStripped << (rules.ruleAt(at + 1) == ColumnRule::StripCode);
+    const bool anyStripped = keyStripped.contains(true);
+    std::vector<quint64> keyHashes;
+    if (anyStripped)
+        keyHashes.reserve(size_t(n));
+    QByteArray key;
+    if (review) {
+        QList<QString> names;
+        for (const RowStream::Column& c : rows->Columns())
+            names << c.name;
+        if (!review->Bind(names))
+            review.reset(); // the review reads the form itself
+    }
     QByteArray line;
     QList<QPair<int, QString>> found;
     int number = 0;
@@ -267,6 +339,10 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
         }
         if (problems_.isEmpty() && !file.WriteLine(line))
             return fail(kodeForm, file.Error());
+        if (anyStripped)
+            keyHashes.push_back(writtenKeyHash(*rows, keyAt, keyStripped, key));
+        if (review)
+            review->Check(*rows);
         if (observer_)
             observer_->RowWritten(number);
         CurrentPrompter().ProcessEvents();
@@ -278,6 +354,17 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
                                   .arg(namaTable)
                                   .arg(n)
                                   .arg(number));
+    std::sort(keyHashes.begin(), keyHashes.end());
+    if (std::adjacent_find(keyHashes.begin(), keyHashes.end()) != keyHashes.end()) {
+        try {
+            for (const QString& twins : writtenTwins(namaTable, keyColumns))
+                problems_ << "Form " + kodeForm + " (" + namaTable + "), " + twins;
+        } catch (const KivuError& e) {
+            return fail(kodeForm, "Tabel " + namaTable + ": " + e.message());
+        }
+    }
+    if (review)
+        review->End();
     if (problems_.isEmpty() && !file.Finish())
         return fail(kodeForm, file.Error());
     if (observer_)

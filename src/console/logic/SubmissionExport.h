@@ -4,8 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "console/logic/ExportReview.h"
 
 class SubmissionFile;
 
@@ -56,6 +59,13 @@ public:
     // Writes every registered form into the folder; any failure stops the run with a warning.
     Outcome WriteAll(const QString& folder);
 
+    // The week's review rides along: each form's rows are checked as they are written, and once every form is
+    // written (nothing yet in place) `decide` gets the review; false leaves the folder as it was (Declined).
+    void SetReview(ExportReview* review, const std::function<bool()>& decide) {
+        review_ = review;
+        decide_ = decide;
+    }
+
     // How many problems the refusal lists before "... dan N masalah lainnya" (0: all); 20 unless set.
     void SetProblemLimit(int limit) { problemLimit_ = limit; }
     // The problems that refused the last run (form, row key, column, what is wrong), all of them.
@@ -78,7 +88,7 @@ private:
     bool putInPlace(WrittenForm& form);
     static QStringList keyColumnsOf(const QString& namaTable);
     // Rows whose keys differ in the table but are equal as the file writes them (StripCode), one text per
-    // group naming every row of it.
+    // group naming every row of it (an exact query, run only when the written keys' hashes meet).
     static QStringList writtenTwins(const QString& namaTable, const QStringList& keyColumns);
     bool fail(const QString& kodeForm, const QString& detail);
 
@@ -87,4 +97,6 @@ private:
     QString folder_;
     QStringList problems_;
     int problemLimit_ = 20;
+    ExportReview* review_ = nullptr;
+    std::function<bool()> decide_;
 };

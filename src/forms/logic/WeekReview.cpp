@@ -115,7 +115,8 @@ QList<ReviewFinding> WeekReview::Run() {
     for (const CatalogForm& f : FormCatalog()) {
         if (!f.descriptor)
             continue;
-        all << CheckRows(f.kodeForm, *f.descriptor);
+        const auto fed = fed_.constFind(f.kodeForm);
+        all << (fed != fed_.constEnd() ? fed.value() : CheckRows(f.kodeForm, *f.descriptor));
         for (const ReviewFinding& w : weekChange(f.kodeForm, f.code))
             if (admit(w.severity)) {
                 if (sink_)
@@ -127,167 +128,228 @@ QList<ReviewFinding> WeekReview::Run() {
     return all;
 }
 
-QList<ReviewFinding> WeekReview::CheckRows(const QString& kodeForm, const FormDescriptor& d) {
-    const CatalogForm* form = FindForm(kodeForm);
-    const QString formCode = form ? form->code : kodeForm;
-    const QStringList names = d.columnNames();
-    QHash<QString, int> columnIndex;
-    for (int i = 0; i < names.size(); ++i)
-        columnIndex.insert(names[i], i);
+// The checks of one form's rows, whoever reads them.
+class WeekReview::RowCheck : public ExportReview::FormRows {
+public:
+    RowCheck(WeekReview& review, const QString& kodeForm, const FormDescriptor& d)
+        : review_(review), kodeForm_(kodeForm), d_(d), names_(d.columnNames()), fields_(d, controlIndex_) {
+        const CatalogForm* form = FindForm(kodeForm);
+        formCode_ = form ? form->code : kodeForm;
+        QHash<QString, int> columnIndex;
+        for (int i = 0; i < names_.size(); ++i)
+            columnIndex.insert(names_[i], i);
+        for (const EntryField& f : d.fields) {
+            const int i = columnIndex.value(f.column, -1);
+            if (i < 0)
+                continue;
+            controlIndex_.insert(f.control, i);
+            if (f.kind == FieldKind::Code && !f.refTable.isEmpty())
+                codeColumns_ << CodeColumn{i, f.column, f.refTable, f.label, f.required, &review.codesOf(f.refTable)};
+            else if (f.required && d.columns[i].type == ColumnType::Text)
+                requiredColumns_ << qMakePair(i, f.label);
+            if (f.kind == FieldKind::Amount)
+                amountControls_ << f.control;
+        }
+        for (const QString& k : d.keyColumns) {
+            const int i = columnIndex.value(k, -1);
+            keyIndexes_ << i;
+            if (i >= 0 && d.columns[i].type == ColumnType::Date)
+                dateKeys_ << i;
+        }
+        balance_ = columnIndex.value(d.balanceColumn, -1);
+        total_ = columnIndex.value(d.totalColumn, -1);
+        figures_ = (d.derive || d.figures) && !amountControls_.isEmpty();
+        // Only the columns a rule reads are turned into text.
+        needed_.assign(size_t(names_.size()), false);
+        for (int i : keyIndexes_)
+            if (i >= 0)
+                needed_[size_t(i)] = true;
+        for (const CodeColumn& c : codeColumns_)
+            needed_[size_t(c.index)] = true;
+        for (const auto& [i, label] : requiredColumns_)
+            needed_[size_t(i)] = true;
+        for (int i : {balance_, total_})
+            if (i >= 0)
+                needed_[size_t(i)] = true;
+        if (figures_)
+            for (const QString& control : amountControls_)
+                needed_[size_t(controlIndex_.value(control))] = true;
+        values_.resize(size_t(names_.size()));
+        week_.tglLaporan = review.perTgl_;
+    }
 
-    // What each column is checked for, from the dialog's fields.
+    bool Bind(const QList<QString>& columnNames) override {
+        at_.assign(size_t(names_.size()), -1);
+        for (int i = 0; i < names_.size(); ++i) {
+            for (int c = 0; c < columnNames.size() && at_[size_t(i)] < 0; ++c)
+                if (columnNames[c].compare(names_[i], Qt::CaseInsensitive) == 0)
+                    at_[size_t(i)] = c;
+            if (needed_[size_t(i)] && at_[size_t(i)] < 0)
+                return false;
+        }
+        return true;
+    }
+
+    void Check(const RowStream& row) override;
+
+    void End() override {
+        review_.now_.insert(kodeForm_, week_);
+        review_.fed_.insert(kodeForm_, found_);
+    }
+
+    QList<ReviewFinding> TakeFound() {
+        review_.now_.insert(kodeForm_, week_);
+        return std::move(found_);
+    }
+
+private:
     struct CodeColumn {
         int index;
         QString column, refTable, label;
         bool required;
         const QHash<QString, bool>* codes;
     };
-    QList<CodeColumn> codeColumns;
-    QList<QPair<int, QString>> requiredColumns; // index, label
-    QHash<QString, int> controlIndex;           // amount and text controls -> column index
-    QStringList amountControls;
-    for (const EntryField& f : d.fields) {
-        const int i = columnIndex.value(f.column, -1);
+
+    void makeKey();
+    void add(const QString& column, const QString& problem, ReviewFinding::Severity severity, ReviewFinding::Rule rule);
+
+    WeekReview& review_;
+    QString kodeForm_;
+    QString formCode_;
+    const FormDescriptor& d_;
+    QStringList names_;
+    QHash<QString, int> controlIndex_; // amount and text controls -> column index
+    RowFields fields_;
+    QList<CodeColumn> codeColumns_;
+    QList<QPair<int, QString>> requiredColumns_; // index, label
+    QStringList amountControls_;
+    QList<int> dateKeys_;
+    QList<int> keyIndexes_;
+    int balance_ = -1;
+    int total_ = -1;
+    bool figures_ = false;
+    std::vector<bool> needed_;
+    std::vector<int> at_; // the reader's column of each descriptor column
+    std::vector<QString> values_;
+    QString key_;
+    QVariantList keyValues_;
+    bool keyMade_ = false;
+    QList<ReviewFinding> found_;
+    WeekFigures week_;
+};
+
+// The row's key as text and values, made only for a row with a finding.
+void WeekReview::RowCheck::makeKey() {
+    if (keyMade_)
+        return;
+    keyMade_ = true;
+    QStringList keyParts;
+    keyValues_.clear();
+    for (int n = 0; n < keyIndexes_.size(); ++n) {
+        const int i = keyIndexes_[n];
         if (i < 0)
             continue;
-        controlIndex.insert(f.control, i);
-        if (f.kind == FieldKind::Code && !f.refTable.isEmpty())
-            codeColumns << CodeColumn{i, f.column, f.refTable, f.label, f.required, &codesOf(f.refTable)};
-        else if (f.required && d.columns[i].type == ColumnType::Text)
-            requiredColumns << qMakePair(i, f.label);
-        if (f.kind == FieldKind::Amount)
-            amountControls << f.control;
+        const QString& v = values_[size_t(i)];
+        const bool isDate = d_.columns[i].type == ColumnType::Date;
+        keyParts << d_.keyColumns[n] + " " + (isDate ? shownDate(v) : v);
+        keyValues_ << (isDate ? QVariant(QDate::fromString(v, Qt::ISODate)) : QVariant(v));
     }
-    QList<int> dateKeys;
-    QList<int> keyIndexes;
-    for (const QString& k : d.keyColumns) {
-        const int i = columnIndex.value(k, -1);
-        keyIndexes << i;
-        if (i >= 0 && d.columns[i].type == ColumnType::Date)
-            dateKeys << i;
-    }
-    const int balance = columnIndex.value(d.balanceColumn, -1);
-    const int total = columnIndex.value(d.totalColumn, -1);
-    const bool figures = (d.derive || d.figures) && !amountControls.isEmpty();
-    RowFields fields(d, controlIndex);
-    // Only the columns a rule reads are turned into text.
-    std::vector<bool> needed(size_t(names.size()), false);
-    for (int i : keyIndexes)
-        if (i >= 0)
-            needed[size_t(i)] = true;
-    for (const CodeColumn& c : codeColumns)
-        needed[size_t(c.index)] = true;
-    for (const auto& [i, label] : requiredColumns)
-        needed[size_t(i)] = true;
-    for (int i : {balance, total})
-        if (i >= 0)
-            needed[size_t(i)] = true;
-    if (figures)
-        for (const QString& control : amountControls)
-            needed[size_t(controlIndex.value(control))] = true;
+    key_ = keyParts.join(", ");
+}
 
-    QList<ReviewFinding> found;
-    WeekFigures week;
-    week.tglLaporan = perTgl_;
-    std::vector<QString> values(size_t(names.size()));
-    QString key;
-    QVariantList keyValues;
-    bool keyMade = false;
-    // The row's key as text and values, made only for a row with a finding.
-    auto makeKey = [&] {
-        if (keyMade)
-            return;
-        keyMade = true;
-        QStringList keyParts;
-        keyValues.clear();
-        for (int n = 0; n < keyIndexes.size(); ++n) {
-            const int i = keyIndexes[n];
-            if (i < 0)
-                continue;
-            const QString& v = values[size_t(i)];
-            const bool isDate = d.columns[i].type == ColumnType::Date;
-            keyParts << d.keyColumns[n] + " " + (isDate ? shownDate(v) : v);
-            keyValues << (isDate ? QVariant(QDate::fromString(v, Qt::ISODate)) : QVariant(v));
-        }
-        key = keyParts.join(", ");
-    };
-    auto add = [&](const QString& column, const QString& problem, ReviewFinding::Severity severity,
-                   ReviewFinding::Rule rule) {
-        if (!admit(severity))
-            return;
-        makeKey();
-        ReviewFinding f{kodeForm, formCode, key, keyValues, column, problem, severity, rule};
-        if (sink_)
-            sink_(f);
-        else
-            found << f;
-    };
+void WeekReview::RowCheck::add(const QString& column, const QString& problem, ReviewFinding::Severity severity,
+                               ReviewFinding::Rule rule) {
+    if (!review_.admit(severity))
+        return;
+    makeKey();
+    ReviewFinding f{kodeForm_, formCode_, key_, keyValues_, column, problem, severity, rule};
+    if (review_.sink_)
+        review_.sink_(f);
+    else
+        found_ << f;
+}
+
+void WeekReview::RowCheck::Check(const RowStream& row) {
     using S = ReviewFinding::Severity;
     using R = ReviewFinding::Rule;
-
-    RowStream rows("SELECT " + FormSql::ColumnList(d) + " FROM " + Tdm_bpr1::Table(d.table));
-    while (rows.Next()) {
-        for (size_t i = 0; i < values.size(); ++i)
-            if (needed[i])
-                values[i] = rows.IsNull(int(i)) ? QString() : QString::fromUtf8(rows.Data(int(i)), rows.Length(int(i)));
-        keyMade = false;
-        ++week.rows;
-        const bool listed = balance < 0 || values[size_t(balance)].toDouble() > 0;
-        if (total >= 0 && listed)
-            week.total += values[size_t(total)].toDouble();
-
-        for (const CodeColumn& c : codeColumns) {
-            const QString& v = values[size_t(c.index)];
-            if (IsBlank(v)) {
-                if (c.required)
-                    add(c.column, c.label + " kosong, kode wajib diisi", S::Salah, R::Code);
-                continue;
-            }
-            const auto it = c.codes->constFind(codeKey(v));
-            if (it == c.codes->constEnd())
-                add(c.column, "Kode \"" + v + "\" tidak ada di " + c.refTable, S::Salah, R::Code);
-            else if (!it.value())
-                add(c.column, "Kode \"" + v + "\" tidak dapat dipilih di " + c.refTable, S::Salah, R::Code);
-        }
-        for (const auto& [i, label] : requiredColumns)
-            if (IsBlank(values[size_t(i)]))
-                add(names[i], label + " wajib diisi", S::Salah, R::Required);
-        for (int i : dateKeys) {
-            const QDate day = QDate::fromString(values[size_t(i)], Qt::ISODate);
-            if (!day.isValid() || day < tglAwal_ || day > perTgl_)
-                add(names[i],
-                    "Tanggal " + shownDate(values[size_t(i)]) + " di luar periode " + tglAwal_.toString("dd/MM/yyyy") +
-                        " s/d " + perTgl_.toString("dd/MM/yyyy"),
-                    S::Salah, R::Date);
-        }
-        if (figures) {
-            fields.SetRow(&values);
-            for (const QString& control : amountControls) {
-                if (d.derive)
-                    d.derive(fields, control);
-                if (d.figures)
-                    d.figures(fields, control);
-            }
-            for (const auto& [control, expected] : fields.Computed()) {
-                const int i = fields.index(control);
-                if (i < 0)
-                    continue;
-                const double stored = values[size_t(i)].toDouble();
-                if (std::fabs(stored - expected) >= 0.005)
-                    add(names[i],
-                        fields.hintOf(control) + " " + FormSql::FormatAmount(stored) + ", seharusnya " +
-                            FormSql::FormatAmount(expected),
-                        S::PerluDicek, R::Figure);
-            }
-        }
-        if (!listed)
-            add(d.balanceColumn,
-                "Baris tidak tampil di daftar (" + d.balanceColumn + " " +
-                    FormSql::FormatAmount(values[size_t(balance)].toDouble()) + ") tetapi ikut di-export",
-                S::PerluDicek, R::Hidden);
+    for (size_t i = 0; i < values_.size(); ++i) {
+        if (!needed_[i])
+            continue;
+        const int c = at_[i];
+        values_[i] = row.IsNull(c) ? QString() : QString::fromUtf8(row.Data(c), row.Length(c));
     }
-    now_.insert(kodeForm, week);
-    return found;
+    keyMade_ = false;
+    ++week_.rows;
+    const bool listed = balance_ < 0 || values_[size_t(balance_)].toDouble() > 0;
+    if (total_ >= 0 && listed)
+        week_.total += values_[size_t(total_)].toDouble();
+
+    for (const CodeColumn& c : codeColumns_) {
+        const QString& v = values_[size_t(c.index)];
+        if (IsBlank(v)) {
+            if (c.required)
+                add(c.column, c.label + " kosong, kode wajib diisi", S::Salah, R::Code);
+            continue;
+        }
+        const auto it = c.codes->constFind(codeKey(v));
+        if (it == c.codes->constEnd())
+            add(c.column, "Kode \"" + v + "\" tidak ada di " + c.refTable, S::Salah, R::Code);
+        else if (!it.value())
+            add(c.column, "Kode \"" + v + "\" tidak dapat dipilih di " + c.refTable, S::Salah, R::Code);
+    }
+    for (const auto& [i, label] : requiredColumns_)
+        if (IsBlank(values_[size_t(i)]))
+            add(names_[i], label + " wajib diisi", S::Salah, R::Required);
+    for (int i : dateKeys_) {
+        const QDate day = QDate::fromString(values_[size_t(i)], Qt::ISODate);
+        if (!day.isValid() || day < review_.tglAwal_ || day > review_.perTgl_)
+            add(names_[i],
+                "Tanggal " + shownDate(values_[size_t(i)]) + " di luar periode " +
+                    review_.tglAwal_.toString("dd/MM/yyyy") + " s/d " + review_.perTgl_.toString("dd/MM/yyyy"),
+                S::Salah, R::Date);
+    }
+    if (figures_) {
+        fields_.SetRow(&values_);
+        for (const QString& control : amountControls_) {
+            if (d_.derive)
+                d_.derive(fields_, control);
+            if (d_.figures)
+                d_.figures(fields_, control);
+        }
+        for (const auto& [control, expected] : fields_.Computed()) {
+            const int i = fields_.index(control);
+            if (i < 0)
+                continue;
+            const double stored = values_[size_t(i)].toDouble();
+            if (std::fabs(stored - expected) >= 0.005)
+                add(names_[i],
+                    fields_.hintOf(control) + " " + FormSql::FormatAmount(stored) + ", seharusnya " +
+                        FormSql::FormatAmount(expected),
+                    S::PerluDicek, R::Figure);
+        }
+    }
+    if (!listed)
+        add(d_.balanceColumn,
+            "Baris tidak tampil di daftar (" + d_.balanceColumn + " " +
+                FormSql::FormatAmount(values_[size_t(balance_)].toDouble()) + ") tetapi ikut di-export",
+            S::PerluDicek, R::Hidden);
+}
+
+QList<ReviewFinding> WeekReview::CheckRows(const QString& kodeForm, const FormDescriptor& d) {
+    RowCheck check(*this, kodeForm, d);
+    const QStringList names = d.columnNames();
+    check.Bind(names);
+    RowStream rows("SELECT " + FormSql::ColumnList(d) + " FROM " + Tdm_bpr1::Table(d.table));
+    while (rows.Next())
+        check.Check(rows);
+    return check.TakeFound();
+}
+
+std::unique_ptr<ExportReview::FormRows> WeekReview::FeedRows(const QString& kodeForm, const QString& table) {
+    const FormDescriptor* d = DescriptorOf(kodeForm);
+    if (!d || d->table.compare(table, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return std::make_unique<RowCheck>(*this, kodeForm, *d);
 }
 
 QList<WeekFigures> WeekReview::archived(const FormDescriptor& d, int weeks) {

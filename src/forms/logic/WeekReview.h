@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/logic/ExportReview.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -8,6 +10,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 struct FormDescriptor;
 
@@ -43,7 +46,7 @@ struct WeekFigures {
 // The week's check before export, over the form descriptors: the code, required and date columns, the figures
 // that follow from other columns, rows the list window hides, and the week beside the archived weeks.
 // It reads and never writes a report row. Database errors raise.
-class WeekReview {
+class WeekReview : public ExportReview {
 public:
     WeekReview(const QDate& tglAwal, const QDate& perTgl) : tglAwal_(tglAwal), perTgl_(perTgl) {}
 
@@ -60,6 +63,11 @@ public:
     // The findings of one form's rows (codes, required fields, figures, hidden rows, dates); also fills the
     // week's figures of the form.
     QList<ReviewFinding> CheckRows(const QString& kodeForm, const FormDescriptor& d);
+
+    // The row checks of one form fed by Export All as it writes them; Run then takes the form's findings and
+    // figures from them instead of reading the rows again. Null when the form has no descriptor or the
+    // descriptor reads another table. Reads the reference codes the checks need now.
+    std::unique_ptr<FormRows> FeedRows(const QString& kodeForm, const QString& table) override;
 
     // The archived weeks (oldest first, at most `weeks` before the report date) and this week of each form, as
     // read by the last Run (or read now for a form Run has not seen).
@@ -80,6 +88,8 @@ public:
     static QString Json(const ReviewFinding& f);
 
 private:
+    class RowCheck;
+    friend class RowCheck;
     QList<ReviewFinding> weekChange(const QString& kodeForm, const QString& form);
     // The archived weeks of the report table, oldest first.
     QList<WeekFigures> archived(const FormDescriptor& d, int weeks);
@@ -98,4 +108,5 @@ private:
     double limit_ = -1;
     QHash<QString, QHash<QString, bool>> refCodes_; // code (upper case) -> selectable, per reference table
     QMap<QString, WeekFigures> now_;                // per kode_form
+    QMap<QString, QList<ReviewFinding>> fed_;       // per kode_form: findings of rows fed from outside
 };
