@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <memory>
 #include <unistd.h>
@@ -79,11 +81,27 @@ public:
     }
     const QString& Err() const { return err_; }
     void Signal(int number) { ::kill(pid_t(p_.processId()), number); }
+    qint64 Pid() const { return p_.processId(); }
 
 private:
     QProcess p_;
     QString err_;
 };
+
+// Whether the process holds a flock on the file (from /proc/locks, without touching the lock itself).
+bool HoldsFlock(qint64 pid, const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inode = ":" + QByteArray::number(quint64(st.st_ino)) + " ";
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("FLOCK") && line.contains(" " + QByteArray::number(pid) + " ") && line.contains(inode))
+            return true;
+    return false;
+}
 
 // A database account that may do everything in the suite's database except `right` on `table`, and a profile
 // (slot 9 of its own INI file) that connects as it.
@@ -232,12 +250,13 @@ TEST_F(RunGuardsTest, TwoExportsIntoOneFolder) {
     WaitingCli first(QStringList{"export", "--folder", dir.path()} + AdminLogin());
     ASSERT_TRUE(first.Asks()) << first.Err().toStdString();
     first.Answer("y\n");
-    // The first holds the folder from its answer on; the second comes while it writes.
+    // The first holds the folder from its answer on; the second comes while it writes. The lock file exists a
+    // moment before it is locked: the kernel's list of locks tells when the first holds it.
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(dir.filePath(".kivu-export.lock")) && t.elapsed() < 30000)
+    while (!HoldsFlock(first.Pid(), dir.filePath(".kivu-export.lock")) && t.elapsed() < 30000)
         QThread::msleep(1);
-    ASSERT_TRUE(QFile::exists(dir.filePath(".kivu-export.lock"))) << first.Err().toStdString();
+    ASSERT_TRUE(HoldsFlock(first.Pid(), dir.filePath(".kivu-export.lock"))) << first.Err().toStdString();
     // Held still while the second runs, however fast the first would be.
     first.Signal(SIGSTOP);
     const CliRun second = RunKivuCli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin());

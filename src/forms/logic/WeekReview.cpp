@@ -12,7 +12,10 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,24 +32,95 @@ QString codeKey(const QString& code) {
     return c;
 }
 
+// One row's values as the server sent them (the reader's memory, valid until its next row); texts and numbers
+// are made from them only when a rule asks, once per row.
+class RowValues {
+public:
+    void Begin(int columns) {
+        raw_.assign(size_t(columns), QByteArrayView());
+        text_.resize(size_t(columns));
+        number_.resize(size_t(columns));
+        textRow_.assign(size_t(columns), 0);
+        numberRow_.assign(size_t(columns), 0);
+    }
+    void Next() { ++row_; }
+    void Set(int i, const char* data, qsizetype length) { raw_[size_t(i)] = QByteArrayView(data, length); }
+    // NULL reads as an empty text and 0.
+    void SetNull(int i) { raw_[size_t(i)] = QByteArrayView(); }
+
+    QByteArrayView Raw(int i) const { return raw_[size_t(i)]; }
+    const QString& Text(int i) const {
+        if (textRow_[size_t(i)] != row_) {
+            textRow_[size_t(i)] = row_;
+            const QByteArrayView v = raw_[size_t(i)];
+            text_[size_t(i)] = v.isNull() ? QString() : QString::fromUtf8(v);
+        }
+        return text_[size_t(i)];
+    }
+    double Number(int i) const {
+        if (numberRow_[size_t(i)] != row_) {
+            numberRow_[size_t(i)] = row_;
+            const QByteArrayView v = raw_[size_t(i)];
+            double d = 0;
+            const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), d);
+            // What from_chars does not take whole is read as the entry dialog reads it.
+            if (v.isEmpty() || error != std::errc() || end != v.data() + v.size())
+                d = Text(i).toDouble();
+            number_[size_t(i)] = d;
+        }
+        return number_[size_t(i)];
+    }
+    // Only characters up to the space: what IsBlank calls blank.
+    bool Blank(int i) const {
+        for (const char c : raw_[size_t(i)])
+            if (static_cast<unsigned char>(c) > 32)
+                return false;
+        return true;
+    }
+    QDate Date(int i) const {
+        const QByteArrayView v = raw_[size_t(i)];
+        if (v.size() == 10 && v[4] == '-' && v[7] == '-') {
+            int parts[3] = {0, 0, 0};
+            const int from[3] = {0, 5, 8}, length[3] = {4, 2, 2};
+            bool digits = true;
+            for (int p = 0; p < 3; ++p)
+                for (int k = from[p]; k < from[p] + length[p]; ++k) {
+                    digits = digits && v[k] >= '0' && v[k] <= '9';
+                    parts[p] = parts[p] * 10 + (v[k] - '0');
+                }
+            if (digits)
+                return QDate(parts[0], parts[1], parts[2]);
+        }
+        return QDate::fromString(Text(i), Qt::ISODate);
+    }
+
+private:
+    std::vector<QByteArrayView> raw_;
+    mutable std::vector<QString> text_;
+    mutable std::vector<double> number_;
+    mutable std::vector<quint64> textRow_, numberRow_;
+    quint64 row_ = 1;
+};
+
 // A stored row seen through the entry dialog's fields, so the dialog's own rules recompute its figures. What
 // a rule sets is collected, never written back: each figure is checked against the stored values of its parts.
 class RowFields : public EntryFieldAccess {
 public:
-    RowFields(const FormDescriptor& d, const QHash<QString, int>& indexOf) : d_(d), indexOf_(indexOf) {}
+    RowFields(const FormDescriptor& d, const RowValues& row) : d_(d), row_(row) {}
 
-    void SetRow(const std::vector<QString>* values) {
-        values_ = values;
-        computed_.clear();
-    }
+    void AddControl(const QString& control, int index) { controls_.push_back({control, index}); }
+    void NextRow() { computed_.clear(); }
     const QList<QPair<QString, double>>& Computed() const { return computed_; }
 
     QString text(const QString& control) const override {
         const int i = index(control);
-        return i < 0 ? QString() : (*values_)[size_t(i)];
+        return i < 0 ? QString() : row_.Text(i);
     }
     void setText(const QString&, const QString&) override {}
-    double amount(const QString& control) const override { return text(control).toDouble(); }
+    double amount(const QString& control) const override {
+        const int i = index(control);
+        return i < 0 ? 0 : row_.Number(i);
+    }
     bool amountIsEmpty(const QString&) const override { return false; }
     void setAmount(const QString& control, double value) override {
         for (auto& [c, v] : computed_)
@@ -56,7 +130,10 @@ public:
             }
         computed_ << qMakePair(control, value);
     }
-    QDate date(const QString& control) const override { return QDate::fromString(text(control), Qt::ISODate); }
+    QDate date(const QString& control) const override {
+        const int i = index(control);
+        return i < 0 ? QDate() : row_.Date(i);
+    }
     void setDate(const QString&, const QDate&) override {}
     QString hintOf(const QString& control) const override {
         const EntryField* f = d_.field(control);
@@ -65,15 +142,18 @@ public:
     void focusBack(const QString&) override {}
     void markChanged() override {}
 
+    // The rules ask by name many times a row: a short list compared by length first beats hashing the name.
     int index(const QString& control) const {
-        const auto it = indexOf_.constFind(control);
-        return it == indexOf_.constEnd() ? -1 : it.value();
+        for (const auto& [name, i] : controls_)
+            if (name.size() == control.size() && name == control)
+                return i;
+        return -1;
     }
 
 private:
     const FormDescriptor& d_;
-    const QHash<QString, int>& indexOf_;
-    const std::vector<QString>* values_ = nullptr;
+    const RowValues& row_;
+    std::vector<std::pair<QString, int>> controls_;
     QList<QPair<QString, double>> computed_;
 };
 
@@ -132,7 +212,7 @@ QList<ReviewFinding> WeekReview::Run() {
 class WeekReview::RowCheck : public ExportReview::FormRows {
 public:
     RowCheck(WeekReview& review, const QString& kodeForm, const FormDescriptor& d)
-        : review_(review), kodeForm_(kodeForm), d_(d), names_(d.columnNames()), fields_(d, controlIndex_) {
+        : review_(review), kodeForm_(kodeForm), d_(d), names_(d.columnNames()), fields_(d, row_) {
         const CatalogForm* form = FindForm(kodeForm);
         formCode_ = form ? form->code : kodeForm;
         QHash<QString, int> columnIndex;
@@ -143,9 +223,14 @@ public:
             if (i < 0)
                 continue;
             controlIndex_.insert(f.control, i);
-            if (f.kind == FieldKind::Code && !f.refTable.isEmpty())
-                codeColumns_ << CodeColumn{i, f.column, f.refTable, f.label, f.required, &review.codesOf(f.refTable)};
-            else if (f.required && d.columns[i].type == ColumnType::Text)
+            fields_.AddControl(f.control, i);
+            if (f.kind == FieldKind::Code && !f.refTable.isEmpty()) {
+                const QHash<QString, bool>& codes = review.codesOf(f.refTable);
+                QHash<QByteArray, bool> asciiCodes;
+                for (auto it = codes.constBegin(); it != codes.constEnd(); ++it)
+                    asciiCodes.insert(it.key().toUtf8(), it.value());
+                codeColumns_ << CodeColumn{i, f.column, f.refTable, f.label, f.required, &codes, asciiCodes};
+            } else if (f.required && d.columns[i].type == ColumnType::Text)
                 requiredColumns_ << qMakePair(i, f.label);
             if (f.kind == FieldKind::Amount)
                 amountControls_ << f.control;
@@ -159,7 +244,7 @@ public:
         balance_ = columnIndex.value(d.balanceColumn, -1);
         total_ = columnIndex.value(d.totalColumn, -1);
         figures_ = (d.derive || d.figures) && !amountControls_.isEmpty();
-        // Only the columns a rule reads are turned into text.
+        // The columns a check reads must be there; the others read as empty.
         needed_.assign(size_t(names_.size()), false);
         for (int i : keyIndexes_)
             if (i >= 0)
@@ -174,7 +259,7 @@ public:
         if (figures_)
             for (const QString& control : amountControls_)
                 needed_[size_t(controlIndex_.value(control))] = true;
-        values_.resize(size_t(names_.size()));
+        row_.Begin(int(names_.size()));
         week_.tglLaporan = review.perTgl_;
     }
 
@@ -208,7 +293,10 @@ private:
         QString column, refTable, label;
         bool required;
         const QHash<QString, bool>* codes;
+        QHash<QByteArray, bool> asciiCodes; // the same codes as bytes, for a value in ASCII
     };
+    // The reference table's word on a code: absent, not selectable (false) or selectable (true).
+    std::optional<bool> lookUp(const CodeColumn& c, int i);
 
     void makeKey();
     void add(const QString& column, const QString& problem, ReviewFinding::Severity severity, ReviewFinding::Rule rule);
@@ -219,7 +307,9 @@ private:
     const FormDescriptor& d_;
     QStringList names_;
     QHash<QString, int> controlIndex_; // amount and text controls -> column index
+    RowValues row_;
     RowFields fields_;
+    QByteArray codeKey_;
     QList<CodeColumn> codeColumns_;
     QList<QPair<int, QString>> requiredColumns_; // index, label
     QStringList amountControls_;
@@ -230,7 +320,6 @@ private:
     bool figures_ = false;
     std::vector<bool> needed_;
     std::vector<int> at_; // the reader's column of each descriptor column
-    std::vector<QString> values_;
     QString key_;
     QVariantList keyValues_;
     bool keyMade_ = false;
@@ -249,7 +338,7 @@ void WeekReview::RowCheck::makeKey() {
         const int i = keyIndexes_[n];
         if (i < 0)
             continue;
-        const QString& v = values_[size_t(i)];
+        const QString& v = row_.Text(i);
         const bool isDate = d_.columns[i].type == ColumnType::Date;
         keyParts << d_.keyColumns[n] + " " + (isDate ? shownDate(v) : v);
         keyValues_ << (isDate ? QVariant(QDate::fromString(v, Qt::ISODate)) : QVariant(v));
@@ -259,8 +348,6 @@ void WeekReview::RowCheck::makeKey() {
 
 void WeekReview::RowCheck::add(const QString& column, const QString& problem, ReviewFinding::Severity severity,
                                ReviewFinding::Rule rule) {
-    if (!review_.admit(severity))
-        return;
     makeKey();
     ReviewFinding f{kodeForm_, formCode_, key_, keyValues_, column, problem, severity, rule};
     if (review_.sink_)
@@ -269,47 +356,70 @@ void WeekReview::RowCheck::add(const QString& column, const QString& problem, Re
         found_ << f;
 }
 
+std::optional<bool> WeekReview::RowCheck::lookUp(const CodeColumn& c, int i) {
+    const QByteArrayView raw = row_.Raw(i);
+    if (std::all_of(raw.begin(), raw.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+        codeKey_.resize(0);
+        qsizetype n = raw.size();
+        while (n > 0 && raw[n - 1] == ' ')
+            --n;
+        for (qsizetype k = 0; k < n; ++k)
+            codeKey_.append(raw[k] >= 'a' && raw[k] <= 'z' ? char(raw[k] - 'a' + 'A') : raw[k]);
+        const auto it = c.asciiCodes.constFind(codeKey_);
+        return it == c.asciiCodes.constEnd() ? std::nullopt : std::optional<bool>(it.value());
+    }
+    const auto it = c.codes->constFind(codeKey(row_.Text(i)));
+    return it == c.codes->constEnd() ? std::nullopt : std::optional<bool>(it.value());
+}
+
 void WeekReview::RowCheck::Check(const RowStream& row) {
     using S = ReviewFinding::Severity;
     using R = ReviewFinding::Rule;
-    for (size_t i = 0; i < values_.size(); ++i) {
-        if (!needed_[i])
-            continue;
+    row_.Next();
+    for (size_t i = 0; i < at_.size(); ++i) {
         const int c = at_[i];
-        values_[i] = row.IsNull(c) ? QString() : QString::fromUtf8(row.Data(c), row.Length(c));
+        if (c < 0 || row.IsNull(c))
+            row_.SetNull(int(i));
+        else
+            row_.Set(int(i), row.Data(c), row.Length(c));
     }
     keyMade_ = false;
     ++week_.rows;
-    const bool listed = balance_ < 0 || values_[size_t(balance_)].toDouble() > 0;
+    const bool listed = balance_ < 0 || row_.Number(balance_) > 0;
     if (total_ >= 0 && listed)
-        week_.total += values_[size_t(total_)].toDouble();
+        week_.total += row_.Number(total_);
 
     for (const CodeColumn& c : codeColumns_) {
-        const QString& v = values_[size_t(c.index)];
-        if (IsBlank(v)) {
-            if (c.required)
+        if (row_.Blank(c.index)) {
+            if (c.required && review_.admit(S::Salah))
                 add(c.column, c.label + " kosong, kode wajib diisi", S::Salah, R::Code);
             continue;
         }
-        const auto it = c.codes->constFind(codeKey(v));
-        if (it == c.codes->constEnd())
+        const std::optional<bool> selectable = lookUp(c, c.index);
+        if (selectable.value_or(false))
+            continue;
+        // The text of a finding is made only when it is kept; a week of bad imports counts millions.
+        if (!review_.admit(S::Salah))
+            continue;
+        const QString& v = row_.Text(c.index);
+        if (!selectable)
             add(c.column, "Kode \"" + v + "\" tidak ada di " + c.refTable, S::Salah, R::Code);
-        else if (!it.value())
+        else
             add(c.column, "Kode \"" + v + "\" tidak dapat dipilih di " + c.refTable, S::Salah, R::Code);
     }
     for (const auto& [i, label] : requiredColumns_)
-        if (IsBlank(values_[size_t(i)]))
+        if (row_.Blank(i) && review_.admit(S::Salah))
             add(names_[i], label + " wajib diisi", S::Salah, R::Required);
     for (int i : dateKeys_) {
-        const QDate day = QDate::fromString(values_[size_t(i)], Qt::ISODate);
-        if (!day.isValid() || day < review_.tglAwal_ || day > review_.perTgl_)
+        const QDate day = row_.Date(i);
+        if ((!day.isValid() || day < review_.tglAwal_ || day > review_.perTgl_) && review_.admit(S::Salah))
             add(names_[i],
-                "Tanggal " + shownDate(values_[size_t(i)]) + " di luar periode " +
-                    review_.tglAwal_.toString("dd/MM/yyyy") + " s/d " + review_.perTgl_.toString("dd/MM/yyyy"),
+                "Tanggal " + shownDate(row_.Text(i)) + " di luar periode " + review_.tglAwal_.toString("dd/MM/yyyy") +
+                    " s/d " + review_.perTgl_.toString("dd/MM/yyyy"),
                 S::Salah, R::Date);
     }
     if (figures_) {
-        fields_.SetRow(&values_);
+        fields_.NextRow();
         for (const QString& control : amountControls_) {
             if (d_.derive)
                 d_.derive(fields_, control);
@@ -320,18 +430,18 @@ void WeekReview::RowCheck::Check(const RowStream& row) {
             const int i = fields_.index(control);
             if (i < 0)
                 continue;
-            const double stored = values_[size_t(i)].toDouble();
-            if (std::fabs(stored - expected) >= 0.005)
+            const double stored = row_.Number(i);
+            if (std::fabs(stored - expected) >= 0.005 && review_.admit(S::PerluDicek))
                 add(names_[i],
                     fields_.hintOf(control) + " " + FormSql::FormatAmount(stored) + ", seharusnya " +
                         FormSql::FormatAmount(expected),
                     S::PerluDicek, R::Figure);
         }
     }
-    if (!listed)
+    if (!listed && review_.admit(S::PerluDicek))
         add(d_.balanceColumn,
-            "Baris tidak tampil di daftar (" + d_.balanceColumn + " " +
-                FormSql::FormatAmount(values_[size_t(balance_)].toDouble()) + ") tetapi ikut di-export",
+            "Baris tidak tampil di daftar (" + d_.balanceColumn + " " + FormSql::FormatAmount(row_.Number(balance_)) +
+                ") tetapi ikut di-export",
             S::PerluDicek, R::Hidden);
 }
 
