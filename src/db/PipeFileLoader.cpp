@@ -562,6 +562,7 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                                   .arg(result.inserted)
                                   .arg(QString(batchesReason_).replace('\r', ' ').replace('\n', ' '));
     AppendLine(Tdm_bpr1::DriverLogPath(),
-               QString("Import %1: %2; %3 baris ditolak ").arg(table_, how).arg(result.refused) + LogStamp());
+               QString("Import %1: %2; %3 baris ditolak ").arg(QString(table_).remove('`'), how).arg(result.refused) +
+                   LogStamp());
     return result;
 }

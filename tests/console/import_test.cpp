@@ -427,7 +427,7 @@ struct ServerWithoutLocalInfile {
 } // namespace
 
 // LOAD DATA LOCAL and the INSERTs store the same rows, refuse the same lines and log the same failures, in the
-// strict mode of the server and without it; LOAD DATA stores a clean file itself.
+// server's strict mode and without it; LOAD DATA stores a clean file itself.
 TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
     exec("CREATE OR REPLACE TABLE uji_muat (kode VARCHAR(6) NOT NULL PRIMARY KEY, nama VARCHAR(12) NOT NULL, "
          "jumlah BIGINT NOT NULL, kecil INT NOT NULL, nilai DECIMAL(18,2) NOT NULL, tgl DATE NOT NULL, "
@@ -491,10 +491,12 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
             o.log << q.value(0).toString() + " => " + q.value(1).toString();
         return o;
     };
-    for (const bool strict : {true, false}) {
-        exec(strict ? "SET SESSION sql_mode = 'STRICT_TRANS_TABLES'" : "SET SESSION sql_mode = ''");
+    // Backslashes in the session's texts taken as they stand do not change how the data is read.
+    for (const QString mode : {"STRICT_TRANS_TABLES", "", "STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES"}) {
+        exec("SET SESSION sql_mode = '" + mode + "'");
+        const bool strict = !mode.isEmpty();
         for (const Case& c : cases) {
-            const std::string name = std::string(c.name) + (strict ? " (strict)" : " (not strict)");
+            const std::string name = std::string(c.name) + " (sql_mode '" + mode.toStdString() + "')";
             const Outcome fast = load(c, true);
             const Outcome inserts = load(c, false);
             EXPECT_EQ(fast.rows, inserts.rows) << name;
@@ -518,6 +520,33 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
     exec("SET SESSION sql_mode = DEFAULT");
 }
 
+// A refused line in a later group of rows sends only that group as INSERTs: the groups stored before and after it
+// stay, and only the bad line is missing.
+TEST_F(ImportTest, ARefusedLineTakesBackOnlyItsOwnGroup) {
+    constexpr int kLines = 30000;
+    QByteArray file = "H|01020101|600123|A|20261211|30000\r\n";
+    for (int i = 1; i <= kLines; ++i) {
+        // Line 20 001 repeats the key of line 20 000.
+        const int key = i == 20001 ? 20000 : i;
+        file += "D|C" + QByteArray::number(key) + "|N||T|" + QByteArray::number(i) + "\r\n";
+    }
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("lq003.txt"), file);
+    PipeFileLoader loader("kivu_lq003");
+    ASSERT_TRUE(loader.BatchesReason().isEmpty()) << loader.BatchesReason().toStdString();
+    PipeFileReader reader(dir.filePath("lq003.txt"));
+    PipeLoadResult r;
+    TransactionGuard::Run([&] { r = loader.Load(reader, false); });
+    EXPECT_EQ(r.inserted, kLines - 1);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_GT(r.loadedFast, 0);
+    EXPECT_LT(r.loadedFast, r.inserted);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), QString::number(kLines - 1));
+    EXPECT_EQ(scalar("SELECT SUM(nominal) FROM kivu_lq003"),
+              QString::number(qint64(kLines) * (kLines + 1) / 2 - 20001));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin LIKE '%baris 20002:%'"), "1");
+}
+
 // A server without LOAD DATA LOCAL gets INSERTs with the same outcome, and the driver log says which way ran;
 // a server that refuses it only when the load starts gets INSERTs from there on, for the later tables too.
 TEST_F(ImportTest, WithoutLocalInfileTheRowsGoAsInserts) {
@@ -538,14 +567,13 @@ TEST_F(ImportTest, WithoutLocalInfileTheRowsGoAsInserts) {
         return driverLogSince(logFrom).filter("Import ").join('\n');
     };
     const QString fast = importAndCheck("allowed", nullptr);
-    EXPECT_TRUE(fast.contains("`kivu_cr006`: 2 baris dengan LOAD DATA LOCAL INFILE, 0 baris dengan INSERT"))
+    EXPECT_TRUE(fast.contains(".kivu_cr006: 2 baris dengan LOAD DATA LOCAL INFILE, 0 baris dengan INSERT"))
         << fast.toStdString();
     EXPECT_FALSE(fast.contains("baris dengan INSERT (")) << fast.toStdString();
     {
         ServerWithoutLocalInfile off;
         const QString log = importAndCheck("local_infile OFF", nullptr);
-        EXPECT_TRUE(log.contains("`kivu_cr006`: 2 baris dengan INSERT (server: local_infile OFF)"))
-            << log.toStdString();
+        EXPECT_TRUE(log.contains(".kivu_cr006: 2 baris dengan INSERT (server: local_infile OFF)")) << log.toStdString();
         EXPECT_FALSE(log.contains("LOAD DATA LOCAL INFILE")) << log.toStdString();
     }
     {
