@@ -5,6 +5,7 @@
 #include "db/PipeFileLoader.h"
 #include "db/TransactionGuard.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -425,6 +426,27 @@ struct ServerWithoutLocalInfile {
 };
 
 } // namespace
+
+// The digest that tells identical twins apart is the SHA-256 of the bytes read, over several blocks, and starts
+// again with Rewind.
+TEST_F(ImportTest, ReaderDigestIsTheFilesSha256) {
+    QByteArray bytes = "H|01020101|600123|A|20261211|0\r\n";
+    for (int i = 0; bytes.size() < (3 << 20); ++i)
+        bytes += "D|C" + QByteArray::number(i) + "|NAMA\xE9||T|" + QByteArray::number(i * 7) + "\r\n";
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("f.txt"), bytes);
+    PipeFileReader reader(dir.filePath("f.txt"));
+    const QByteArray expected = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    for (int pass = 0; pass < 2; ++pass) {
+        reader.Rewind();
+        QByteArray line;
+        bool cut = false;
+        while (reader.Next(line, cut)) {
+        }
+        EXPECT_EQ(reader.Digest().toHex(), expected.toHex()) << pass;
+        EXPECT_EQ(reader.Digest().toHex(), expected.toHex()) << "asked twice";
+    }
+}
 
 // LOAD DATA LOCAL and the INSERTs store the same rows, refuse the same lines and log the same failures, in the
 // server's strict mode and without it; LOAD DATA stores a clean file itself.
