@@ -112,7 +112,9 @@ echo "baris: $rows, putaran: $runs (setelah pemanasan), baris sama: $([ "$same" 
 echo "Import All (kivu-cli import):                      median ${ma} s, memori puncak $((mem_a / 1024)) MB"
 echo "LOAD DATA LOCAL INFILE:                           median ${mb} s, memori puncak klien $((mem_b / 1024)) MB"
 echo "LOAD DATA LOCAL INFILE --compress:                median ${mc} s"
+# Which way the program's rows went, from its driver log beside the INI file.
+echo "jalur Import All: $(grep -a 'Import kivu_bench.kivu_cr006:' "$work/Zotra.err" | tail -n 1)"
 awk -v a="$ma" -v b="$mb" -v c="$mc" 'BEGIN {
-    printf "rasio Import All / LOAD DATA: %.2f (sasaran <= 2)\n", a / b
+    printf "rasio Import All / LOAD DATA: %.2f (sasaran <= 1.3)\n", a / b
     printf "rasio Import All / LOAD DATA --compress: %.2f\n", a / c
 }'

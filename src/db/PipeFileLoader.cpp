@@ -2,8 +2,10 @@
 
 #include "core/Session.h"
 #include "core/TextUtils.h"
+#include "db/LocalInfile.h"
 #include "db/RawStatement.h"
 #include "db/Tdm_bpr1.h"
+#include "db/TransactionGuard.h"
 
 #include <QDate>
 #include <QDir>
@@ -21,6 +23,12 @@ namespace {
 constexpr int kBatchRows = 400;
 // Bound values per statement; the protocol allows 65535.
 constexpr int kMaxValues = 60000;
+// A few megabytes per statement at most, whatever the lines hold: the server's packet limit stays far.
+constexpr qsizetype kBatchBytes = 4 << 20;
+// Batches per LOAD DATA statement: memory stays a few megabytes, a statement redone as INSERTs stays short.
+constexpr int kChunkBatches = 32;
+
+bool loadDataAllowed = true;
 
 QString qualifiedTable(const QString& table) {
     const QStringList parts = table.split('.');
@@ -269,6 +277,16 @@ PipeFileLoader::PipeFileLoader(const QString& table) : table_(qualifiedTable(tab
         kinds_ << FieldKindOf(r.field(i).metaType());
     }
     columnList_ = names.join(", ");
+    batchesReason_ = loadDataAllowed ? LocalInfile::Unavailable() : QStringLiteral("LOAD DATA dimatikan");
+}
+
+void PipeFileLoader::AllowLoadData(bool allowed) {
+    loadDataAllowed = allowed;
+}
+
+void PipeFileLoader::UseBatches(const QString& reason) {
+    if (batchesReason_.isEmpty())
+        batchesReason_ = reason;
 }
 
 int PipeFileLoader::BatchRows() const {
@@ -279,6 +297,68 @@ QString PipeFileLoader::insertSql(int rows) const {
     const QString one = "(" + QStringList(ColumnCount(), "?").join(", ") + ")";
     return "INSERT INTO " + table_ + " (" + columnList_ + ") VALUES " + QStringList(rows, one).join(", ");
 }
+
+namespace {
+
+// A value in LOAD DATA's text form: a backslash before backslash, TAB, LF, CR and NUL. No value is NULL, so "\N"
+// never stands alone.
+void appendEscaped(QByteArray& out, QByteArrayView v) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        char e;
+        switch (v[i]) {
+        case '\\':
+            e = '\\';
+            break;
+        case '\t':
+            e = 't';
+            break;
+        case '\n':
+            e = 'n';
+            break;
+        case '\r':
+            e = 'r';
+            break;
+        case '\0':
+            e = '0';
+            break;
+        default:
+            continue;
+        }
+        out.append(v.data() + from, i - from);
+        out.append('\\');
+        out.append(e);
+        from = i + 1;
+    }
+    out.append(v.data() + from, v.size() - from);
+}
+
+// The checked rows of one LOAD DATA statement, or of one batch: their lines, their values side by side (pointing
+// into `kept` or into `made`), their line numbers, and where the batches of INSERTs end.
+struct Rows {
+    std::deque<QByteArray> kept;
+    std::deque<QByteArray> made;
+    QList<QByteArrayView> values;
+    QList<qint64> lineNumbers;
+    QList<int> batchEnds; // the row after each closed batch
+    int openRows = 0;     // rows of the batch not yet closed
+    qsizetype openBytes = 0;
+    qsizetype bytes = 0;
+
+    int count() const { return int(lineNumbers.size()); }
+    void clear() {
+        kept.clear();
+        made.clear();
+        values.clear();
+        lineNumbers.clear();
+        batchEnds.clear();
+        openRows = 0;
+        openBytes = 0;
+        bytes = 0;
+    }
+};
+
+} // namespace
 
 PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const std::function<void(int, int)>& progress,
                                     int expectedLines) {
@@ -291,107 +371,198 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
     const int batchRows = BatchRows();
     const QString batchSql = insertSql(batchRows);
     const QString singleSql = insertSql(1);
+    const QString loadSql = "INTO TABLE " + table_ +
+                            // Hexadecimal bytes: read alike whether or not the session escapes with backslashes.
+                            " CHARACTER SET utf8mb4 FIELDS TERMINATED BY 0x09 ESCAPED BY 0x5C LINES TERMINATED BY "
+                            "0x0A (" +
+                            columnList_ + ")";
     const QString where = "\n-- " + QDir::toNativeSeparators(file.Path()) + " baris ";
     std::optional<RawStatement> batch, single;
+    Rows rows;
+    rows.values.reserve(qsizetype(batchRows) * columns);
+    bool atEnd = false;
 
-    // The rows of the statement being filled: their lines, their values side by side (pointing into `kept` or
-    // into `made`), and their line numbers.
-    std::deque<QByteArray> kept;
-    qsizetype keptBytes = 0;
-    QList<QByteArrayView> values;
-    values.reserve(qsizetype(batchRows) * columns);
-    std::deque<QByteArray> made;
-    QList<qint64> lineNumbers;
+    // Reads lines until one passes the checks and joins `rows`; false at the end of the file. A refused line is
+    // logged at once: during a LOAD DATA that only queues it, since the load runs inside a guarded block.
+    QByteArray line;
+    bool cut = false;
+    auto readRow = [&]() -> bool {
+        while (!atEnd && file.Next(line, cut)) {
+            if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+                continue;
+            ++result.lines;
+            QString reason;
+            if (cut) {
+                reason = QString("baris lebih panjang dari %1 byte").arg(PipeFileReader::kMaxLine);
+            } else {
+                rows.kept.push_back(std::move(line));
+                line = QByteArray();
+                const QList<QByteArrayView> fields = SplitPipeLine(rows.kept.back());
+                if (fields.size() != columns) {
+                    reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
+                } else {
+                    for (int c = 0; c < columns; ++c) {
+                        QByteArrayView v;
+                        if (!FieldText(fields[c], kinds_[c], rows.made, v, reason)) {
+                            reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
+                            rows.values.resize(qsizetype(rows.count()) * columns);
+                            break;
+                        }
+                        rows.values << v;
+                    }
+                }
+            }
+            if (!reason.isEmpty()) {
+                const QByteArray& bad = cut ? line : rows.kept.back();
+                dm.LogFailure(singleSql + where + QString::number(file.LineNumber()) + ": " + ShortLogText(decode(bad)),
+                              ShortLogText(reason), false);
+                ++result.refused;
+                if (!cut)
+                    rows.kept.pop_back();
+                continue;
+            }
+            const qsizetype size = rows.kept.back().size();
+            rows.bytes += size;
+            rows.openBytes += size;
+            rows.lineNumbers << file.LineNumber();
+            if (++rows.openRows == batchRows || rows.openBytes > kBatchBytes) {
+                rows.batchEnds << rows.count();
+                rows.openRows = 0;
+                rows.openBytes = 0;
+            }
+            return true;
+        }
+        atEnd = true;
+        return false;
+    };
+    // Whether `rows` is complete: a batch just closed and the rows are as many as one statement takes.
+    auto full = [&](int batches) {
+        return rows.count() > 0 && rows.openRows == 0 && (rows.batchEnds.size() >= batches || rows.bytes > kBatchBytes);
+    };
 
     auto insertOne = [&](int row) {
         if (!single)
             single.emplace(singleSql);
-        const QList<QByteArrayView> one = values.sliced(qsizetype(row) * columns, columns);
+        const QList<QByteArrayView> one = rows.values.sliced(qsizetype(row) * columns, columns);
         try {
             single->Execute(one);
             ++result.inserted;
         } catch (const TransactionAborted&) {
             throw;
         } catch (const DbError& e) {
-            dm.LogFailure(singleSql + where + QString::number(lineNumbers[row]) + ": " + ShortLogText(valuesText(one)),
+            dm.LogFailure(singleSql + where + QString::number(rows.lineNumbers[row]) + ": " +
+                              ShortLogText(valuesText(one)),
                           e.message(), true);
             ++result.refused;
         }
     };
-    auto flush = [&] {
-        const int rows = int(lineNumbers.size());
-        if (rows == 0)
-            return;
-        try {
-            if (rows == batchRows) {
-                if (!batch)
-                    batch.emplace(batchSql);
-                batch->Execute(values);
-            } else {
-                RawStatement(insertSql(rows)).Execute(values);
+    // The rows as INSERTs, batch by batch; a refused batch line by line.
+    auto insertBatches = [&] {
+        QList<int> ends = rows.batchEnds;
+        if (rows.openRows > 0)
+            ends << rows.count();
+        int from = 0;
+        for (const int to : ends) {
+            const int n = to - from;
+            const QList<QByteArrayView> values = rows.values.sliced(qsizetype(from) * columns, qsizetype(n) * columns);
+            try {
+                if (n == batchRows) {
+                    if (!batch)
+                        batch.emplace(batchSql);
+                    batch->Execute(values);
+                } else {
+                    RawStatement(insertSql(n)).Execute(values);
+                }
+                result.inserted += n;
+            } catch (const TransactionAborted&) {
+                throw;
+            } catch (const DbError&) {
+                // The statement was refused as a whole; line by line only the bad lines stay out.
+                for (int row = from; row < to; ++row)
+                    insertOne(row);
             }
-            result.inserted += rows;
-        } catch (const TransactionAborted&) {
-            throw;
-        } catch (const DbError&) {
-            // The statement was refused as a whole; line by line only the bad lines stay out.
-            for (int row = 0; row < rows; ++row)
-                insertOne(row);
+            from = to;
+            if (progress)
+                progress(result.lines, expectedLines);
         }
-        values.clear();
-        made.clear();
-        kept.clear();
-        keptBytes = 0;
-        lineNumbers.clear();
-        if (progress)
-            progress(result.lines, expectedLines);
     };
 
-    QByteArray line;
-    bool cut = false;
-    file.Next(line, cut); // the header line is not read for content
-    while (file.Next(line, cut)) {
-        if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
-            continue;
-        ++result.lines;
-        QString reason;
-        if (cut) {
-            reason = QString("baris lebih panjang dari %1 byte").arg(PipeFileReader::kMaxLine);
-        } else {
-            kept.push_back(std::move(line));
-            line = QByteArray();
-            const QList<QByteArrayView> fields = SplitPipeLine(kept.back());
-            if (fields.size() != columns) {
-                reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
-            } else {
+    // LOAD DATA's data: each row escaped as it is read, so the server stores rows while the next lines are checked.
+    QByteArray pending;
+    qsizetype pendingAt = 0;
+    auto feed = [&](char* buffer, qsizetype size) -> qsizetype {
+        qsizetype n = 0;
+        while (n < size) {
+            if (pendingAt == pending.size()) {
+                pending.resize(0);
+                pendingAt = 0;
+                if (full(kChunkBatches) || !readRow())
+                    break;
+                const qsizetype first = qsizetype(rows.count() - 1) * columns;
                 for (int c = 0; c < columns; ++c) {
-                    QByteArrayView v;
-                    if (!FieldText(fields[c], kinds_[c], made, v, reason)) {
-                        reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
-                        values.resize(qsizetype(lineNumbers.size()) * columns);
-                        break;
-                    }
-                    values << v;
+                    if (c > 0)
+                        pending += '\t';
+                    appendEscaped(pending, rows.values[first + c]);
                 }
+                pending += '\n';
             }
+            const qsizetype k = qMin(size - n, pending.size() - pendingAt);
+            std::memcpy(buffer + n, pending.constData() + pendingAt, size_t(k));
+            n += k;
+            pendingAt += k;
         }
-        if (!reason.isEmpty()) {
-            const QByteArray& bad = cut ? line : kept.back();
-            dm.LogFailure(singleSql + where + QString::number(file.LineNumber()) + ": " + ShortLogText(decode(bad)),
-                          ShortLogText(reason), false);
-            ++result.refused;
-            if (!cut)
-                kept.pop_back();
+        return n;
+    };
+
+    file.Next(line, cut); // the header line is not read for content
+    while (!atEnd) {
+        rows.clear();
+        if (batchesReason_.isEmpty()) {
+            pending.resize(0);
+            pendingAt = 0;
+            bool asked = false;
+            bool stored = false;
+            try {
+                // A savepoint of its own: rows LOAD DATA did not store exactly as given are taken back.
+                stored = TransactionGuard::RunCommitIf([&] {
+                    const LocalInfile::Outcome o = LocalInfile::Run(loadSql, feed, asked);
+                    // LOAD DATA LOCAL stores a value that does not fit converted and skips a duplicate key, each with
+                    // a warning, where an INSERT is refused: those rows then go as INSERTs, which decide as always.
+                    return o.warnings == 0 && o.rows == rows.count();
+                });
+            } catch (const TransactionAborted&) {
+                throw;
+            } catch (const DbError& e) {
+                // Refused before any data was asked for: the server does not take LOAD DATA LOCAL at all.
+                if (!asked)
+                    batchesReason_ = "LOAD DATA LOCAL ditolak: " + e.message();
+            }
+            if (stored) {
+                result.inserted += rows.count();
+                result.loadedFast += rows.count();
+                if (progress)
+                    progress(result.lines, expectedLines);
+            } else {
+                insertBatches();
+            }
             continue;
         }
-        keptBytes += kept.back().size();
-        lineNumbers << file.LineNumber();
-        // A few megabytes per statement at most, whatever the lines hold: the server's packet limit stays far.
-        if (lineNumbers.size() == batchRows || keptBytes > (4 << 20))
-            flush();
+        while (!full(1) && readRow()) {
+        }
+        insertBatches();
     }
-    flush();
     if (progress)
         progress(result.lines, expectedLines);
+
+    const QString how = result.loadedFast > 0 || batchesReason_.isEmpty()
+                            ? QString("%1 baris dengan LOAD DATA LOCAL INFILE, %2 baris dengan INSERT")
+                                  .arg(result.loadedFast)
+                                  .arg(result.inserted - result.loadedFast)
+                            : QString("%1 baris dengan INSERT (%2)")
+                                  .arg(result.inserted)
+                                  .arg(QString(batchesReason_).replace('\r', ' ').replace('\n', ' '));
+    AppendLine(Tdm_bpr1::DriverLogPath(),
+               QString("Import %1: %2; %3 baris ditolak ").arg(QString(table_).remove('`'), how).arg(result.refused) +
+                   LogStamp());
     return result;
 }

@@ -34,11 +34,15 @@ QList<QByteArrayView> SplitPipeLine(QByteArrayView line);
 struct PipeLoadResult {
     int inserted = 0;
     int refused = 0;
-    int lines = 0; // detail lines read: every non-blank line after the header
+    int lines = 0;      // detail lines read: every non-blank line after the header
+    int loadedFast = 0; // of `inserted`, the rows LOAD DATA LOCAL stored
 };
 
-// Loads the detail lines of submission files into one table: a few hundred rows per statement,
-// a refused statement tried again line by line so that only the bad lines are skipped and logged.
+// Loads the detail lines of submission files into one table. The lines that pass the checks go to the server with
+// LOAD DATA LOCAL, some thousands of rows per statement fed from memory while the next lines are read, when the
+// server allows it; otherwise, and for any group of rows LOAD DATA did not store exactly as given (a warning, a
+// skipped row, an error), as INSERTs of a few hundred rows, a refused statement tried again line by line so that
+// only the bad lines are skipped and logged. Which way the rows went is written to the driver log.
 class PipeFileLoader {
 public:
     // table: a bare name (in SessionDatabase) or "schema.table". Reads the column types once; raises DbError.
@@ -54,6 +58,12 @@ public:
     int ColumnCount() const { return int(kinds_.size()); }
     // Rows per statement, kept under the server's limit of bound values.
     int BatchRows() const;
+    // Empty while the rows go with LOAD DATA LOCAL; otherwise why they go as INSERTs.
+    const QString& BatchesReason() const { return batchesReason_; }
+    // INSERTs only from now on (the server refused LOAD DATA LOCAL to another table of the same run).
+    void UseBatches(const QString& reason);
+    // Loaders made while it is off use INSERTs only (the tests compare both ways); on unless switched off.
+    static void AllowLoadData(bool allowed);
 
 private:
     QString insertSql(int rows) const;
@@ -61,4 +71,5 @@ private:
     QString table_; // back-quoted, qualified
     QString columnList_;
     QList<FieldKind> kinds_;
+    QString batchesReason_;
 };

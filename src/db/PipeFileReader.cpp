@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +36,17 @@ QString kindOf(mode_t mode) {
 
 } // namespace
 
-PipeFileReader::PipeFileReader(const QString& path)
-    : path_(path), hash_(std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256)) {
+struct PipeFileReader::Hash {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    Hash() { reset(); }
+    ~Hash() { EVP_MD_CTX_free(ctx); }
+    void reset() {
+        if (!ctx || EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1)
+            throw FileError("SHA-256 tidak tersedia.");
+    }
+};
+
+PipeFileReader::PipeFileReader(const QString& path) : path_(path), hash_(std::make_unique<Hash>()) {
     // Non-blocking, so that opening a FIFO cannot wait for a writer; the type is checked before any read.
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) {
@@ -71,6 +81,18 @@ void PipeFileReader::Rewind() {
     hash_->reset();
 }
 
+QByteArray PipeFileReader::Digest() const {
+    // Finished on a copy: reading may go on.
+    EVP_MD_CTX* copy = EVP_MD_CTX_new();
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    const bool ok = copy && EVP_MD_CTX_copy_ex(copy, hash_->ctx) == 1 && EVP_DigestFinal_ex(copy, md, &size) == 1;
+    EVP_MD_CTX_free(copy);
+    if (!ok)
+        throw FileError("SHA-256 tidak tersedia.");
+    return QByteArray(reinterpret_cast<const char*>(md), int(size));
+}
+
 bool PipeFileReader::fill() {
     if (eof_)
         return false;
@@ -88,7 +110,8 @@ bool PipeFileReader::fill() {
         eof_ = true;
         return false;
     }
-    hash_->addData(QByteArrayView(block_.data(), n));
+    if (EVP_DigestUpdate(hash_->ctx, block_.data(), size_t(n)) != 1)
+        throw FileError("File tidak dapat dibaca: " + native(path_) + " (SHA-256)");
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "core/Errors.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 
 #include <memory>
@@ -38,7 +37,7 @@ public:
     // Back to the first line, on the same opened file.
     void Rewind();
     // SHA-256 of every byte read since the last Rewind (complete once Next has returned false).
-    QByteArray Digest() const { return hash_->result(); }
+    QByteArray Digest() const;
 
     const QString& Path() const { return path_; }
 
@@ -52,5 +51,7 @@ private:
     bool skipLf_ = false; // the last line ended with CR: a LF right after it belongs to that end
     bool eof_ = false;
     qint64 lineNumber_ = 0;
-    std::unique_ptr<QCryptographicHash> hash_;
+    // OpenSSL's SHA-256, several times faster than Qt's own: every file is read whole once for its checks.
+    struct Hash;
+    std::unique_ptr<Hash> hash_;
 };

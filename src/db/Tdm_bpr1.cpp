@@ -5,6 +5,7 @@
 #include "core/Machine.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
+#include "db/LocalInfile.h"
 #include "db/PipeFileLoader.h"
 #include "db/TransactionGuard.h"
 
@@ -134,6 +135,8 @@ void Tdm_bpr1::Connect() {
         throw DbError(errorText(e), e.nativeErrorCode());
     }
     wasOpen_ = true;
+    // A server's request for a file of this machine is answered only for the program's own loads.
+    LocalInfile::Guard(db_);
     // Text columns arrive as UTF-8 whatever the server's defaults are.
     QSqlQuery(db_).exec("SET NAMES utf8mb4");
 }
@@ -191,6 +194,7 @@ bool Tdm_bpr1::reopen() {
         AppendLine(DriverLogPath(), errorText(db_.lastError()) + LogStamp());
         return false;
     }
+    LocalInfile::Guard(db_);
     QSqlQuery(db_).exec("SET NAMES utf8mb4");
     if (!SessionDatabase.isEmpty() && IsIdent(SessionDatabase))
         QSqlQuery(db_).exec("USE `" + SessionDatabase + "`");

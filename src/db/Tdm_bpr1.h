@@ -148,6 +148,7 @@ private:
     friend class TransactionGuard;
     friend class RowStream;    // reads on the same connection and reports failures the same way
     friend class RawStatement; // likewise, for statements run many times with values bound as text
+    friend class LocalInfile;  // likewise, for LOAD DATA LOCAL fed from memory
     struct PendingFailure {
         QString source;
         QString message;

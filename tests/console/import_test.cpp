@@ -5,12 +5,20 @@
 #include "db/PipeFileLoader.h"
 #include "db/TransactionGuard.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -388,4 +396,288 @@ TEST_F(ImportTest, AHugeRefusedLineIsLoggedCut) {
                      "LENGTH(source_bin) < 10000"),
               "1");
     EXPECT_EQ(logRows(), 1);
+}
+
+namespace {
+
+// The driver log's lines written since `from` (its size before).
+QStringList driverLogSince(qint64 from) {
+    QFile f(Tdm_bpr1::DriverLogPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    f.seek(from);
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+qint64 driverLogSize() {
+    return QFileInfo(Tdm_bpr1::DriverLogPath()).size();
+}
+
+// Switches LOAD DATA LOCAL off for the loaders made while it lives.
+struct InsertsOnly {
+    InsertsOnly() { PipeFileLoader::AllowLoadData(false); }
+    ~InsertsOnly() { PipeFileLoader::AllowLoadData(true); }
+};
+
+// The server's local_infile off while it lives.
+struct ServerWithoutLocalInfile {
+    ServerWithoutLocalInfile() { SideConnection().exec("SET GLOBAL local_infile = 0"); }
+    ~ServerWithoutLocalInfile() { SideConnection().exec("SET GLOBAL local_infile = 1"); }
+};
+
+} // namespace
+
+// The digest that tells identical twins apart is the SHA-256 of the bytes read, over several blocks, and starts
+// again with Rewind.
+TEST_F(ImportTest, ReaderDigestIsTheFilesSha256) {
+    QByteArray bytes = "H|01020101|600123|A|20261211|0\r\n";
+    for (int i = 0; bytes.size() < (3 << 20); ++i)
+        bytes += "D|C" + QByteArray::number(i) + "|NAMA\xE9||T|" + QByteArray::number(i * 7) + "\r\n";
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("f.txt"), bytes);
+    PipeFileReader reader(dir.filePath("f.txt"));
+    const QByteArray expected = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    for (int pass = 0; pass < 2; ++pass) {
+        reader.Rewind();
+        QByteArray line;
+        bool cut = false;
+        while (reader.Next(line, cut)) {
+        }
+        EXPECT_EQ(reader.Digest().toHex(), expected.toHex()) << pass;
+        EXPECT_EQ(reader.Digest().toHex(), expected.toHex()) << "asked twice";
+    }
+}
+
+// LOAD DATA LOCAL and the INSERTs store the same rows, refuse the same lines and log the same failures, in the
+// server's strict mode and without it; LOAD DATA stores a clean file itself.
+TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
+    exec("CREATE OR REPLACE TABLE uji_muat (kode VARCHAR(6) NOT NULL PRIMARY KEY, nama VARCHAR(12) NOT NULL, "
+         "jumlah BIGINT NOT NULL, kecil INT NOT NULL, nilai DECIMAL(18,2) NOT NULL, tgl DATE NOT NULL, "
+         "waktu DATETIME NOT NULL) ENGINE=InnoDB");
+    const QByteArray good = "A1|ANI|10|1|2.5|20261207|2026-12-07 08:00:00\r\n";
+    const QString goodRow = "A1|ANI|10|1|2.50|2026-12-07|2026-12-07 08:00:00";
+    struct Case {
+        const char* name;
+        QByteArray lines; // after the good line
+        QStringList rows; // strict mode, besides the good line's
+        int refused;      // strict mode
+    };
+    const QList<Case> cases{
+        {"clean lines of every kind",
+         "B2|  BUDI |+20||1e3|2026-12-08|2026-12-08 09:30:00\r\nC3|CICI|-3|7|.5|12/9/2026|2026-12-09\r\n",
+         {"B2|BUDI|20|0|1000.00|2026-12-08|2026-12-08 09:30:00", "C3|CICI|-3|7|0.50|2026-12-09|2026-12-09 00:00:00"},
+         0},
+        {"a text too long for its column", "B2|TERLALU PANJANG SEKALI|1|1|1|20261207|2026-12-07\r\n", {}, 1},
+        {"a blank field in a BIGINT column", "B2|BUDI||1|1|20261207|2026-12-07\r\n", {}, 1},
+        {"a number out of the column's range", "B2|BUDI|99999999999999999999|1|1|20261207|2026-12-07\r\n", {}, 1},
+        {"a duplicate key in one file", "A1|LAGI|1|1|1|20261207|2026-12-07\r\n", {}, 1},
+        {"a date the column refuses", "B2|BUDI|1|1|1|20261207|2026-13-45 10:00:00\r\n", {}, 1},
+        {"backslash, \\N, NULL, a tab and Windows-1252 letters",
+         "B2|a\\b|1|1|1|20261207|2026-12-07\r\nC3|\\N|1|1|1|20261207|2026-12-07\r\nD4|NULL|1|1|1|20261207|2026-12-"
+         "07\r\n"
+         "E5|x\ty|1|1|1|20261207|2026-12-07\r\nF6|caf\xE9 \x80|1|1|1|20261207|2026-12-07\r\n",
+         {"B2|a\\b|1|1|1.00|2026-12-07|2026-12-07 00:00:00", "C3|\\N|1|1|1.00|2026-12-07|2026-12-07 00:00:00",
+          "D4|NULL|1|1|1.00|2026-12-07|2026-12-07 00:00:00", "E5|x\ty|1|1|1.00|2026-12-07|2026-12-07 00:00:00",
+          QString::fromUtf8("F6|caf\xC3\xA9 \xE2\x82\xAC|1|1|1.00|2026-12-07|2026-12-07 00:00:00")},
+         0},
+        {"a line with too few fields", "B2|BUDI|1|1|1|20261207\r\n", {}, 1},
+        {"a rounded amount",
+         "B2|BUDI|1|1|1.005|20261207|2026-12-07\r\n",
+         {"B2|BUDI|1|1|1.01|2026-12-07|2026-12-07 00:00:00"},
+         0},
+    };
+    struct Outcome {
+        QStringList rows, log;
+        int inserted = 0, refused = 0, lines = 0, fast = 0;
+    };
+    QTemporaryDir dir;
+    auto load = [&](const Case& c, bool loadData) {
+        std::optional<InsertsOnly> off;
+        if (!loadData)
+            off.emplace();
+        exec("DELETE FROM uji_muat");
+        exec("DELETE FROM vant_logbin");
+        writeBytes(dir.filePath("uji.txt"), "H|01020101|600123|A|20261211|0\r\n" + good + c.lines);
+        PipeFileLoader loader("uji_muat");
+        PipeFileReader reader(dir.filePath("uji.txt"));
+        PipeLoadResult r;
+        TransactionGuard::Run([&] { r = loader.Load(reader, false); });
+        Outcome o{{}, {}, r.inserted, r.refused, r.lines, r.loadedFast};
+        // The server's own text of every value.
+        QSqlQuery q(dm_bpr1().MyCon2());
+        q.exec("SELECT CONCAT_WS('|', kode, nama, jumlah, kecil, nilai, tgl, waktu) FROM uji_muat ORDER BY kode");
+        while (q.next())
+            o.rows << q.value(0).toString();
+        q.exec("SELECT source_bin, error_msg FROM vant_logbin ORDER BY source_bin, error_msg");
+        while (q.next())
+            o.log << q.value(0).toString() + " => " + q.value(1).toString();
+        return o;
+    };
+    // Backslashes in the session's texts taken as they stand do not change how the data is read.
+    for (const QString mode : {"STRICT_TRANS_TABLES", "", "STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES"}) {
+        exec("SET SESSION sql_mode = '" + mode + "'");
+        const bool strict = !mode.isEmpty();
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + " (sql_mode '" + mode.toStdString() + "')";
+            const Outcome fast = load(c, true);
+            const Outcome inserts = load(c, false);
+            EXPECT_EQ(fast.rows, inserts.rows) << name;
+            EXPECT_EQ(fast.log, inserts.log) << name;
+            EXPECT_EQ(fast.inserted, inserts.inserted) << name;
+            EXPECT_EQ(fast.refused, inserts.refused) << name;
+            EXPECT_EQ(fast.lines, inserts.lines) << name;
+            EXPECT_EQ(inserts.fast, 0) << name;
+            if (!strict)
+                continue;
+            QStringList expected = QStringList{goodRow} + c.rows;
+            expected.sort();
+            EXPECT_EQ(fast.rows, expected) << name;
+            EXPECT_EQ(fast.refused, c.refused) << name;
+            EXPECT_EQ(fast.log.size(), c.refused) << name;
+            // Rows the server would store altered go as INSERTs; a clean group of lines goes with LOAD DATA.
+            const bool altered = c.refused > 0 && QByteArray(c.name) != "a line with too few fields";
+            EXPECT_EQ(fast.fast, altered || QByteArray(c.name) == "a rounded amount" ? 0 : fast.inserted) << name;
+        }
+    }
+    exec("SET SESSION sql_mode = DEFAULT");
+}
+
+// A refused line in a later group of rows sends only that group as INSERTs: the groups stored before and after it
+// stay, and only the bad line is missing.
+TEST_F(ImportTest, ARefusedLineTakesBackOnlyItsOwnGroup) {
+    constexpr int kLines = 30000;
+    QByteArray file = "H|01020101|600123|A|20261211|30000\r\n";
+    for (int i = 1; i <= kLines; ++i) {
+        // Line 20 001 repeats the key of line 20 000.
+        const int key = i == 20001 ? 20000 : i;
+        file += "D|C" + QByteArray::number(key) + "|N||T|" + QByteArray::number(i) + "\r\n";
+    }
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("lq003.txt"), file);
+    PipeFileLoader loader("kivu_lq003");
+    ASSERT_TRUE(loader.BatchesReason().isEmpty()) << loader.BatchesReason().toStdString();
+    PipeFileReader reader(dir.filePath("lq003.txt"));
+    PipeLoadResult r;
+    TransactionGuard::Run([&] { r = loader.Load(reader, false); });
+    EXPECT_EQ(r.inserted, kLines - 1);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_GT(r.loadedFast, 0);
+    EXPECT_LT(r.loadedFast, r.inserted);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), QString::number(kLines - 1));
+    EXPECT_EQ(scalar("SELECT SUM(nominal) FROM kivu_lq003"),
+              QString::number(qint64(kLines) * (kLines + 1) / 2 - 20001));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin LIKE '%baris 20002:%'"), "1");
+}
+
+// A server without LOAD DATA LOCAL gets INSERTs with the same outcome, and the driver log says which way ran;
+// a server that refuses it only when the load starts gets INSERTs from there on, for the later tables too.
+TEST_F(ImportTest, WithoutLocalInfileTheRowsGoAsInserts) {
+    FillAllReportTables();
+    QMap<QString, QStringList> expected;
+    for (const QString& t : ReportTables())
+        expected[t] = TableRows(t, true);
+    QTemporaryDir dir;
+    ASSERT_EQ(exportAll(dir), SubmissionExport::Outcome::Complete);
+
+    auto importAndCheck = [&](const char* name, ExportObserver* observer) {
+        ClearReportTables();
+        const qint64 logFrom = driverLogSize();
+        ScriptedPrompter prompter;
+        EXPECT_EQ(importAll(dir, observer), SubmissionImport::Outcome::Complete) << name;
+        for (const QString& t : ReportTables())
+            EXPECT_EQ(TableRows(t), expected[t]) << name << " " << t.toStdString();
+        return driverLogSince(logFrom).filter("Import ").join('\n');
+    };
+    const QString fast = importAndCheck("allowed", nullptr);
+    EXPECT_TRUE(fast.contains(".kivu_cr006: 2 baris dengan LOAD DATA LOCAL INFILE, 0 baris dengan INSERT"))
+        << fast.toStdString();
+    EXPECT_FALSE(fast.contains("baris dengan INSERT (")) << fast.toStdString();
+    {
+        ServerWithoutLocalInfile off;
+        const QString log = importAndCheck("local_infile OFF", nullptr);
+        EXPECT_TRUE(log.contains(".kivu_cr006: 2 baris dengan INSERT (server: local_infile OFF)")) << log.toStdString();
+        EXPECT_FALSE(log.contains("LOAD DATA LOCAL INFILE")) << log.toStdString();
+    }
+    {
+        // Switched off after the files were checked: the first load is refused by the server.
+        std::optional<ServerWithoutLocalInfile> off;
+        FormHook hook;
+        hook.onFormBegin = [&](int index) {
+            if (index == 0)
+                off.emplace();
+        };
+        const QString log = importAndCheck("refused at the first load", &hook);
+        const QStringList lines = log.split('\n');
+        ASSERT_EQ(lines.size(), ReportTables().size()) << log.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.contains(" baris dengan INSERT (LOAD DATA LOCAL ditolak: ")) << line.toStdString();
+    }
+}
+
+// The server may ask for any file of this machine in answer to any statement: only the program's own load is
+// answered, so a request for a file it did not send is refused and nothing is read, before and after a load.
+TEST_F(ImportTest, AServerRequestForAnotherFileIsRefused) {
+    exec("CREATE OR REPLACE TABLE uji_file (isi TEXT)");
+    const QString hostile = "LOAD DATA LOCAL INFILE '/etc/passwd' INTO TABLE uji_file";
+    auto refused = [&](const char* when) {
+        try {
+            dm_bpr1().Query(hostile);
+            ADD_FAILURE() << when << ": the server's request was answered";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains("ditolak")) << when << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM uji_file"), "0") << when;
+    };
+    refused("before any load");
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("lq003.txt"), "H|01020101|600123|A|20261211|1\r\nD|C1|A||T|1\r\n");
+    PipeFileLoader loader("kivu_lq003");
+    PipeFileReader reader(dir.filePath("lq003.txt"));
+    PipeLoadResult r;
+    TransactionGuard::Run([&] { r = loader.Load(reader, false); });
+    EXPECT_EQ(r.loadedFast, 1);
+    refused("after a load");
+    // A reopened connection is guarded too.
+    KillDataModuleConnection();
+    EXPECT_THROW(dm_bpr1().Query("SELECT 1"), DbError);
+    refused("after the connection was reopened");
+}
+
+// A connection lost while LOAD DATA runs leaves every table as it was.
+TEST_F(ImportTest, AConnectionLostDuringLoadDataChangesNothing) {
+    FillAllReportTables();
+    QTemporaryDir dir;
+    ASSERT_EQ(exportAll(dir), SubmissionExport::Outcome::Complete);
+    const QStringList tables = ReportTables();
+    const QStringList before = Checksums(tables);
+    QByteArray lq = "H|01020101|600123|A|20261211|200000\r\n";
+    for (int i = 1; i <= 200000; ++i)
+        lq += "D|C" + QByteArray::number(i) + "|NAMA NASABAH NOMOR " + QByteArray::number(i) + "||T|" +
+              QByteArray::number(i) + "\r\n";
+    writeBytes(fileOf(dir, "0800", "txt"), lq);
+    writeBytes(fileOf(dir, "0800", "ready"), lq);
+
+    const QString id = DataModuleConnectionId();
+    std::atomic<bool> killed = false;
+    std::thread killer([&] {
+        SideConnection side;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            if (side.scalar("SELECT COUNT(*) FROM information_schema.processlist WHERE id = " + id +
+                            " AND info LIKE 'LOAD DATA LOCAL%'") != "0") {
+                side.exec("KILL " + id);
+                killed = true;
+                return;
+            }
+            QThread::msleep(1);
+        }
+    });
+    ScriptedPrompter prompter;
+    const SubmissionImport::Outcome outcome = importAll(dir);
+    killer.join();
+    ASSERT_TRUE(killed) << "no LOAD DATA seen on the program's connection";
+    EXPECT_EQ(outcome, SubmissionImport::Outcome::Failed);
+    EXPECT_EQ(Checksums(tables), before);
+    EXPECT_FALSE(prompter.contains(SubmissionExport::DoneMessage()));
 }

@@ -167,6 +167,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
         observer_->FormsBegin(int(registry.size()));
     QList<ImportedForm> loaded;
     QString failedForm;
+    QString batchesReason; // LOAD DATA LOCAL refused once: the later tables go as INSERTs without asking again
     try {
         TransactionGuard::Run([&] {
             auto next = sources.begin();
@@ -188,7 +189,10 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                     // A file that changed since it was checked must not slip in: its lines are counted again.
                     auto load = [&](PipeFileReader& file, int expected) {
                         file.Rewind();
+                        if (!batchesReason.isEmpty())
+                            s.loader->UseBatches(batchesReason);
                         const PipeLoadResult r = s.loader->Load(file, false, progress, expected);
+                        batchesReason = s.loader->BatchesReason();
                         if (r.lines != expected)
                             throw FileError(QString("File %1 berubah selama import (%2 baris diperiksa, %3 baris "
                                                     "dibaca).")
