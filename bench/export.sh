@@ -2,7 +2,9 @@
 # Export All (kivu-cli export) against two baselines of the same rows, measured in turn in one run:
 #   mariadb_B: `mariadb -B -N -e "SELECT * FROM …" > file` (the rows through the client protocol into one file);
 #   into_outfile: `SELECT * INTO OUTFILE` of each table, "|" between fields, CR LF after each line (the server
-#   writing the files itself, no protocol at all).
+#   writing the files itself, no protocol at all);
+#   protocol_only: `mariadb --quick -B -N -e "SELECT * FROM …" > /dev/null` (the rows through the client protocol to
+#   a client that keeps nothing: what any program that reads the rows pays at least).
 # Usage: bench/export.sh ROWS [RUNS (3)] [two | all]
 #   two: kivu_cr006 and kivu_lq003 hold ROWS rows each, the other tables are empty; all: all eleven hold ROWS rows.
 source "$(dirname "$0")/lib.sh"
@@ -36,4 +38,8 @@ into_outfile() {
     timed sh -c "MYSQL_PWD=$password mariadb --no-defaults -h 127.0.0.1 -P $port -u kivu_bench kivu_bench \
     -e \"$outfiles\""
 }
-compare "export $which ${rows}" "$runs" program mariadb_B into_outfile
+protocol_only() {
+    timed sh -c "MYSQL_PWD=$password mariadb --no-defaults -h 127.0.0.1 -P $port -u kivu_bench kivu_bench \
+    --quick -B -N -e '$selects' > /dev/null"
+}
+compare "export $which ${rows}" "$runs" program mariadb_B into_outfile protocol_only

@@ -136,6 +136,8 @@ fill_reports() {
         esac
         sql kivu_bench -e "TRUNCATE TABLE $t; INSERT INTO $t SELECT $body FROM seq_1_to_$rows;"
     done
+    # The server cleans up after such a fill in the background for a while: measure only once it is done.
+    sql -e "SET GLOBAL innodb_max_purge_lag_wait = 0"
 }
 
 all_reports=(kivu_cr006 kivu_cr007 kivu_cr008 kivu_cr009 kivu_lq003 kivu_lq004 kivu_lq005 kivu_lq006 kivu_op001

@@ -161,6 +161,36 @@ TEST_F(ExportTest, DecimalColumnsAreExact) {
                                                      "D|20261211|1234567890123.45|||||||||||0.13\r\n");
 }
 
+// A "#0.00" column in the file is the stored value rounded half away from zero, whatever the server's text looks
+// like (plain, negative, rounding up into a new digit, an exponent, NULL).
+TEST_F(ExportTest, TwoDecimalsColumnRoundsEveryKindOfValue) {
+    ScriptedPrompter prompter;
+    const QList<QPair<QString, QString>> cases{{"12.5", "12.50"},
+                                               {"0", "0.00"},
+                                               {"12.345", "12.35"},
+                                               {"-1.005", "-1.01"},
+                                               {"-0.001", "0.00"},
+                                               {"99.995", "100.00"},
+                                               {"0.004999", "0.00"},
+                                               {"1e20", "100000000000000000000.00"},
+                                               {"NULL", "0.00"},
+                                               {"-0.996", "-1.00"},
+                                               {"123456789.125", "123456789.13"},
+                                               {"1.5e-7", "0.00"},
+                                               {"7", "7.00"}};
+    for (int i = 0; i < cases.size(); ++i)
+        exec(QString("INSERT INTO kivu_lq006 (flag_detail, periode_data, ldr) VALUES ('D', '2026-11-01' + "
+                     "INTERVAL %1 DAY, %2)")
+                 .arg(i)
+                 .arg(cases[i].first));
+    QTemporaryDir dir;
+    ASSERT_EQ(write(dir), SubmissionExport::Outcome::Complete);
+    const QList<QByteArray> lines = QByteArray::fromStdString(ReadBytes(fileOf(dir, "1000", "txt"))).split('\n');
+    ASSERT_EQ(lines.size(), cases.size() + 2);
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(lines[i + 1].split('|').last().trimmed(), cases[i].second.toLatin1()) << cases[i].first.toStdString();
+}
+
 // Fixed-length character columns lose their padding even on a server that pads them; other text keeps its blanks.
 TEST_F(ExportTest, FixedCharColumnsWithoutTrailingBlanks) {
     ScriptedPrompter prompter;

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The type the driver gives a column of the server's type.
@@ -81,6 +84,64 @@ bool canonicalNumber(const char* data, qsizetype length) {
     if (digits > 15)
         return false;
     return point < 0 || (point < length - 1 && data[length - 1] != '0');
+}
+
+// QByteArray::append goes through the general insert; a line grows by plain copies into its reserved room.
+void put(QByteArray& line, const char* data, qsizetype length) {
+    const qsizetype at = line.size();
+    line.resize(at + length);
+    std::memcpy(line.data() + at, data, size_t(length));
+}
+
+void put(QByteArray& line, char c) {
+    const qsizetype at = line.size();
+    line.resize(at + 1);
+    line.data()[at] = c;
+}
+
+// "#0.00" of a plain decimal text ("-12.345"), rounded half away from zero as the general number path rounds;
+// false for any other text (exponents, blanks), which then takes that path.
+bool putTwoDecimals(QByteArray& line, const char* data, qsizetype length) {
+    qsizetype i = data[0] == '-' ? 1 : 0;
+    const bool negative = i == 1;
+    const qsizetype wholeFrom = i;
+    while (i < length && data[i] >= '0' && data[i] <= '9')
+        ++i;
+    const qsizetype wholeTo = i;
+    qsizetype fractionFrom = i, fractionTo = i;
+    if (i < length && data[i] == '.') {
+        fractionFrom = ++i;
+        while (i < length && data[i] >= '0' && data[i] <= '9')
+            ++i;
+        fractionTo = i;
+    }
+    if (i != length || (wholeTo == wholeFrom && fractionTo == fractionFrom) || wholeTo - wholeFrom > 60)
+        return false;
+    // A digit for the carry, the whole part, two decimals.
+    char digits[64];
+    qsizetype n = 0;
+    digits[n++] = '0';
+    for (qsizetype k = wholeFrom; k < wholeTo; ++k)
+        digits[n++] = data[k];
+    for (qsizetype k = 0; k < 2; ++k)
+        digits[n++] = fractionFrom + k < fractionTo ? data[fractionFrom + k] : '0';
+    if (fractionTo - fractionFrom > 2 && data[fractionFrom + 2] >= '5') {
+        qsizetype k = n - 1;
+        while (digits[k] == '9')
+            digits[k--] = '0';
+        ++digits[k];
+    }
+    const qsizetype wholeEnd = n - 2;
+    qsizetype from = 0;
+    while (from < wholeEnd - 1 && digits[from] == '0')
+        ++from;
+    // A value that rounds to zero has no sign.
+    if (negative && !std::all_of(digits + from, digits + n, [](char d) { return d == '0'; }))
+        put(line, '-');
+    put(line, digits + from, wholeEnd - from);
+    put(line, '.');
+    put(line, digits + wholeEnd, 2);
+    return true;
 }
 
 int number(const char* p, int n) {
@@ -165,7 +226,7 @@ bool DetailLineFormat::appendPlain(const Column& c, const char* data, qsizetype 
             return false;
         if (isNull) {
             if (c.dateRule)
-                line.append("18991230", 8);
+                put(line, "18991230", 8);
             return true;
         }
         if (length != 10 || data[4] != '-' || data[7] != '-')
@@ -174,14 +235,25 @@ bool DetailLineFormat::appendPlain(const Column& c, const char* data, qsizetype 
         if (y < 1000 || !QDate::isValid(y, m, d))
             return false;
         if (c.dateRule) {
-            line.append(data, 4).append(data + 5, 2).append(data + 8, 2);
+            put(line, data, 4);
+            put(line, data + 5, 2);
+            put(line, data + 8, 2);
         } else {
-            line.append(data + 5, 2).append('/').append(data + 8, 2).append('/').append(data, 4);
+            put(line, data + 5, 2);
+            put(line, '/');
+            put(line, data + 8, 2);
+            put(line, '/');
+            put(line, data, 4);
         }
         return true;
     }
-    if (c.rule == ColumnRule::TwoDecimals)
-        return false;
+    if (c.rule == ColumnRule::TwoDecimals) {
+        if (isNull) {
+            put(line, "0.00", 4);
+            return true;
+        }
+        return length > 0 && putTwoDecimals(line, data, length);
+    }
     if (isNull)
         return c.kind != Kind::Other;
     switch (c.kind) {
@@ -193,7 +265,7 @@ bool DetailLineFormat::appendPlain(const Column& c, const char* data, qsizetype 
             while (length > 0 && data[length - 1] == ' ')
                 --length;
         if (c.rule != ColumnRule::StripCode) {
-            line.append(data, length);
+            put(line, data, length);
             return true;
         }
         for (qsizetype i = 0; i < length; ++i) {
@@ -208,7 +280,7 @@ bool DetailLineFormat::appendPlain(const Column& c, const char* data, qsizetype 
             case 'I':
                 break;
             default:
-                line.append(data[i]);
+                put(line, data[i]);
             }
         }
         return true;
@@ -216,12 +288,12 @@ bool DetailLineFormat::appendPlain(const Column& c, const char* data, qsizetype 
     case Kind::Integer:
         if (c.rule != ColumnRule::General || length == 0 || !canonicalInteger(data, length))
             return false;
-        line.append(data, length);
+        put(line, data, length);
         return true;
     case Kind::Number:
         if (c.rule != ColumnRule::General || length == 0 || !canonicalNumber(data, length))
             return false;
-        line.append(data, length);
+        put(line, data, length);
         return true;
     default:
         return false;
@@ -233,7 +305,7 @@ void DetailLineFormat::Append(const RowStream& row, QByteArray& line, QList<QPai
         return;
     for (int i = 0; i < columns_.size(); ++i) {
         if (i > 0)
-            line.append('|');
+            put(line, '|');
         const Column& c = columns_[i];
         const bool isNull = row.IsNull(i);
         if (appendPlain(c, row.Data(i), isNull ? 0 : row.Length(i), isNull, line))

@@ -321,6 +321,7 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
             review.reset(); // the review reads the form itself
     }
     QByteArray line;
+    line.reserve(4096); // grows further only for a longer row
     QList<QPair<int, QString>> found;
     int number = 0;
     while (rows->Next()) {
