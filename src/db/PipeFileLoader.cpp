@@ -244,7 +244,20 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
             reason = "bukan tanggal: '" + decode(field) + "'";
             return false;
         }
-        made.push_back(d.toString("yyyy-MM-dd").toLatin1());
+        // yyyy-MM-dd by hand: QDate::toString goes through the calendar's formatter for every value.
+        char iso[10];
+        const int y = d.year(), m = d.month(), day = d.day();
+        iso[0] = char('0' + y / 1000 % 10);
+        iso[1] = char('0' + y / 100 % 10);
+        iso[2] = char('0' + y / 10 % 10);
+        iso[3] = char('0' + y % 10);
+        iso[4] = '-';
+        iso[5] = char('0' + m / 10);
+        iso[6] = char('0' + m % 10);
+        iso[7] = '-';
+        iso[8] = char('0' + day / 10);
+        iso[9] = char('0' + day % 10);
+        made.push_back(QByteArray(iso, 10));
         text = made.back();
         return true;
     }

@@ -96,11 +96,12 @@ QByteArray PipeFileReader::Digest() const {
 bool PipeFileReader::fill() {
     if (eof_)
         return false;
-    if (block_.empty())
-        block_.resize(kBlock);
+    // Not zero-filled: a small file touches only the pages it is read into.
+    if (!block_)
+        block_.reset(new char[kBlock]);
     ssize_t n;
     do
-        n = ::read(fd_, block_.data(), block_.size());
+        n = ::read(fd_, block_.get(), kBlock);
     while (n < 0 && errno == EINTR);
     if (n < 0)
         throw FileError("File tidak dapat dibaca: " + native(path_) + "\r\n" + reasonOf(errno));
@@ -110,7 +111,7 @@ bool PipeFileReader::fill() {
         eof_ = true;
         return false;
     }
-    if (EVP_DigestUpdate(hash_->ctx, block_.data(), size_t(n)) != 1)
+    if (EVP_DigestUpdate(hash_->ctx, block_.get(), size_t(n)) != 1)
         throw FileError("File tidak dapat dibaca: " + native(path_) + " (SHA-256)");
     return true;
 }
@@ -125,7 +126,7 @@ bool PipeFileReader::Next(QByteArray& line, bool& cut) {
                 ++lineNumber_;
             return any;
         }
-        const char* d = block_.data() + at_;
+        const char* d = block_.get() + at_;
         const size_t n = size_t(size_ - at_);
         if (skipLf_) {
             skipLf_ = false;

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 // A file that is missing, not a regular file, or cannot be read.
 class FileError : public KivuError {
@@ -46,7 +45,7 @@ private:
 
     QString path_;
     int fd_ = -1;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;
     qsizetype at_ = 0, size_ = 0;
     bool skipLf_ = false; // the last line ended with CR: a LF right after it belongs to that end
     bool eof_ = false;
