@@ -268,21 +268,9 @@ bool DetailLineFormat::appendPlain(const Column& c, const char* data, qsizetype 
             put(line, data, length);
             return true;
         }
-        for (qsizetype i = 0; i < length; ++i) {
-            switch (data[i]) {
-            case ' ':
-            case '.':
-            case ',':
-            case '-':
-            case '/':
-            case 'A':
-            case 'F':
-            case 'I':
-                break;
-            default:
+        for (qsizetype i = 0; i < length; ++i)
+            if (!StrippedByte(data[i]))
                 put(line, data[i]);
-            }
-        }
         return true;
     }
     case Kind::Integer:

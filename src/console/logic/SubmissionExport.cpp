@@ -62,23 +62,9 @@ quint64 writtenKeyHash(const RowStream& row, const QList<int>& keyAt, const QLis
             key.append('\x02');
         } else if (stripped[k]) {
             const char* data = row.Data(c);
-            for (qsizetype i = 0, n = row.Length(c); i < n; ++i) {
-                switch (data[i]) {
-                case ' ':
-                case '.':
-                case ',':
-                case '-':
-                case '/':
-                case '\r':
-                case '\n':
-                case 'A':
-                case 'F':
-                case 'I':
-                    break;
-                default:
+            for (qsizetype i = 0, n = row.Length(c); i < n; ++i)
+                if (!StrippedByte(data[i]))
                     key.append(data[i]);
-                }
-            }
         } else {
             const char* data = row.Data(c);
             qsizetype n = row.Length(c);

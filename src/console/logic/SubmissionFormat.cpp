@@ -5,13 +5,22 @@
 #include <QSqlField>
 
 namespace {
-const QList<QChar> kStripped{' ', '.', ',', '-', '/', '\r', '\n', 'A', 'F', 'I'};
+QList<QChar> strippedCharacters() {
+    QList<QChar> list;
+    for (int c = 1; c < 128; ++c)
+        if (StrippedByte(char(c)))
+            list << QChar(c);
+    return list;
 }
+const QList<QChar> kStripped = strippedCharacters();
+} // namespace
 
 QString StripCode(const QString& text) {
-    QString s = text;
-    for (const QChar c : kStripped)
-        s.remove(c, Qt::CaseSensitive);
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 128 || !StrippedByte(char(c.unicode())))
+            s += c;
     return s;
 }
 

@@ -9,6 +9,24 @@
 
 // Removes blank . , - / CR LF and the upper-case letters A F I (lower case stays).
 QString StripCode(const QString& text);
+// Whether StripCode removes this byte (all the characters it removes are ASCII, so bytes of UTF-8 text tell).
+inline bool StrippedByte(char c) {
+    switch (c) {
+    case ' ':
+    case '.':
+    case ',':
+    case '-':
+    case '/':
+    case '\r':
+    case '\n':
+    case 'A':
+    case 'F':
+    case 'I':
+        return true;
+    default:
+        return false;
+    }
+}
 // The SQL expression of StripCode over an expression (REPLACE is case-sensitive, as StripCode is).
 QString StripCodeSql(const QString& expression);
 
