@@ -222,7 +222,6 @@ public:
             const int i = columnIndex.value(f.column, -1);
             if (i < 0)
                 continue;
-            controlIndex_.insert(f.control, i);
             fields_.AddControl(f.control, i);
             if (f.kind == FieldKind::Code && !f.refTable.isEmpty()) {
                 const QHash<QString, bool>& codes = review.codesOf(f.refTable);
@@ -258,7 +257,7 @@ public:
                 needed_[size_t(i)] = true;
         if (figures_)
             for (const QString& control : amountControls_)
-                needed_[size_t(controlIndex_.value(control))] = true;
+                needed_[size_t(fields_.index(control))] = true;
         row_.Begin(int(names_.size()));
         week_.tglLaporan = review.perTgl_;
     }
@@ -306,7 +305,6 @@ private:
     QString formCode_;
     const FormDescriptor& d_;
     QStringList names_;
-    QHash<QString, int> controlIndex_; // amount and text controls -> column index
     RowValues row_;
     RowFields fields_;
     QByteArray codeKey_;
