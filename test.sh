@@ -14,12 +14,27 @@ cmake --build "$build" -j "$(nproc)"
 shm=/dev/shm
 [ -d "$shm" ] && [ -w "$shm" ] || shm=/tmp
 server=$(mktemp -d "$shm/kivu-test-db.XXXXXX")
+tls=$server/tls
 cleanup() {
+    "$root/scripts/db-server.sh" stop "$tls/db" || true
     "$root/scripts/db-server.sh" stop "$server" || true
     rm -rf "$server"
 }
 trap cleanup EXIT
 port=$(scripts/db-server.sh start "$server")
+
+# A second server that takes encrypted connections only, with a certificate signed by a CA made now, and a CA of
+# another name for the refusal.
+mkdir -p "$tls"
+(
+    cd "$tls"
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=KIVU test CA" -keyout ca-key.pem -out ca.pem
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout server-key.pem -out server.csr
+    openssl x509 -req -days 2 -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -out server-cert.pem
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=KIVU test CA" -keyout other-key.pem -out other-ca.pem
+) >"$tls/openssl.log" 2>&1
+tls_port=$(KIVU_DB_SERVER_ARGS="--ssl-ca=$tls/ca.pem --ssl-cert=$tls/server-cert.pem --ssl-key=$tls/server-key.pem
+    --require-secure-transport=ON" scripts/db-server.sh start "$tls/db")
 
 # The tests connect over TCP with an account of their own (which may grant, for tests that need a restricted
 # account); the password never appears on a command line.
@@ -29,6 +44,11 @@ CREATE USER 'kivu_test'@'127.0.0.1' IDENTIFIED BY '$password';
 GRANT ALL PRIVILEGES ON *.* TO 'kivu_test'@'127.0.0.1' WITH GRANT OPTION;
 SQL
 
+scripts/db-server.sh client "$tls/db" <<SQL
+CREATE USER 'kivu_test'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON *.* TO 'kivu_test'@'127.0.0.1';
+SQL
+
 # The demo data is loaded once; each test suite copies its rows from this template.
 scripts/db-server.sh client "$server" -e \
     'CREATE DATABASE kivu_template CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci'
@@ -36,6 +56,7 @@ cat database/schema/*.sql database/demo/*.sql | scripts/db-server.sh client "$se
 
 export KIVU_TEST_DB_PORT=$port KIVU_TEST_DB_USER=kivu_test KIVU_TEST_DB_PASSWORD=$password
 export KIVU_TEST_TEMPLATE_DB=kivu_template
+export KIVU_TEST_TLS_PORT=$tls_port KIVU_TEST_TLS_CA=$tls/ca.pem KIVU_TEST_TLS_OTHER_CA=$tls/other-ca.pem
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -7,10 +7,11 @@
 -- @pv_tgl_awal/@pv_tgl_akhir (or @pv_tgl) and then selects from the view.
 -- The fn_* helpers compute as-of-date figures from the core tables.
 --
--- Every function declares NO SQL or READS SQL DATA so that it can be created
--- with binary logging on (the MySQL 8 default) without extra privileges, and
--- SQL SECURITY INVOKER so that a dump loaded on another server does not
--- depend on the account that created it.
+-- Every function declares NO SQL or READS SQL DATA, as binary logging (the
+-- MySQL 8 default) asks of a function; with binary logging on, the account
+-- that creates them also needs SUPER, or the server log_bin_trust_function_
+-- creators=1.  SQL SECURITY INVOKER keeps a dump loaded on another server
+-- independent of the account that created it.
 
 SET NAMES utf8mb4;
 

@@ -20,6 +20,8 @@ int RunCheckCommand(const QStringList& args) {
         review.Run();
         if (!json)
             std::fprintf(stderr, "%lld temuan, %lld salah\n", review.FoundCount(), review.SalahCount());
-        return review.FoundCount() == 0 ? CliOk : CliFailed;
+        if (review.SalahCount() > 0)
+            return CliRefusable;
+        return review.FoundCount() == 0 ? CliOk : CliNotice;
     });
 }

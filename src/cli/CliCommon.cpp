@@ -12,12 +12,17 @@
 #include "login/logic/WorkingDateRules.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -69,6 +74,41 @@ QString ReadSecret(const char* envName, const QString& prompt) {
     return QString::fromStdString(line);
 }
 
+QString ReadPasswordFile(const QString& path, QString& password) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return QString("Berkas kata sandi %1 tidak dapat dibaca: %2")
+            .arg(path, QString::fromLocal8Bit(strerror(errno)));
+    // Checked on the file opened, so it cannot be swapped between the check and the read.
+    struct stat st {};
+    QString problem;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        problem = "Berkas kata sandi " + path + " bukan berkas biasa.";
+    else if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        problem = "Berkas kata sandi " + path +
+                  " ditolak: harus milik pengguna ini dan hanya dapat dibaca pemiliknya (chmod 600).";
+    QByteArray text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (problem.isEmpty() && text.size() < 65536 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, n);
+    if (problem.isEmpty() && n < 0)
+        problem =
+            QString("Berkas kata sandi %1 tidak dapat dibaca: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+    ::close(fd);
+    if (!problem.isEmpty())
+        return problem;
+    // The first line, as an editor or `echo` leaves it.
+    const qsizetype end = text.indexOf('\n');
+    if (end >= 0)
+        text.truncate(end);
+    if (text.endsWith('\r'))
+        text.chop(1);
+    password = QString::fromUtf8(text);
+    return {};
+}
+
 bool ParsePort(const QString& text, int* port) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -109,7 +149,7 @@ int UsageError(const QString& problem, const QString& usage) {
 }
 
 QStringList LoginOptionNames() {
-    return {"ini", "profile", "user", "date"};
+    return {"ini", "profile", "user", "date", "password-file"};
 }
 
 namespace {
@@ -177,7 +217,14 @@ int CliSession::Open(const CliOptions& o) {
     LoginRequest request;
     request.profileIndex = slot - 1;
     request.loginName = user;
-    request.password = ReadSecret("KIVU_PASSWORD", "Password: ");
+    if (o.has("password-file")) {
+        if (const QString problem = ReadPasswordFile(o.value("password-file"), request.password); !problem.isEmpty()) {
+            PrintError(problem);
+            return CliFailed;
+        }
+    } else {
+        request.password = ReadSecret("KIVU_PASSWORD", "Password: ");
+    }
     if (CliGuard::Interrupted() || (IsBlank(request.password) && !ShowMsg(3, "Password masih kosong, lanjutkan ?")))
         return CliFailed;
     request.shownHost = IniReadString(ini, LoginService::ProfileSection(slot - 1), "Host", "localhost");

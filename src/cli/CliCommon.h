@@ -7,8 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// Exit statuses of the command-line tool.
-enum CliExit { CliOk = 0, CliFailed = 1, CliUsage = 2 };
+// Exit statuses of the command-line tool, the same for every command, so a scheduler can tell a routine week from
+// a failure: done; failed or refused; bad usage; done with something to look at; findings OJK would refuse.
+enum CliExit { CliOk = 0, CliFailed = 1, CliUsage = 2, CliNotice = 3, CliRefusable = 4 };
 
 // "--name value" and "--flag" options of one command; positional words are refused.
 struct CliOptions {
@@ -25,6 +26,10 @@ CliOptions ParseCliOptions(const QStringList& args, const QStringList& valueName
 
 // A secret from the environment variable, else one line from standard input (echo off on a terminal).
 QString ReadSecret(const char* envName, const QString& prompt);
+
+// The first line of a password file that only its owner (this user) may read or write; otherwise (or when it
+// cannot be read) the reason, and `password` is left alone.
+QString ReadPasswordFile(const QString& path, QString& password);
 
 // A port number 1..65535.
 bool ParsePort(const QString& text, int* port = nullptr);
@@ -65,3 +70,4 @@ int RunExportCommand(const QStringList& args);
 int RunImportCommand(const QStringList& args);
 int RunArchiveCommand(const QStringList& args);
 int RunCheckCommand(const QStringList& args);
+int RunReferenceCommand(const QStringList& args);

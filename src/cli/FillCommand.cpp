@@ -50,12 +50,13 @@ QList<Named> registryForms() {
     return forms;
 }
 
-// One form's Import; true when every row of the period went in.
-bool fill(const Named& form, const ConsolePeriod& period) {
+// One form's Import: CliOk when every row of the period went in (or the period has none and the table is empty),
+// CliNotice when the period has none but the table still holds another week's rows, CliFailed otherwise.
+int fill(const Named& form, const ConsolePeriod& period) {
     const QString name = form.code + (form.descriptor ? " " + form.descriptor->table : QString());
     if (!form.descriptor) {
         out(name + ": form belum tersedia");
-        return false;
+        return CliFailed;
     }
     PrintError("== " + name);
     ErrorLines lines;
@@ -67,23 +68,30 @@ bool fill(const Named& form, const ConsolePeriod& period) {
     } catch (const KivuError& e) {
         PrintError(e.message());
         out(name + ": gagal, tabel tidak diubah");
-        return false;
+        return CliFailed;
     }
     switch (outcome) {
     case ImportOutcome::Declined:
         out(name + ": dibatalkan");
-        return false;
-    case ImportOutcome::NoRows:
-        out(name + ": tidak ada data, tabel tidak diubah");
-        return false;
+        return CliFailed;
+    case ImportOutcome::NoRows: {
+        // Left as it was, the table would send last week's rows again as this week's.
+        const qint64 left = dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(d.table)).toLongLong();
+        if (left == 0) {
+            out(name + ": tidak ada data minggu ini");
+            return CliOk;
+        }
+        out(QString("%1: tidak ada data minggu ini, tabel masih berisi %2 baris minggu lain").arg(name).arg(left));
+        return CliNotice;
+    }
     case ImportOutcome::Refused:
         out(name + ": ditolak, tabel tidak diubah");
-        return false;
+        return CliFailed;
     case ImportOutcome::Complete:
         break;
     }
     out(QString("%1: %2 baris diimpor, %3 baris ditolak").arg(name).arg(import.Imported()).arg(import.Refused()));
-    return import.Refused() == 0;
+    return import.Refused() == 0 ? CliOk : CliFailed;
 }
 
 } // namespace
@@ -118,9 +126,13 @@ int RunFillCommand(const QStringList& args) {
         const ConsolePeriod period = ConsolePeriod::Read();
         if (o.has("all"))
             forms = registryForms();
-        bool complete = true;
-        for (const Named& form : forms)
-            complete = fill(form, period) && complete;
-        return complete ? CliOk : CliFailed;
+        // A failure outweighs something to look at.
+        int status = CliOk;
+        for (const Named& form : forms) {
+            const int formStatus = fill(form, period);
+            if (status != CliFailed && formStatus != CliOk)
+                status = formStatus;
+        }
+        return status;
     });
 }

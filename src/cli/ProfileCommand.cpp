@@ -5,8 +5,10 @@
 #include "core/Ini.h"
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
+#include "db/ConnectionSecurity.h"
 #include "login/logic/ConnectionProfiles.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 // kivu-cli profile: the connection profiles of an INI file, through the class Program settings uses.
@@ -36,9 +38,38 @@ QString optionProblem(const CliOptions& o) {
             return "opsi --" + name + " tidak boleh berisi ganti baris (CR/LF)";
     if (o.has("port") && !ParsePort(o.value("port")))
         return "opsi --port memerlukan nomor port 1..65535";
+    if (o.has("ssl-mode")) {
+        TlsSettings::Mode mode;
+        if (IsBlank(o.value("ssl-mode")) || !TlsSettings::ParseMode(o.value("ssl-mode"), {}, mode))
+            return "opsi --ssl-mode memerlukan salah satu dari " + TlsSettings::ModeNames().join(", ");
+        if (mode == TlsSettings::Mode::VerifyCa && !o.has("ssl-ca"))
+            return "opsi --ssl-mode VERIFY_CA memerlukan --ssl-ca FILE";
+    }
+    for (const char* name : {"ssl-ca", "ssl-cert", "ssl-key"}) {
+        if (!o.has(name))
+            continue;
+        const QFileInfo file(o.value(name));
+        if (!file.isFile() || !file.isReadable())
+            return QString("opsi --%1: berkas '%2' tidak ada atau tidak dapat dibaca").arg(name, o.value(name));
+        if (file.absoluteFilePath().contains(';'))
+            return QString("opsi --%1: nama berkas tidak boleh berisi ';'").arg(name);
+    }
     if (o.has("ini"))
         return IniPathProblem(o.value("ini"), true);
     return {};
+}
+
+const QStringList kTlsOptions{"ssl-mode", "ssl-ca", "ssl-cert", "ssl-key"};
+
+// The profile's TLS keys from the options: files by their absolute name, since the program may run elsewhere.
+void putTls(const CliOptions& o, ProfileInput& p) {
+    p.sslMode = o.value("ssl-mode").trimmed().toUpper();
+    auto path = [&](const char* name) {
+        return o.has(name) ? QFileInfo(o.value(name)).absoluteFilePath() : QString();
+    };
+    p.sslCa = path("ssl-ca");
+    p.sslCert = path("ssl-cert");
+    p.sslKey = path("ssl-key");
 }
 
 int failed(const QString& ini, const QString& reason) {
@@ -47,20 +78,27 @@ int failed(const QString& ini, const QString& reason) {
 }
 
 int writeSlot(const QStringList& args) {
-    const CliOptions o = ParseCliOptions(args, {"ini", "slot", "name", "host", "port", "user", "database", "core"}, {});
+    const CliOptions o = ParseCliOptions(
+        args, QStringList{"ini", "slot", "name", "host", "port", "user", "database", "core"} + kTlsOptions, {});
     const int slot = slotOf(o);
     const QString problem = optionProblem(o);
     if (!problem.isEmpty() || !o.has("ini") || slot == 0 || !o.has("name") || !o.has("database"))
         return usage(problem);
     const QString password = ReadSecret("KIVU_DB_PASSWORD", "Kata sandi akun database: ");
     ConnectionProfiles profiles(o.value("ini"));
+    ProfileInput tls;
+    putTls(o, tls);
     const bool ok = profiles.WriteKeys(slot, {{"Name", o.value("name")},
                                               {"Host", o.value("host", "localhost")},
                                               {"Port", o.value("port", "3306")},
                                               {"UserName", EncryptText(o.value("user", "root"))},
                                               {"Password", EncryptText(password)},
                                               {"DatabaseName", o.value("database")},
-                                              {"DatabaseCore", o.value("core", o.value("database"))}});
+                                              {"DatabaseCore", o.value("core", o.value("database"))},
+                                              {"SslMode", tls.sslMode},
+                                              {"SslCa", tls.sslCa},
+                                              {"SslCert", tls.sslCert},
+                                              {"SslKey", tls.sslKey}});
     return ok ? CliOk : failed(o.value("ini"), profiles.Error());
 }
 
@@ -82,8 +120,9 @@ int list(const QStringList& args) {
 }
 
 int add(const QStringList& args) {
-    const CliOptions o =
-        ParseCliOptions(args, {"ini", "name", "host", "port", "user", "database", "core", "id", "vpn"}, {"online"});
+    const CliOptions o = ParseCliOptions(
+        args, QStringList{"ini", "name", "host", "port", "user", "database", "core", "id", "vpn"} + kTlsOptions,
+        {"online"});
     const QString problem = optionProblem(o);
     if (!problem.isEmpty() || !o.has("ini") || IsBlank(o.value("name")) || !o.has("database"))
         return usage(problem);
@@ -105,6 +144,7 @@ int add(const QStringList& args) {
     p.id = o.value("id", "HO");
     p.hostVpn = o.value("vpn");
     p.online = o.has("online");
+    putTls(o, p);
     if (!profiles.Store(slot, p, false))
         return failed(o.value("ini"), profiles.Error());
     std::printf("%s\t%s\n", ZeroPad(slot, 2).toLocal8Bit().constData(), p.name.toLocal8Bit().constData());

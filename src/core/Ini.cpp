@@ -4,9 +4,13 @@
 #include "core/TextUtils.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 // Single-byte text: no wide-character converter needed.
 #define SI_NO_CONVERSION
@@ -19,6 +23,21 @@ namespace {
 using Ini = CSimpleIniA; // keys and sections compare without case, as Windows does
 
 QString lastError;
+
+// The folder of a new INI file (a fresh account's ~/.config/kivu), made with every missing level private to its
+// owner: the file holds the database account.
+bool makeFolder(const QString& folder, QString* why) {
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && !makeFolder(parent, why))
+        return false;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        *why = "tidak dapat membuat folder " + folder + ": " + QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    return true;
+}
 
 QByteArray bytes(const QString& s) {
     return ToAnsi(s);
@@ -134,7 +153,7 @@ bool IniFile::Save() {
     if (!changed_)
         return true;
     QString why;
-    if (!WriteFileAtomically(path_, Text(), &why)) {
+    if (!makeFolder(QFileInfo(path_).absolutePath(), &why) || !WriteFileAtomically(path_, Text(), &why)) {
         lastError = error_ = why;
         return false;
     }

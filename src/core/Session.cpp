@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
+#include <pwd.h>
 #include <unistd.h>
 
 QString SessionDatabase;
@@ -31,13 +31,39 @@ QDate DayZero() {
     return QDate(1899, 12, 30);
 }
 
+namespace {
+
+// A folder under /usr (and /usr/local), /opt, /bin or /sbin: an installed program's.
+bool isSystemProgramFolder(const QString& programFolder) {
+    const QString folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    for (const char* prefix : {"/usr", "/opt", "/bin", "/sbin"})
+        if (folder == prefix || folder.startsWith(QString(prefix) + "/"))
+            return true;
+    return false;
+}
+
+// $XDG_CONFIG_HOME, else $HOME/.config, else the account's home from the password database + "/.config".
+QString userConfigFolder() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (xdg.startsWith('/'))
+        return QDir::cleanPath(xdg);
+    QString home = qEnvironmentVariable("HOME");
+    // A scheduler may start the program without HOME: the account's own home, not "/".
+    if (home.isEmpty())
+        if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir)
+            home = QFile::decodeName(pw->pw_dir);
+    return QDir::cleanPath(home + "/.config");
+}
+
+} // namespace
+
 QString WritableProgramFolder(const QString& programFolder) {
     const QString folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
-    // access() and not the mode bits: it also answers for root and for a read-only file system.
-    if (access(QFile::encodeName(folder).constData(), W_OK) == 0)
+    // access() and not the mode bits: it also answers for root and for a read-only file system. An installed
+    // program never writes beside itself, also as root: its files would outlive the package.
+    if (!isSystemProgramFolder(folder) && access(QFile::encodeName(folder).constData(), W_OK) == 0)
         return folder + "/";
-    const QString config =
-        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kivu");
+    const QString config = userConfigFolder() + "/kivu";
     if (QDir().mkpath(config))
         QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return config + "/";

@@ -34,8 +34,9 @@ extern GridColours SessionGridColours;
 QDate DayZero();
 
 // The folder of the INI file and of the program's own files (logs, label files, update.ini), ending in "/":
-// `programFolder` when the program may write there (as a copied program folder allows), else the user's
-// configuration folder $XDG_CONFIG_HOME/kivu (~/.config/kivu, made with mode 0700), as an installed program needs.
+// `programFolder` when the program may write there (as a copied program folder allows) and it is no system folder
+// (/usr, /usr/local, /opt, /bin: an installed program, also run as root), else the user's configuration folder
+// $XDG_CONFIG_HOME/kivu (~/.config/kivu, made with mode 0700; without HOME the account's home).
 QString WritableProgramFolder(const QString& programFolder);
 // Sets ProgramFolder and IniFilePath from the running program file (X -> X.ini in WritableProgramFolder).
 // Runs once; later calls keep the first values.

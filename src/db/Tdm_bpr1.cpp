@@ -5,6 +5,7 @@
 #include "core/Machine.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
+#include "db/ConnectionSecurity.h"
 #include "db/LocalInfile.h"
 #include "db/PipeFileLoader.h"
 #include "db/TransactionGuard.h"
@@ -20,11 +21,20 @@ Q_LOGGING_CATEGORY(kivuSql, "kivu.sql")
 namespace {
 
 Tdm_bpr1* theModule = nullptr;
+// The TLS settings of the open profile; a reopen must meet them as the first open did.
+TlsSettings profileTls;
 
 // The driver's text, never empty: a closed connection reports an error without one.
 QString errorText(const QSqlError& e) {
     const QString text = e.text().trimmed();
     return text.isEmpty() ? QStringLiteral("Koneksi ke database tidak terbuka.") : text;
+}
+
+// Why a connection could not open, as the server or the client library says it (a wrong password, a closed port,
+// an unknown host, a refused TLS handshake), without the driver's own "Unable to connect".
+QString connectReason(const QSqlError& e) {
+    const QString reason = e.databaseText().trimmed();
+    return reason.isEmpty() ? errorText(e) : reason;
 }
 
 QString valuesText(const QVariantList& values) {
@@ -91,16 +101,14 @@ bool Tdm_bpr1::UseCompression(const QString& host, const QString& setting) {
         return true;
     if (s == "N")
         return false;
-    const QString h = host.trimmed().toLower();
-    const bool local =
-        h.isEmpty() || h == "localhost" || h.startsWith("127.") || h == "::1" || h == "[::1]" || h.startsWith('/');
-    return !local;
+    return !TlsSettings::IsLocalHost(host);
 }
 
 void Tdm_bpr1::Connect() {
     if (db_.isOpen())
         db_.close();
     QString compression;
+    profileTls = TlsSettings();
     if (SessionProfileIndex >= 0) {
         const QString section = "KONEKSI_" + ZeroPad(SessionProfileIndex + 1, 2);
         db_.setHostName(IniReadString(IniFilePath, section, "Host", "localhost"));
@@ -124,15 +132,25 @@ void Tdm_bpr1::Connect() {
         db_.setPort(port);
         db_.setDatabaseName(IniReadString(IniFilePath, section, "DatabaseName", ""));
         compression = IniReadString(IniFilePath, section, "Compression", "");
+        profileTls = TlsSettings::FromProfile(IniFilePath, section, db_.hostName());
     }
     // The driver's own reconnect is off: it would silently drop the session's user variables.
-    db_.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=60") +
-                          (UseCompression(db_.hostName(), compression) ? ";CLIENT_COMPRESS=1" : ""));
+    QString options = QString("MYSQL_OPT_CONNECT_TIMEOUT=60") +
+                      (UseCompression(db_.hostName(), compression) ? ";CLIENT_COMPRESS=1" : "");
+    if (const QString tls = profileTls.ConnectOptions(); !tls.isEmpty())
+        options += ";" + tls;
+    db_.setConnectOptions(options);
     wasOpen_ = false;
     if (!db_.open()) {
         const QSqlError e = db_.lastError();
         AppendLine(DriverLogPath(), errorText(e) + LogStamp());
-        throw DbError(errorText(e), e.nativeErrorCode());
+        throw DbError(connectReason(e), e.nativeErrorCode());
+    }
+    try {
+        EnforceTls(db_, profileTls);
+    } catch (const DbError& e) {
+        AppendLine(DriverLogPath(), e.message() + LogStamp());
+        throw;
     }
     wasOpen_ = true;
     // A server's request for a file of this machine is answered only for the program's own loads.
@@ -192,6 +210,12 @@ bool Tdm_bpr1::reopen() {
     db_.close();
     if (!db_.open()) {
         AppendLine(DriverLogPath(), errorText(db_.lastError()) + LogStamp());
+        return false;
+    }
+    try {
+        EnforceTls(db_, profileTls);
+    } catch (const DbError& e) {
+        AppendLine(DriverLogPath(), e.message() + LogStamp());
         return false;
     }
     LocalInfile::Guard(db_);

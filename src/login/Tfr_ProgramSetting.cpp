@@ -269,6 +269,10 @@ bool Tfr_ProgramSetting::editSlot(int slot, bool isNew) {
     shown.id = stored("Id", "HO");
     shown.hostVpn = stored("HostVPN", "");
     shown.online = profiles.Value(slot, "Online") == "Y";
+    shown.sslMode = stored("SslMode", "");
+    shown.sslCa = stored("SslCa", "");
+    shown.sslCert = stored("SslCert", "");
+    shown.sslKey = stored("SslKey", "");
 
     Tfr_SettingKoneksi editor(this);
     editor.EditedProfileSection = ConnectionProfiles::Section(slot);

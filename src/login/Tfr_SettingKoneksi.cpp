@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -86,6 +87,39 @@ void Tfr_SettingKoneksi::buildWindow() {
                 SetTag(this, 1);
         });
     }
+    cb_ssl_mode = named(new QComboBox(this), "cb_ssl_mode");
+    const std::pair<const char*, const char*> modes[] = {
+        {"", "Otomatis (server lokal: PREFERRED, server lain: REQUIRED)"},
+        {"DISABLED", "DISABLED - tanpa enkripsi"},
+        {"PREFERRED", "PREFERRED - terenkripsi bila server menawarkan"},
+        {"REQUIRED", "REQUIRED - wajib terenkripsi"},
+        {"VERIFY_CA", "VERIFY_CA - wajib, sertifikat server diperiksa dengan CA"},
+    };
+    for (const auto& [mode, caption] : modes)
+        cb_ssl_mode->addItem(caption, QString(mode));
+    SetHint(cb_ssl_mode, "Enkripsi koneksi (TLS)");
+    form->addRow(named(new QLabel("TLS", this), "lbl_cb_ssl_mode"), cb_ssl_mode);
+    const Field files[] = {
+        {db_ssl_ca, "db_ssl_ca", "CA File", "Berkas sertifikat CA (PEM)", Case::AsTyped, false},
+        {db_ssl_cert, "db_ssl_cert", "Cert File", "Berkas sertifikat klien (PEM), bila diminta server", Case::AsTyped,
+         false},
+        {db_ssl_key, "db_ssl_key", "Key File", "Berkas kunci klien (PEM), bila diminta server", Case::AsTyped, false},
+    };
+    for (const Field& f : files) {
+        f.edit = named(new QLineEdit(this), f.name);
+        SetHint(f.edit, f.hint);
+        SetTag(f.edit, 0);
+        form->addRow(named(new QLabel(f.label, this), QString("lbl_") + f.name), f.edit);
+    }
+    for (QLineEdit* e : {db_ssl_ca, db_ssl_cert, db_ssl_key})
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (TagOf(this) != 2)
+                SetTag(this, 1);
+        });
+    connect(cb_ssl_mode, &QComboBox::currentIndexChanged, this, [this] {
+        if (TagOf(this) != 2)
+            SetTag(this, 1);
+    });
     InstallDigitFilter(db_port);
     db_port->setMaxLength(5);
     for (QLineEdit* secret : {db_username, db_password}) {
@@ -134,6 +168,11 @@ void Tfr_SettingKoneksi::Fill(const ProfileInput& p) {
     db_host_id->setText(p.id);
     db_ip_vpn->setText(p.hostVpn);
     chk_online->setChecked(p.online);
+    const int mode = cb_ssl_mode->findData(p.sslMode.trimmed().toUpper());
+    cb_ssl_mode->setCurrentIndex(mode < 0 ? 0 : mode);
+    db_ssl_ca->setText(p.sslCa);
+    db_ssl_cert->setText(p.sslCert);
+    db_ssl_key->setText(p.sslKey);
 }
 
 ProfileInput Tfr_SettingKoneksi::Input() const {
@@ -148,6 +187,10 @@ ProfileInput Tfr_SettingKoneksi::Input() const {
     p.id = db_host_id->text();
     p.hostVpn = db_ip_vpn->text();
     p.online = chk_online->isChecked();
+    p.sslMode = cb_ssl_mode->currentData().toString();
+    p.sslCa = db_ssl_ca->text();
+    p.sslCert = db_ssl_cert->text();
+    p.sslKey = db_ssl_key->text();
     return p;
 }
 
@@ -166,16 +209,26 @@ bool Tfr_SettingKoneksi::testConnection() {
     s.password = db_password->text();
     s.iniFile = IniFilePath;
     s.section = EditedProfileSection;
+    s.sslMode = cb_ssl_mode->currentData().toString();
+    s.sslCa = db_ssl_ca->text();
+    s.sslCert = db_ssl_cert->text();
+    s.sslKey = db_ssl_key->text();
     try {
         const bool open = MyConTest->Run(s);
-        if (open)
-            ShowMsg(1, "Koneksi berhasil...!");
+        if (open) // whether names and account numbers would cross the network readable
+            ShowMsg(1,
+                    "Koneksi berhasil...!\r\n" + (MyConTest->Cipher().isEmpty()
+                                                      ? QString("Koneksi tidak terenkripsi: data terkirim tanpa TLS.")
+                                                      : "Koneksi terenkripsi (TLS, " + MyConTest->Cipher() + ")."));
         else // the server's reason tells a wrong password from an unreachable host
             ShowMsg(1, "Koneksi gagal, harap periksa kembali...!\r\n" + MyConTest->LastError());
         return open;
     } catch (const ConversionError& e) {
         ShowMsg(2, e.message());
-        db_port->setFocus();
+        QWidget* field = db_port;
+        if (!e.message().startsWith("Port"))
+            field = e.message().contains("SslCa") ? static_cast<QWidget*>(db_ssl_ca) : cb_ssl_mode;
+        field->setFocus();
         return false;
     } catch (const KivuError& e) {
         CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());

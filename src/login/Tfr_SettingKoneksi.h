@@ -7,6 +7,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -37,6 +38,11 @@ public:
     QLineEdit* db_password = nullptr;
     QLineEdit* db_name_zotra = nullptr;
     QLineEdit* db_name_core = nullptr;
+    // TLS: the mode (item data: the `SslMode` text, blank for the host's default) and its files.
+    QComboBox* cb_ssl_mode = nullptr;
+    QLineEdit* db_ssl_ca = nullptr;
+    QLineEdit* db_ssl_cert = nullptr;
+    QLineEdit* db_ssl_key = nullptr;
     QCheckBox* chk_online = nullptr;
     QCheckBox* chk_test_koneksi = nullptr;
     QPushButton* bt_test = nullptr;

@@ -25,7 +25,10 @@ protected:
         const CliRun fill = kivuCli({"fill", "--all", "--yes"});
         ASSERT_EQ(fill.exitCode, 0) << fill.err.toStdString();
     }
-    void TearDown() override { exec("DELETE FROM kivu_op001 WHERE sandi_kantor = 'ZZZ'"); }
+    void TearDown() override {
+        exec("DELETE FROM kivu_op001 WHERE sandi_kantor IN ('ZZZ', 'Z\t\n')");
+        exec("UPDATE kivu_op001 SET saldo_akhir = saldo_awal + debet - kredit");
+    }
     // An OP001-A day of an office the reference table does not know, after the period, closing at 0.
     static void addFaultyDay() { exec("INSERT INTO kivu_op001 VALUES ('D', 'ZZZ', '2026-12-14', 100, 20, 30, 0)"); }
 };
@@ -36,10 +39,37 @@ TEST_F(CheckCommand, TheCleanDemoWeekHasNoFinding) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(CheckCommand, FindingsGoToStandardOutputAndEndWithOne) {
+// Exit statuses a scheduler can tell apart: 0 nothing, 3 only figures to look at, 4 what OJK would refuse.
+TEST_F(CheckCommand, ExitStatusFollowsTheWorstSeverityFound) {
+    exec("UPDATE kivu_op001 SET saldo_akhir = saldo_akhir + 1 WHERE tanggal = '2026-12-07' LIMIT 1");
+    const CliRun look = kivuCli({"check"});
+    EXPECT_EQ(look.exitCode, 3) << look.out.toStdString() << look.err.toStdString();
+    EXPECT_TRUE(look.out.contains("\tperlu dicek\t")) << look.out.toStdString();
+    EXPECT_FALSE(look.out.contains("\tsalah\t")) << look.out.toStdString();
+    addFaultyDay();
+    for (const char* json : {"", "--json"}) {
+        const CliRun refusable = kivuCli(json[0] ? QStringList{"check", json} : QStringList{"check"});
+        EXPECT_EQ(refusable.exitCode, 4) << json << refusable.err.toStdString();
+    }
+}
+
+// A TAB or a line break inside a value stays inside its field: one line of five fields per finding.
+TEST_F(CheckCommand, ValuesWithTabsAndLineBreaksStayOnTheirLine) {
+    exec("INSERT INTO kivu_op001 VALUES ('D', 'Z\t\n', '2026-12-07', 100, 20, 30, 90)");
+    const CliRun r = kivuCli({"check"});
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines)
+        EXPECT_EQ(line.count('\t'), 4) << line.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("OP001-A\tsandi_kantor Z\\t\\n, tanggal 07/12/2026\tsandi_kantor\tsalah\t"))
+        << lines[0].toStdString();
+}
+
+TEST_F(CheckCommand, FindingsGoToStandardOutput) {
     addFaultyDay();
     const CliRun r = kivuCli({"check"});
-    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 4) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
     for (const QString& line : lines)
@@ -54,7 +84,7 @@ TEST_F(CheckCommand, FindingsGoToStandardOutputAndEndWithOne) {
 TEST_F(CheckCommand, JsonGivesOneObjectPerFinding) {
     addFaultyDay();
     const CliRun r = kivuCli({"check", "--json"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 4);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
     const QJsonObject first = QJsonDocument::fromJson(lines[0].toUtf8()).object();

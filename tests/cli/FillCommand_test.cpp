@@ -122,6 +122,27 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
 }
 
+// A week without rows for a form is routine (0) unless its table still holds another week's rows, which the export
+// would send as this week's: then 3, naming the form and the rows left.
+TEST_F(FillCommand, AFormWithoutRowsThisWeekIsToLookAtOnlyWhenItsTableHoldsOtherRows) {
+    exec("UPDATE sistem SET tanggal = '2027-06-04' WHERE jenis = 'TGL_KIVU'");
+    const CliRun empty = fill({"--form", "CR009-A", "--yes"});
+    exec("INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')");
+    const CliRun left = fill({"--form", "CR009-A", "--yes"});
+    // A failure of another form outweighs the rows to look at.
+    exec("RENAME TABLE view_imp_op001 TO gone_view_imp_op001");
+    const CliRun withAFailure = fill({"--form", "CR009-A", "--form", "OP001-A", "--yes"});
+    exec("RENAME TABLE gone_view_imp_op001 TO view_imp_op001");
+    exec("UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'");
+    EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
+    EXPECT_EQ(empty.out, "CR009-A kivu_cr009: tidak ada data minggu ini\n");
+    EXPECT_EQ(left.exitCode, 3) << left.err.toStdString();
+    EXPECT_EQ(left.out, "CR009-A kivu_cr009: tidak ada data minggu ini, tabel masih berisi 1 baris minggu lain\n");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
+    EXPECT_EQ(withAFailure.exitCode, 1) << withAFailure.out.toStdString();
+    EXPECT_TRUE(withAFailure.out.contains("tabel masih berisi 1 baris minggu lain")) << withAFailure.out.toStdString();
+}
+
 TEST_F(FillCommand, BadUsageExitsWithTwo) {
     const QList<QStringList> cases{{},
                                    {"--form"},

@@ -42,9 +42,32 @@ TEST(CliHelp, HelpAndVersionOnStandardOutput) {
     EXPECT_TRUE(QRegularExpression("^kivu-cli [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+\n$")
                     .match(RunKivuCli({"--version"}).out)
                     .hasMatch());
-    // A command's help names only its own usage.
+    // A command's help names only its own usage; a sub-command with a help of its own only that one.
     const CliRun exportHelp = RunKivuCli({"export", "--help"});
     EXPECT_FALSE(exportHelp.out.contains("kivu-cli archive")) << exportHelp.out.toStdString();
+    struct Own {
+        QStringList args;
+        const char* usage;
+        QStringList others;
+    };
+    const QList<Own> own{
+        {{"profile", "list", "--help"}, "pemakaian: kivu-cli profile list --ini FILE\n", {"profile new", "--slot"}},
+        {{"archive", "list", "-h"},
+         "pemakaian: kivu-cli archive list [--search TEKS]",
+         {"restore-data", "save|status"}},
+    };
+    for (const Own& o : own) {
+        const CliRun r = RunKivuCli(o.args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith(o.usage)) << r.out.toStdString();
+        for (const QString& other : o.others)
+            EXPECT_FALSE(r.out.contains(other)) << o.args.join(' ').toStdString() << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("status keluar:")) << r.out.toStdString();
+    }
+    // Every exit status a scheduler can meet, and the scheduled run's password, are in the overview.
+    const CliRun overall = RunKivuCli({"--help"});
+    for (const char* text : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  4 ", "--password-file", "masukan standar"})
+        EXPECT_TRUE(overall.out.contains(text)) << text << ":\n" << overall.out.toStdString();
 }
 
 TEST(CliHelp, UsageErrorsStayOnStandardErrorWithTwo) {

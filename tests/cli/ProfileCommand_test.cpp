@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -210,4 +211,51 @@ TEST(ProfileCommand, ALineBreakInAnyValueIsRefused) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), before) << args.join(' ').toStdString();
     }
+}
+
+// TLS belongs to the profile: the mode and the files (by their absolute name) go into the slot's keys.
+TEST(ProfileCommand, TlsOptionsAreStoredWithTheProfile) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("kivu.ini");
+    QFile ca(dir.filePath("ca.pem"));
+    ASSERT_TRUE(ca.open(QIODevice::WriteOnly));
+    ca.close();
+    const QStringList base{"--ini", ini, "--slot", "3", "--name", "Pusat", "--host", "10.0.0.5", "--database", "kivu"};
+    const CliRun r = runCli(base + QStringList{"--ssl-mode", "verify_ca", "--ssl-ca", ca.fileName()}, "x\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_03", "SslMode", ""), "VERIFY_CA");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_03", "SslCa", ""), ca.fileName());
+    // Written again without TLS options: the keys go, the host's default applies (no stale file stays behind).
+    ASSERT_EQ(runCli(base, "x\n").exitCode, 0);
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_03", "SslMode", "?"), "?");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_03", "SslCa", "?"), "?");
+
+    const QList<QStringList> bad{{"--ssl-mode", "WAJIB"},
+                                 {"--ssl-mode", "VERIFY_CA"},
+                                 {"--ssl-ca", dir.filePath("tidak-ada.pem")},
+                                 {"--ssl-mode", ""}};
+    for (const QStringList& options : bad) {
+        const CliRun refused = runCli(base + options, "x\n");
+        EXPECT_EQ(refused.exitCode, 2) << options.join(' ').toStdString();
+        EXPECT_TRUE(refused.err.contains("--ssl-")) << refused.err.toStdString();
+    }
+    const CliRun added = runCli(
+        {"new", "--ini", ini, "--name", "Cabang", "--host", "10.0.0.6", "--database", "kivu", "--ssl-mode", "REQUIRED"},
+        "x\n");
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_04", "SslMode", ""), "REQUIRED");
+}
+
+// A fresh account has no configuration folder yet: the profile makes it, private to its owner.
+TEST(ProfileCommand, AMissingConfigurationFolderIsMadePrivate) {
+    QTemporaryDir home;
+    const QString ini = home.filePath(".config/kivu/kivu.ini");
+    const CliRun r = runCli({"--ini", ini, "--slot", "1", "--name", "Pusat", "--database", "kivu"}, "x\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "Name", ""), "Pusat");
+    for (const QString& folder : {home.filePath(".config"), home.filePath(".config/kivu")})
+        EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions())
+            << folder.toStdString();
 }

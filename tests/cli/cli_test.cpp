@@ -1,6 +1,7 @@
 #include "KivuCli.h"
 #include "ReportTables.h"
 #include "TestDatabase.h"
+#include "core/Cipher.h"
 #include "core/Ini.h"
 #include "core/Session.h"
 
@@ -124,6 +125,74 @@ TEST_F(CliTest, ProfileChoice) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.koneksiDefault.toStdString() << " " << c.profile.join(' ').toStdString();
         EXPECT_EQ(r.err.contains("Maaf, tidak dapat terhubung ke database !"), c.exitCode == 1) << r.err.toStdString();
     }
+}
+
+// A connection that fails keeps the login's sentence and adds the server's or the library's own reason on the next
+// line: a closed port, a refused TLS handshake and a wrong password are told apart.
+TEST_F(CliTest, AFailedConnectionSaysWhy) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("kivu.ini");
+    ASSERT_TRUE(QFile::copy(IniFilePath, ini));
+    struct Case {
+        const char* name;
+        int port;
+        const char* sslMode;
+        QString sslCa;
+        const char* password;
+        const char* reason;
+    };
+    QList<Case> cases{{"closed port", 1, "", {}, nullptr, "Can't connect to server on '127.0.0.1'"},
+                      {"wrong password", TestServer::port(), "", {}, "salah", "Access denied for user"}};
+    if (TestServer::tlsPort() != 0)
+        cases.append(
+            {"refused handshake", TestServer::tlsPort(), "VERIFY_CA", TestServer::otherCa(), nullptr, "TLS/SSL error"});
+    for (const Case& c : cases) {
+        WriteTestProfile(ini, 2, "Gagal", databaseName());
+        IniWriteString(ini, "KONEKSI_02", "Port", QString::number(c.port));
+        IniWriteString(ini, "KONEKSI_02", "SslMode", c.sslMode);
+        IniWriteString(ini, "KONEKSI_02", "SslCa", c.sslCa);
+        if (c.password)
+            IniWriteString(ini, "KONEKSI_02", "Password", EncryptText(c.password));
+        const CliRun r = RunKivuCli({"period", "--ini", ini, "--user", "admin", "--profile", "2"});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.err.contains("Maaf, tidak dapat terhubung ke database !\nPeriksa kembali seting user dan "
+                                   "password database anda !\n" +
+                                   QString(c.reason)))
+            << c.name << ": " << r.err.toStdString();
+    }
+}
+
+// A scheduled run's password: a file only its owner may read, or one line on standard input.
+TEST_F(CliTest, PasswordFromAPrivateFileOrStandardInput) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kivu.pass");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("admin123\n");
+    f.close();
+    struct Case {
+        QFile::Permissions mode;
+        int exitCode;
+    };
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+    const QList<Case> cases{
+        {owner, 0}, {QFile::ReadOwner, 0}, {owner | QFile::ReadGroup, 1}, {owner | QFile::ReadOther, 1}};
+    const QString failures = "SELECT COUNT(*) FROM user_log";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(file, c.mode));
+        const QString before = scalar(failures);
+        const CliRun r = RunKivuCli(QStringList{"period", "--password-file", file} + AdminLogin(), QString());
+        EXPECT_EQ(r.exitCode, c.exitCode) << int(c.mode) << r.err.toStdString();
+        if (c.exitCode == 1) {
+            EXPECT_TRUE(r.err.contains("hanya dapat dibaca pemiliknya")) << r.err.toStdString();
+            EXPECT_EQ(scalar(failures), before) << "refused before any login was tried";
+        }
+    }
+    const CliRun missing =
+        RunKivuCli(QStringList{"period", "--password-file", dir.filePath("tidak-ada")} + AdminLogin(), QString());
+    EXPECT_EQ(missing.exitCode, 1);
+    const CliRun piped = RunKivuCli(QStringList{"period"} + AdminLogin(), QString(), "admin123\n");
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
 }
 
 TEST_F(CliTest, BadUsageExitsWithTwo) {

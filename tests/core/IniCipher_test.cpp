@@ -56,8 +56,16 @@ TEST(Ini, WritesWindowsStyleSingleByteText) {
     EXPECT_TRUE(bytes.contains("Label1=Rp \x80 Tahap\x85 Cabang Pus\xe1t")) << bytes.toStdString();
 }
 
+// A missing folder is made (a fresh account's ~/.config/kivu); one that cannot be made fails the write.
 TEST(Ini, UnwritableFileReportsFalse) {
-    EXPECT_FALSE(IniWriteString("/nonexistent-folder/kivu.ini", "Configuration", "Skin", "x"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath("berkas"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(IniWriteString(file.fileName() + "/kivu/kivu.ini", "Configuration", "Skin", "x"));
+    EXPECT_TRUE(IniLastError().contains("tidak dapat membuat folder")) << IniLastError().toStdString();
+    EXPECT_TRUE(IniWriteString(dir.filePath("baru/kivu/kivu.ini"), "Configuration", "Skin", "x"));
+    EXPECT_EQ(IniReadString(dir.filePath("baru/kivu/kivu.ini"), "Configuration", "Skin", ""), "x");
 }
 
 TEST(Cipher, RoundTripIsHexAndSalted) {

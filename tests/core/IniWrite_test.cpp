@@ -144,8 +144,10 @@ TEST(Readme, ProfileExampleReadsAsWritten) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(example.toLatin1());
     f.close();
-    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "DatabaseName", ""), "kivu");
-    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "DatabaseCore", ""), "xqt_online");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "DatabaseName", ""), "bank");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "DatabaseCore", ""), "bank");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "SslMode", ""), "VERIFY_CA");
+    EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "SslCa", ""), "/etc/kivu/bank-ca.pem");
     EXPECT_EQ(IniReadString(ini, "KONEKSI_01", "Port", ""), "3306");
     EXPECT_FALSE(example.contains(';'));
 }

@@ -17,11 +17,20 @@ foreach(f bin/kivu bin/kivu-cli share/applications/kivu.desktop share/icons/hico
           share/kivu/database/README.md share/kivu/database/bank/01_app_tables.sql
           share/kivu/database/bank/02_report_tables.sql share/kivu/database/bank/03_reference_tables.sql
           share/kivu/database/bank/04_functions.sql share/kivu/database/bank/05_views.sql
-          share/kivu/database/demo/01_core_tables.sql share/kivu/database/demo/01_demo_data.sql)
+          share/kivu/database/demo/01_core_tables.sql share/kivu/database/demo/07_demo_data.sql
+          share/kivu/database/demo/08_demo_transaksi.sql)
     if(NOT EXISTS ${prefix}/${f})
         message(FATAL_ERROR "not installed: ${f}")
     endif()
 endforeach()
+# The demo scripts run in file-name order: no two share a number, the data after every table.
+file(GLOB demo RELATIVE ${prefix}/share/kivu/database/demo ${prefix}/share/kivu/database/demo/*.sql)
+list(SORT demo)
+string(REPLACE ";" " " demo_order "${demo}")
+if(NOT demo_order STREQUAL "01_core_tables.sql 02_app_tables.sql 03_report_tables.sql 04_reference_tables.sql \
+05_functions.sql 06_views.sql 07_demo_data.sql 08_demo_transaksi.sql")
+    message(FATAL_ERROR "demo scripts out of order: ${demo_order}")
+endif()
 foreach(f 01_app_tables 02_report_tables 03_reference_tables)
     file(READ ${prefix}/share/kivu/database/bank/${f}.sql text)
     if(NOT text MATCHES "CREATE TABLE IF NOT EXISTS")
@@ -45,6 +54,9 @@ run(${prefix}/bin/kivu-cli --version)
 if(NOT out STREQUAL "kivu-cli ${EXPECTED_VERSION}\n")
     message(FATAL_ERROR "installed kivu-cli --version printed '${out}'")
 endif()
+# The installed program itself, as far as its login window.
+run(${CMAKE_CURRENT_LIST_DIR}/start-kivu.sh ${prefix} ${EXPECTED_VERSION})
+message(STATUS "${out}")
 
 set(packages ${BUILD_DIR}/package-check)
 file(REMOVE_RECURSE ${packages})
@@ -54,12 +66,16 @@ if(NOT deb)
     message(FATAL_ERROR "cpack made no .deb")
 endif()
 run(dpkg-deb -f ${deb} Package Version Depends)
-foreach(expected "Package: kivu" "Version: ${EXPECTED_VERSION}" libqt6widgets6 libqt6sql6-mysql libmariadb3 libssl3)
+foreach(expected "Package: kivu" "Version: ${EXPECTED_VERSION}" libqt6widgets6 libqt6charts6 libqt6sql6-mysql
+                 libmariadb3 libssl3)
     string(FIND "${out}" "${expected}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package's control lacks ${expected}:\n${out}")
     endif()
 endforeach()
+# Every library the programs and the plugins Qt loads for them name comes with what Depends brings.
+string(REPLACE "," ";" plugins "${PLUGINS}")
+run(${CMAKE_CURRENT_LIST_DIR}/check-depends.sh ${deb} ${prefix}/bin/kivu ${prefix}/bin/kivu-cli ${plugins})
 run(dpkg-deb -c ${deb})
 foreach(expected ./usr/bin/kivu ./usr/bin/kivu-cli ./usr/share/applications/kivu.desktop
                  ./usr/share/kivu/database/bank/01_app_tables.sql)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,9 @@ struct Editor {
 };
 
 } // namespace
+
+// The test server offers no TLS: the editor's Test says the connection runs in clear.
+const QString kOpenedInClear = "Koneksi berhasil...!\r\nKoneksi tidak terenkripsi: data terkirim tanpa TLS.";
 
 class SettingKoneksiTest : public LoginSuite {};
 
@@ -130,7 +134,7 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         Tfr_SettingKoneksi& e = ed.e;
         ed.fillServer(databaseName(), TestServer::user(), TestServer::password());
         QTest::mouseClick(e.bt_test, Qt::LeftButton);
-        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi berhasil...!"});
+        EXPECT_EQ(prompter.texts(), QStringList{kOpenedInClear});
         EXPECT_EQ(prompter.messages()[0].kind, 1);
         const QString name = e.TestConnectionName();
         EXPECT_FALSE(name.isEmpty());
@@ -168,7 +172,7 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         e.db_password->clear();
         e.EditedProfileSection = "KONEKSI_01";
         QTest::mouseClick(e.bt_test, Qt::LeftButton);
-        EXPECT_EQ(prompter.texts(), QStringList{"Koneksi berhasil...!"});
+        EXPECT_EQ(prompter.texts(), QStringList{kOpenedInClear});
         // A profile with nothing stored uses an empty account, which the server refuses.
         prompter.clear();
         e.EditedProfileSection = "KONEKSI_09";
@@ -183,6 +187,46 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         EXPECT_FALSE(QSqlDatabase::connectionNames().contains(name));
     }
     EXPECT_EQ(dm_bpr1().QueryScalar("SELECT 1"), "1");
+}
+
+// The editor's TLS fields reach the test connection, and Test says whether the session is encrypted. The TLS
+// server takes encrypted connections only; its certificate was made at test time.
+TEST_F(SettingKoneksiTest, TestTellsWhetherTheConnectionIsEncrypted) {
+    if (TestServer::tlsPort() == 0)
+        GTEST_SKIP() << "no TLS test server (KIVU_TEST_TLS_PORT)";
+    ScriptedPrompter prompter;
+    Editor ed;
+    Tfr_SettingKoneksi& e = ed.e;
+    ed.fillServer("", TestServer::user(), TestServer::password());
+    e.db_port->setText(QString::number(TestServer::tlsPort()));
+    struct Case {
+        int downs; // Down presses after Home in the mode box: 0 the host's default, 1 DISABLED … 4 VERIFY_CA
+        QString ca;
+        const char* says;
+    };
+    const QList<Case> cases{
+        {3, {}, "Koneksi berhasil...!\r\nKoneksi terenkripsi (TLS, "},
+        {0, {}, "Koneksi berhasil...!\r\nKoneksi terenkripsi (TLS, "}, // this machine: PREFERRED
+        {4, TestServer::tlsCa(), "Koneksi berhasil...!\r\nKoneksi terenkripsi (TLS, "},
+        {4, TestServer::otherCa(), "Koneksi gagal, harap periksa kembali...!\r\nTLS/SSL error"},
+        {1, {}, "Koneksi gagal, harap periksa kembali...!\r\nAccess denied"},
+    };
+    for (const Case& c : cases) {
+        prompter.clear();
+        e.cb_ssl_mode->setFocus();
+        QTest::keyClick(e.cb_ssl_mode, Qt::Key_Home);
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(e.cb_ssl_mode, Qt::Key_Down);
+        e.db_ssl_ca->setFocus();
+        e.db_ssl_ca->selectAll();
+        QTest::keyClick(e.db_ssl_ca, Qt::Key_Delete);
+        QTest::keyClicks(e.db_ssl_ca, c.ca);
+        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        ASSERT_EQ(prompter.messages().size(), 1) << c.downs;
+        EXPECT_TRUE(prompter.last().startsWith(c.says)) << c.downs << ": " << prompter.last().toStdString();
+    }
+    // What the editor hands over to be stored.
+    EXPECT_EQ(e.Input().sslMode, "DISABLED");
 }
 
 TEST_F(SettingKoneksiTest, SaveTestsFirstWhenAskedAndPortMustBeANumber) {
@@ -215,7 +259,7 @@ TEST_F(SettingKoneksiTest, SaveTestsFirstWhenAskedAndPortMustBeANumber) {
     e.db_port->setText(QString::number(TestServer::port()));
     e.db_password->setText(TestServer::password());
     QTest::mouseClick(e.bt_save, Qt::LeftButton);
-    EXPECT_EQ(prompter.texts(), QStringList{"Koneksi berhasil...!"});
+    EXPECT_EQ(prompter.texts(), QStringList{kOpenedInClear});
     EXPECT_EQ(Tfr_template::TagOf(&e), 2);
     EXPECT_FALSE(e.isVisible());
     EXPECT_TRUE(e.TestConnectionName().isEmpty());

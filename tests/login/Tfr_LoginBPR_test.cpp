@@ -378,8 +378,11 @@ TEST_F(LoginTest, AnotherProfileChosenForTheNextAttemptIsConnected) {
     l.w.cb_db->setCurrentIndex(1);
     l.attempt(kClerk, kPassword);
     EXPECT_EQ(prompter.messages().last().title, "Perhatian");
-    EXPECT_EQ(prompter.last(),
-              "Maaf, tidak dapat terhubung ke database !\r\nPeriksa kembali seting user dan password database anda !");
+    // The login's sentence, then the library's own reason: a closed port is no password problem.
+    EXPECT_TRUE(prompter.last().startsWith(
+        "Maaf, tidak dapat terhubung ke database !\r\nPeriksa kembali seting user dan password database anda !\r\n"
+        "Can't connect to server on '127.0.0.1'"))
+        << prompter.last().toStdString();
     l.w.cb_db->setCurrentIndex(0);
     l.attempt(kClerk, kPassword);
     EXPECT_EQ(l.consoleCaptions.size(), 1);

@@ -8,7 +8,10 @@
 CliRun RunKivuCli(const QStringList& args, const QString& password, const QByteArray& input) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KIVU_PASSWORD", password);
+    if (password.isNull())
+        env.remove("KIVU_PASSWORD");
+    else
+        env.insert("KIVU_PASSWORD", password);
     p.setProcessEnvironment(env);
     p.start(KIVU_BINARY_DIR "/bin/kivu-cli", args);
     EXPECT_TRUE(p.waitForStarted(10000));

@@ -11,7 +11,8 @@ struct CliRun {
     QString err;
 };
 
-// Runs the built kivu-cli with `args`, KIVU_PASSWORD set to `password` and `input` on its standard input. The test
+// Runs the built kivu-cli with `args`, KIVU_PASSWORD set to `password` (unset for a null one) and `input` on its
+// standard input. The test
 // fails when the tool does not start within 10 s or does not end within a minute.
 CliRun RunKivuCli(const QStringList& args, const QString& password = "admin123", const QByteArray& input = {});
 

@@ -21,6 +21,18 @@ int TestServer::port() {
     return p.isEmpty() ? 3306 : p.toInt();
 }
 
+int TestServer::tlsPort() {
+    return qEnvironmentVariableIntValue("KIVU_TEST_TLS_PORT");
+}
+
+QString TestServer::tlsCa() {
+    return qEnvironmentVariable("KIVU_TEST_TLS_CA");
+}
+
+QString TestServer::otherCa() {
+    return qEnvironmentVariable("KIVU_TEST_TLS_OTHER_CA");
+}
+
 QString TestServer::user() {
     const QString u = qEnvironmentVariable("KIVU_TEST_DB_USER");
     return u.isEmpty() ? QStringLiteral("root") : u;

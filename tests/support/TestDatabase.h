@@ -13,6 +13,11 @@ struct TestServer {
     static int port();
     static QString user();
     static QString password();
+    // The second server, which takes encrypted connections only (KIVU_TEST_TLS_PORT, 0 without it), the CA that
+    // signed its certificate and a CA that did not.
+    static int tlsPort();
+    static QString tlsCa();
+    static QString otherCa();
     // Runs an SQL script through the mariadb client; false (with the client's output in `error`) on failure.
     static bool runScript(const QString& database, const QByteArray& script, QString* error = nullptr);
     // Creates the database anew from database/schema/*.sql, then (when demo) database/demo/*.sql.

@@ -567,8 +567,11 @@ QString WeekReview::ExportQuestion(qlonglong salah) {
 }
 
 QString WeekReview::Line(const ReviewFinding& f) {
-    return QStringList{f.form, f.key.isEmpty() ? QString("-") : f.key, f.column, f.SeverityText(), f.problem}.join(
-        '\t');
+    // A TAB or a line break inside a value would split the finding's line: written as \t, \n, \r (and \ as \\).
+    QStringList fields{f.form, f.key.isEmpty() ? QString("-") : f.key, f.column, f.SeverityText(), f.problem};
+    for (QString& field : fields)
+        field.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+    return fields.join('\t');
 }
 
 QString WeekReview::Json(const ReviewFinding& f) {

@@ -5,8 +5,8 @@
 #include "core/TextUtils.h"
 
 const QStringList& ConnectionProfiles::Keys() {
-    static const QStringList keys{"Name",         "Host",         "Port", "UserName", "Password",
-                                  "DatabaseName", "DatabaseCore", "Id",   "HostVPN",  "Online"};
+    static const QStringList keys{"Name", "Host",    "Port",   "UserName", "Password", "DatabaseName", "DatabaseCore",
+                                  "Id",   "HostVPN", "Online", "SslMode",  "SslCa",    "SslCert",      "SslKey"};
     return keys;
 }
 
@@ -52,8 +52,13 @@ QString ConnectionProfiles::Value(int slot, const QString& key, const QString& d
 
 bool ConnectionProfiles::WriteKeys(int slot, const QList<QPair<QString, QString>>& values) {
     IniFile ini(iniFile_);
-    for (const auto& [key, value] : values)
-        ini.Write(Section(slot), key, value);
+    for (const auto& [key, value] : values) {
+        // A blank TLS key is no key: the host's default applies, and older files stay as they were.
+        if (key.startsWith("Ssl") && value.trimmed().isEmpty())
+            ini.DeleteKey(Section(slot), key);
+        else
+            ini.Write(Section(slot), key, value);
+    }
     const bool ok = ini.Save();
     error_ = ini.Error();
     return ok;
@@ -69,7 +74,11 @@ bool ConnectionProfiles::Store(int slot, const ProfileInput& p, bool keepBlankAc
                    {"DatabaseCore", p.databaseCore},
                    {"Id", p.id},
                    {"HostVPN", p.hostVpn},
-                   {"Online", p.online ? "Y" : "N"}});
+                   {"Online", p.online ? "Y" : "N"},
+                   {"SslMode", p.sslMode.trimmed().toUpper()},
+                   {"SslCa", p.sslCa.trimmed()},
+                   {"SslCert", p.sslCert.trimmed()},
+                   {"SslKey", p.sslKey.trimmed()}});
     return WriteKeys(slot, values);
 }
 

@@ -22,6 +22,8 @@ struct ProfileEntry {
 struct ProfileInput {
     QString name, host, port, account, password, databaseName, databaseCore, id, hostVpn;
     bool online = false;
+    // TLS: `SslMode` (blank: the host's default), the CA, certificate and key files.
+    QString sslMode, sslCa, sslCert, sslKey;
 };
 
 class ConnectionProfiles {
@@ -29,8 +31,8 @@ public:
     static constexpr int kSlots = 25;
     static constexpr const char* kEmptyEntry = "KONEKSI_01 Empty";
 
-    // The ten keys of a profile: Name, Host, Port, UserName, Password, DatabaseName, DatabaseCore, Id,
-    // HostVPN, Online. The login's own key `User` is not one of them.
+    // The keys of a profile: Name, Host, Port, UserName, Password, DatabaseName, DatabaseCore, Id, HostVPN,
+    // Online, SslMode, SslCa, SslCert, SslKey. The login's own key `User` is not one of them.
     static const QStringList& Keys();
     static QString Section(int slot); // "KONEKSI_07" for 7
 
@@ -50,9 +52,9 @@ public:
     // UserName; otherwise (New) a blank account stores a blank UserName. A blank password never
     // replaces the stored Password. The account and password are stored enciphered.
     bool Store(int slot, const ProfileInput& profile, bool keepBlankAccount);
-    // Writes the given keys of one slot as they are.
+    // Writes the given keys of one slot as they are; a blank TLS key (SslMode, SslCa, SslCert, SslKey) is removed.
     bool WriteKeys(int slot, const QList<QPair<QString, QString>>& values);
-    // Removes the profile of the slot: slots slot..24 each take the ten keys of the next slot, slot 25
+    // Removes the profile of the slot: slots slot..24 each take the keys of the next slot, slot 25
     // is emptied. A key without value is removed rather than written empty; a section left without
     // keys goes.
     bool Delete(int slot);

@@ -127,11 +127,14 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
         r.errorBox = true;
         r.title = "Perhatian";
         return r;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The server's or the library's own reason tells a closed port or a refused TLS handshake from a password.
         LoginResult r;
         r.outcome = LoginOutcome::ConnectionFailed;
         r.message =
             "Maaf, tidak dapat terhubung ke database !\r\nPeriksa kembali seting user dan password database anda !";
+        if (!IsBlank(e.message()))
+            r.message += "\r\n" + e.message();
         r.errorBox = true;
         r.title = "Perhatian";
         return r;
