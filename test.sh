@@ -6,8 +6,13 @@ root=$(pwd)
 
 scripts/install-deps.sh
 
+# The tree stays as clang-format writes it: a file it would change fails the run before anything is built.
+scripts/check-format.sh
+
 build=${KIVU_TEST_BUILD_DIR:-$root/build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVU_WERROR=ON >/dev/null
+# KIVU_TEST_CMAKE_ARGS adds build settings (scripts/sanitize.sh passes the sanitizers through it).
+read -r -a extra_cmake <<<"${KIVU_TEST_CMAKE_ARGS:-}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVU_WERROR=ON "${extra_cmake[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # A throw-away server lives in memory when it can: creating tables on disk costs a sync per table.

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-mysql
           libgl-dev libssl-dev libsimpleini-dev libmariadb-dev qt6-l10n-tools qt6-tools-dev googletest libgtest-dev
-          mariadb-server mariadb-client xvfb xauth openssl)
+          mariadb-server mariadb-client xvfb xauth openssl clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,12 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<int> injectedFault{0};
+
+bool refusesNewFiles(int err) {
+    return err == EROFS || err == EACCES || err == EPERM;
+}
 
 QString reasonOf(int err) {
     return QString::fromLocal8Bit(std::strerror(err));
@@ -23,6 +30,10 @@ bool fail(QString* error, const QString& what, int err) {
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
+    if (const int err = injectedFault; err != 0 && !refusesNewFiles(err)) {
+        errno = err;
+        return false;
+    }
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -49,6 +60,10 @@ void syncFolder(const QString& folder) {
 
 } // namespace
 
+void SetWriteFault(int err) {
+    injectedFault = err;
+}
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     QFileInfo info(path);
     if (info.isSymLink() && !info.symLinkTarget().isEmpty())
@@ -57,7 +72,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     // A hidden name beside the target, so the rename stays within one file system.
     QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data()); // created with mode 0600
+    const int injected = injectedFault;
+    if (refusesNewFiles(injected))
+        errno = injected;
+    const int fd = refusesNewFiles(injected) ? -1 : ::mkstemp(temp.data()); // created with mode 0600
     if (fd < 0)
         return fail(error, "tidak dapat membuat berkas sementara di " + info.absolutePath(), errno);
     auto abandon = [&](const QString& what) {

@@ -12,6 +12,11 @@
 // replaced and the link stays.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Fault point for the tests of failed writes on any machine (no mount needed): while it holds an error number,
+// every WriteFileAtomically of this process fails as a read-only folder (EROFS, EACCES, EPERM: the temporary
+// file cannot be made) or a full disk (anything else: its bytes cannot be written) would. 0 turns it off.
+void SetWriteFault(int err);
+
 // Puts finished files in place: renames each `from` to its `to` in the order given (within one file system), then
 // makes the new names durable by syncing the folder of the last. Stops at the first rename that fails: false, with
 // the name it was to get in `failedName` and the system's error number in `err` (when given); the files already

@@ -1,4 +1,5 @@
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
 
 #include "core/Errors.h"
 #include "core/Session.h"
@@ -15,12 +16,18 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 // This test program runs under the program's own application object, so it has its own main (the shared
 // test main of tests/support is then not linked in).
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (const QString missing = TestServer::missingEnvironment(); !missing.isEmpty()) {
+        fprintf(stderr, "Not run: %s not set. Run it through ./test.sh, which starts a private server.\n",
+                qPrintable(missing));
+        return 2;
+    }
     KivuApplication app(argc, argv);
     KivuApplication::setApplicationName("KIVU :: Aplikasi KIVU");
     ::testing::InitGoogleTest(&argc, argv);

@@ -112,12 +112,7 @@ TEST(IniWrite, FullOrReadOnlyFolderKeepsTheOldFileWhole) {
     };
     for (const UnwritableFolder::Kind kind : {UnwritableFolder::Full, UnwritableFolder::ReadOnly}) {
         UnwritableFolder folder(kind, {{"kivu.ini", kOld}});
-        if (!folder.ok()) {
-            // Root without mount rights cannot make a read-only folder; a full one always works.
-            if (kind == UnwritableFolder::Full)
-                ADD_FAILURE() << "no full folder on this machine";
-            continue;
-        }
+        ASSERT_TRUE(folder.ok()) << "kind " << kind;
         for (const Action& a : actions) {
             const QString ini = folder.file("kivu.ini");
             EXPECT_FALSE(a.run(ini)) << a.name << " via " << folder.how().toStdString();

@@ -16,7 +16,8 @@ TEST(ProgramFolder, BesideTheProgramElseTheUsersConfiguration) {
     EXPECT_EQ(WritableProgramFolder(program.path()), program.path() + "/");
 
     UnwritableFolder installed(UnwritableFolder::ReadOnly, {});
-    if (!installed.ok())
+    // The writer's fault point makes no folder read-only to a check of its rights.
+    if (!installed.ok() || installed.how() == "fault point")
         GTEST_SKIP() << "no read-only folder on this machine";
     QTemporaryDir config;
     const QByteArray old = qgetenv("XDG_CONFIG_HOME");

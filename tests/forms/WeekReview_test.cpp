@@ -173,8 +173,8 @@ TEST_P(WeekReviewFault, IsFoundAsWhatItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WeekReviewFault, ::testing::ValuesIn(faultCases()),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                             QString n = info.param.name;
+                         [](const ::testing::TestParamInfo<FaultCase>& testInfo) {
+                             QString n = testInfo.param.name;
                              n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
                              return n.toStdString();
                          });

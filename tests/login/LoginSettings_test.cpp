@@ -62,11 +62,7 @@ TEST_F(LoginSettingsTest, UnwritableIniFolderIsToldAndTheOldFileStays) {
     for (const UnwritableFolder::Kind kind : {UnwritableFolder::Full, UnwritableFolder::ReadOnly}) {
         SetUp();
         UnwritableFolder unwritable(kind, {{"kivu.ini", old}});
-        if (!unwritable.ok()) {
-            if (kind == UnwritableFolder::Full)
-                ADD_FAILURE() << "no full folder on this machine";
-            continue;
-        }
+        ASSERT_TRUE(unwritable.ok()) << "kind " << kind;
         const std::string how = unwritable.how().toStdString();
         SetProgramPaths(unwritable.path(), unwritable.file("kivu.ini"));
         ScriptedPrompter prompter;

@@ -398,11 +398,7 @@ TEST_F(ProgramSettingTest, FullOrReadOnlyFolderWarnsAndKeepsTheOldFiles) {
     const QString folder = ProgramFolder;
     for (const UnwritableFolder::Kind kind : {UnwritableFolder::Full, UnwritableFolder::ReadOnly}) {
         UnwritableFolder unwritable(kind, {{"kivu.ini", old}, {"update.ini", "[VantBPR]\n1=lama.zip\n"}});
-        if (!unwritable.ok()) {
-            if (kind == UnwritableFolder::Full)
-                ADD_FAILURE() << "no full folder on this machine";
-            continue;
-        }
+        ASSERT_TRUE(unwritable.ok()) << "kind " << kind;
         const std::string how = unwritable.how().toStdString();
         SetProgramPaths(unwritable.path(), unwritable.file("kivu.ini"));
         ScriptedPrompter prompter;
@@ -438,8 +434,7 @@ TEST_F(ProgramSettingTest, UpdateFileThatCannotBeWrittenPutsTheIniFileBack) {
     const QString file = useIni("[Configuration]\nWebHost=lama.id\n");
     const QByteArray before = FileBytes(file);
     UnwritableFolder unwritable(UnwritableFolder::ReadOnly, {});
-    if (!unwritable.ok())
-        GTEST_SKIP() << "no read-only folder for root without mount rights";
+    ASSERT_TRUE(unwritable.ok());
     SetProgramPaths(unwritable.path(), file);
     ScriptedPrompter prompter;
     Tfr_ProgramSetting w;

@@ -197,5 +197,11 @@ TEST_F(WorkingDateTest, MalformedClosingDateIsReportedAndTheDialogStaysOpen) {
 }
 
 TEST_F(WorkingDateTest, ServerDateComesFromTheSchemaFunction) {
-    EXPECT_EQ(WorkingDateRules::ServerDate(), QDate::currentDate());
+    // A day that is not the workstation's: code reading the local clock instead of the schema's function fails.
+    const QString today = "CREATE FUNCTION get_tgl() RETURNS VARCHAR(10) NOT DETERMINISTIC NO SQL SQL SECURITY "
+                          "INVOKER RETURN DATE_FORMAT(NOW(), '%Y-%m-%d')";
+    ScopedRepair repair({"DROP FUNCTION IF EXISTS get_tgl", today});
+    exec("DROP FUNCTION get_tgl");
+    exec("CREATE FUNCTION get_tgl() RETURNS VARCHAR(10) NO SQL RETURN '2031-02-17'");
+    EXPECT_EQ(WorkingDateRules::ServerDate(), QDate(2031, 2, 17));
 }

@@ -8,6 +8,11 @@ ScriptedPrompter::ScriptedPrompter() {
 
 ScriptedPrompter::~ScriptedPrompter() {
     SetPrompter(nullptr);
+    // An answer nobody asked for is a question that should have come and did not.
+    if (pendingAnswers() > 0)
+        ADD_FAILURE() << "answers never asked for: " << answers_.size() << " question(s), " << inputs_.size()
+                      << " input box(es), " << folders_.size() << " folder choice(s), " << colours_.size()
+                      << " colour choice(s)";
 }
 
 bool ScriptedPrompter::ShowMsg(int kind, const QString& text) {

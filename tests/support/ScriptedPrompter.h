@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // A prompter for tests: records every message and answers from queues.
-// A question without a queued answer fails the test (and is answered No / cancel).
+// A question without a queued answer fails the test (and is answered No / cancel), and so does an answer still
+// queued when the prompter goes (a question that should have come and did not).
 class ScriptedPrompter : public Prompter {
 public:
     struct Message {

@@ -17,8 +17,7 @@
 #include <QSqlQuery>
 
 int TestServer::port() {
-    const QByteArray p = qgetenv("KIVU_TEST_DB_PORT");
-    return p.isEmpty() ? 3306 : p.toInt();
+    return qEnvironmentVariableIntValue("KIVU_TEST_DB_PORT");
 }
 
 int TestServer::tlsPort() {
@@ -34,8 +33,19 @@ QString TestServer::otherCa() {
 }
 
 QString TestServer::user() {
-    const QString u = qEnvironmentVariable("KIVU_TEST_DB_USER");
-    return u.isEmpty() ? QStringLiteral("root") : u;
+    return qEnvironmentVariable("KIVU_TEST_DB_USER");
+}
+
+QString TestServer::missingEnvironment() {
+    QStringList missing;
+    bool portOk = false;
+    const int p = qEnvironmentVariableIntValue("KIVU_TEST_DB_PORT", &portOk);
+    if (!portOk || p < 1 || p > 65535)
+        missing << "KIVU_TEST_DB_PORT";
+    for (const char* name : {"KIVU_TEST_DB_USER", "KIVU_TEST_DB_PASSWORD"})
+        if (!qEnvironmentVariableIsSet(name))
+            missing << name;
+    return missing.join(", ");
 }
 
 QString TestServer::password() {

@@ -26,6 +26,9 @@ struct TestServer {
     // Without KIVU_TEST_TEMPLATE_DB the demo scripts are loaded; with it, the template's rows are copied.
     static bool createDatabase(const QString& name, bool demo = true, QString* error = nullptr);
     static bool dropDatabase(const QString& name);
+    // Empty when the variables above are set; otherwise what is missing. A test program refuses to run without
+    // them rather than create and drop databases on whatever server listens on the default port.
+    static QString missingEnvironment();
 };
 
 // A test suite with its own fresh bank database, a program folder with an INI file whose profile
@@ -52,3 +55,19 @@ protected:
 
 // Writes connection profile slot `slot` (1-based) of `iniFile` for the test server and database.
 void WriteTestProfile(const QString& iniFile, int slot, const QString& name, const QString& database);
+
+// Puts back what a test broke on purpose (a trigger, a renamed table, a redefined function) when it goes out of
+// scope, however the test ends, so a failed assertion cannot leave the suite's database broken for the next test.
+class ScopedRepair {
+public:
+    explicit ScopedRepair(QStringList statements) : statements_(std::move(statements)) {}
+    ScopedRepair(const ScopedRepair&) = delete;
+    ScopedRepair& operator=(const ScopedRepair&) = delete;
+    ~ScopedRepair() {
+        for (const QString& sql : statements_)
+            DbSuite::exec(sql);
+    }
+
+private:
+    QStringList statements_;
+};

@@ -1,8 +1,11 @@
 #include "UnwritableFolder.h"
 
+#include "core/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -69,7 +72,12 @@ UnwritableFolder::UnwritableFolder(Kind kind, const QMap<QString, QByteArray>& f
     if (geteuid() != 0) {
         chmodded_ = ok_ = ::chmod(mp.constData(), 0555) == 0;
         how_ = "chmod";
+        return;
     }
+    // Root writes through any permission: the program's writer fails at its fault point as the folder would.
+    SetWriteFault(EROFS);
+    faulted_ = ok_ = true;
+    how_ = "fault point";
 }
 
 UnwritableFolder::~UnwritableFolder() {
@@ -81,6 +89,8 @@ UnwritableFolder::~UnwritableFolder() {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_DFL);
     }
+    if (faulted_)
+        SetWriteFault(0);
     if (chmodded_)
         ::chmod(mp.constData(), 0755);
     if (mounted_)

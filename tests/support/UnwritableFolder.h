@@ -9,8 +9,9 @@
 // (name -> bytes), then becomes
 // - Full: a 16 KB tmpfs filled to the last page (needs root with mount rights); otherwise this process's
 //   file-size limit (RLIMIT_FSIZE, inherited by child processes) is set to one byte while the object lives;
-// - ReadOnly: that tmpfs remounted read-only; otherwise (not root) a folder without write permission.
-// ok() is false when the machine offers neither (root without mount rights asked for ReadOnly).
+// - ReadOnly: that tmpfs remounted read-only; otherwise (not root) a folder without write permission; otherwise
+//   (root without mount rights) the program's file writer refuses at its fault point (SetWriteFault), which
+//   covers what goes through WriteFileAtomically in this process, not a check of the folder's rights.
 // KIVU_TEST_NO_MOUNT=1 in the environment skips the tmpfs, to try the fallbacks.
 class UnwritableFolder {
 public:
@@ -22,7 +23,7 @@ public:
     UnwritableFolder& operator=(const UnwritableFolder&) = delete;
 
     bool ok() const { return ok_; }
-    QString how() const { return how_; } // "tmpfs", "RLIMIT_FSIZE" or "chmod"
+    QString how() const { return how_; } // "tmpfs", "RLIMIT_FSIZE", "chmod" or "fault point"
     QString path() const { return path_; }
     QString file(const QString& name) const { return path_ + "/" + name; }
     QByteArray content(const QString& name) const;
@@ -36,6 +37,7 @@ private:
     bool mounted_ = false;
     bool limited_ = false;
     bool chmodded_ = false;
+    bool faulted_ = false;
     QString how_;
     unsigned long long oldLimit_ = 0;
 };

@@ -92,11 +92,7 @@ TEST_F(LabelFileTest, UnwritableProgramFolderWarnsAndStoresNothing) {
     const QString ini = IniFilePath;
     for (const UnwritableFolder::Kind kind : {UnwritableFolder::Full, UnwritableFolder::ReadOnly}) {
         UnwritableFolder unwritable(kind, {});
-        if (!unwritable.ok()) {
-            if (kind == UnwritableFolder::Full)
-                ADD_FAILURE() << "no full folder on this machine";
-            continue;
-        }
+        ASSERT_TRUE(unwritable.ok()) << "kind " << kind;
         SetProgramPaths(unwritable.path(), ini);
         ScriptedPrompter prompter;
         LabelWindow w; // the label file cannot be written: the design texts stay

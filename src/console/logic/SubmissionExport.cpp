@@ -317,12 +317,12 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
         // Each value is checked as it will stand in the file; once one is bad, the rest is only checked.
         format.Append(*rows, line, found);
         for (const auto& [column, problem] : found) {
-            QStringList key;
+            QStringList shownKey;
             for (const int at : keyAt)
-                key << format.ColumnName(at) + "=" + ShownValue(format.Value(*rows, at));
+                shownKey << format.ColumnName(at) + "=" + ShownValue(format.Value(*rows, at));
             problems_ << "Form " + kodeForm + " (" + namaTable + "), " +
-                             (key.isEmpty() ? "baris ke-" + QString::number(number) : key.join(", ")) + ", kolom " +
-                             format.ColumnName(column) + ": " + problem;
+                             (shownKey.isEmpty() ? "baris ke-" + QString::number(number) : shownKey.join(", ")) +
+                             ", kolom " + format.ColumnName(column) + ": " + problem;
         }
         if (problems_.isEmpty() && !file.WriteLine(line))
             return fail(kodeForm, file.Error());

@@ -17,8 +17,8 @@ class EntryFieldAccess;
 enum class ColumnType { Text, Number, Date };
 
 struct ReportColumn {
-    ReportColumn(const QString& name, ColumnType type = ColumnType::Text, int width = 0, const QString& source = {})
-        : name(name), type(type), width(width), source(source) {}
+    ReportColumn(const QString& name_, ColumnType type_ = ColumnType::Text, int width_ = 0, const QString& source_ = {})
+        : name(name_), type(type_), width(width_), source(source_) {}
     QString name;
     ColumnType type = ColumnType::Text;
     int width = 0;  // characters of a text column
@@ -28,8 +28,8 @@ struct ReportColumn {
 enum class CellFormat { Plain, Amount, Date };
 
 struct GridColumn {
-    GridColumn(const QString& field, const QString& title, CellFormat format = CellFormat::Plain, bool bold = false)
-        : field(field), title(title), format(format), bold(bold) {}
+    GridColumn(const QString& field_, const QString& title_, CellFormat format_ = CellFormat::Plain, bool bold_ = false)
+        : field(field_), title(title_), format(format_), bold(bold_) {}
     QString field;
     QString title;
     CellFormat format = CellFormat::Plain;
@@ -46,8 +46,8 @@ enum class TextFormat { Plain, DateTextId, ShortDate };
 
 // A literal followed (optionally) by the value of a column.
 struct TextPiece {
-    TextPiece(const QString& literal = {}, const QString& column = {}, TextFormat format = TextFormat::Plain)
-        : literal(literal), column(column), format(format) {}
+    TextPiece(const QString& literal_ = {}, const QString& column_ = {}, TextFormat format_ = TextFormat::Plain)
+        : literal(literal_), column(column_), format(format_) {}
     QString literal;
     QString column;
     TextFormat format = TextFormat::Plain;
@@ -62,11 +62,13 @@ enum class FieldKind {
 };
 
 struct EntryField {
-    EntryField(const QString& control, const QString& label, const QString& hint, FieldKind kind, bool required = false,
-               bool readOnly = false, const QString& column = {}, const QString& refTable = {},
-               const QString& refColumn = {}, int maxLength = -1, int page = 1, const QString& group = {})
-        : control(control), label(label), hint(hint), kind(kind), required(required), readOnly(readOnly),
-          column(column), refTable(refTable), refColumn(refColumn), maxLength(maxLength), page(page), group(group) {}
+    EntryField(const QString& control_, const QString& label_, const QString& hint_, FieldKind kind_,
+               bool required_ = false, bool readOnly_ = false, const QString& column_ = {},
+               const QString& refTable_ = {}, const QString& refColumn_ = {}, int maxLength_ = -1, int page_ = 1,
+               const QString& group_ = {})
+        : control(control_), label(label_), hint(hint_), kind(kind_), required(required_), readOnly(readOnly_),
+          column(column_), refTable(refTable_), refColumn(refColumn_), maxLength(maxLength_), page(page_),
+          group(group_) {}
     QString control;
     QString label;
     QString hint;
