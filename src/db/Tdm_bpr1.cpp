@@ -27,6 +27,12 @@ QString errorText(const QSqlError& e) {
     return text.isEmpty() ? QStringLiteral("Koneksi ke database tidak terbuka.") : text;
 }
 
+// What the server said, without the driver's own sentence glued to it ("… QMYSQL: Unable to execute query").
+QString serverText(const QSqlError& e) {
+    const QString text = e.databaseText().trimmed();
+    return text.isEmpty() ? errorText(e) : text;
+}
+
 QString valuesText(const QVariantList& values) {
     QStringList parts;
     for (const QVariant& v : values)
@@ -42,6 +48,9 @@ QString DbError::clerkText() const {
     for (const QString& start : ownStarts)
         if (message().startsWith(start))
             return message();
+    if (Tdm_bpr1::IsConnectionLost(nativeCode_))
+        return "Koneksi ke database terputus, perintah tidak dijalankan. Silakan ulangi.\r\nPesan dari server: " +
+               message();
     return "Perintah ke database gagal, harap periksa kembali...!\r\nPesan dari server: " + message();
 }
 
@@ -226,8 +235,8 @@ void Tdm_bpr1::fail(const QSqlError& error, const QString& sql) {
         reopen();
     }
     if (guardBroken_)
-        throw TransactionAborted(errorText(error), error.nativeErrorCode());
-    throw DbError(errorText(error), error.nativeErrorCode());
+        throw TransactionAborted(serverText(error), error.nativeErrorCode());
+    throw DbError(serverText(error), error.nativeErrorCode());
 }
 
 void Tdm_bpr1::checkGuardedStatement(const QString& sql) {
