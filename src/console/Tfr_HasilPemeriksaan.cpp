@@ -87,21 +87,22 @@ QCategoryAxis* figureAxis(double low, double high, QObject* parent) {
     return y;
 }
 
-// The weeks upright no more: every other one named when they are many, the year where the weeks cross one.
+// The weeks lie flat: every third one named when they are many, the year where the weeks cross one.
 QCategoryAxis* weekAxis(const QList<WeekFigures>& weeks, QObject* parent) {
     auto* x = new QCategoryAxis(parent);
     x->setObjectName("weeks");
+    const int every = weeks.size() > 7 ? 3 : 1;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setRange(-0.5, weeks.size() - 0.5);
-    x->setStartValue(-0.5);
-    const int every = weeks.size() > 7 ? 2 : 1;
+    // The first label gets as much room as the others (a label has the room from the value before it).
+    x->setStartValue(-0.5 - every);
     int shownYear = 0;
     for (int i = 0; i < weeks.size(); ++i) {
         if ((weeks.size() - 1 - i) % every != 0)
             continue;
         const WeekFigures& w = weeks[i];
         QString label = w.kodeArsip.isEmpty() ? QString("ini") : w.tglLaporan.toString("dd/MM");
-        if (!w.kodeArsip.isEmpty() && w.tglLaporan.year() != shownYear)
+        if (!w.kodeArsip.isEmpty() && shownYear != 0 && w.tglLaporan.year() != shownYear)
             label += w.tglLaporan.toString("/yyyy");
         if (w.tglLaporan.isValid())
             shownYear = w.tglLaporan.year();
@@ -150,7 +151,7 @@ QChartView* trendChart(const QString& kodeForm, const QList<WeekFigures>& weeks,
     auto* view = new QChartView(chart, parent);
     view->setObjectName("ch_" + kodeForm);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(420, 220);
+    view->setMinimumSize(360, 220);
     return view;
 }
 } // namespace

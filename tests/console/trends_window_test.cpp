@@ -86,9 +86,16 @@ TEST_F(TrendsWindow, AxesSpeakTheProgramsFormat) {
         EXPECT_EQ(x->labelsAngle(), 0);
         const QStringList weeks = labels(x);
         EXPECT_EQ(weeks.last(), "ini");
-        EXPECT_TRUE(weeks.first().endsWith("/2026")) << weeks.join(" | ").toStdString();
-        EXPECT_EQ(weeks.filter("/2027").size(), 1) << weeks.join(" | ").toStdString();
-        EXPECT_EQ(weeks.filter(QRegularExpression("/20\\d\\d$")).size(), 2) << weeks.join(" | ").toStdString();
+        EXPECT_EQ(weeks.first(), "30/10") << weeks.join(" | ").toStdString();
+        EXPECT_EQ(weeks.filter(QRegularExpression("/20\\d\\d$")), QStringList({"01/01/2027"}))
+            << weeks.join(" | ").toStdString();
+    }
+    const QString shots = qEnvironmentVariable("KIVU_REVIEW_SHOTS");
+    if (!shots.isEmpty()) {
+        w.show();
+        w.pc_periksa->setCurrentWidget(w.ts_trends);
+        QTest::qWait(100);
+        w.grab().save(shots + "/trends-new-year.png");
     }
 }
 
