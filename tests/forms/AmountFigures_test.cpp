@@ -290,14 +290,17 @@ TEST_F(AmountFigures, TambahAndEditOfEveryFormStoreWhatTheScreenShows) {
                 for (int step = 0; step < 60 && focused() != "bt_save"; ++step) {
                     const EntryField* f = d.field(focused());
                     if (f && f->kind == FieldKind::Amount) {
-                        const QString figure = n == 0   ? (edit ? "1500000" : "2500000")
-                                               : n == 1 ? (edit ? "3.000.000" : "1.500.000")
-                                                        : QString::number(n) + (edit ? ".5" : ".25");
-                        if (n++ == 0)
+                        // Tambah pastes into the first box and types thousands into the second, Edit the other
+                        // way round: a form with one amount box gets both.
+                        const bool pasted = n == (edit ? 1 : 0);
+                        const QString figure = pasted  ? QString(edit ? "1500000" : "2500000")
+                                               : n < 2 ? QString(edit ? "3.000.000" : "1.500.000")
+                                                       : QString::number(n) + (edit ? ".5" : ".25");
+                        if (pasted)
                             middlePaste(e->Field(f->control), figure);
                         else
                             Typed(figure);
-                        intended[f->column] = n > 2 ? figure : QString(figure).remove('.'); // thousands
+                        intended[f->column] = n++ < 2 ? QString(figure).remove('.') : figure; // thousands
                     }
                     Typed("", Qt::Key_Tab);
                 }
