@@ -5,10 +5,12 @@
 #include "forms/framework/FormRegistry.h"
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormDescriptor.h"
+#include "forms/logic/FormStatements.h"
 
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,10 +19,12 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
+
+#include <cmath>
 
 namespace {
 constexpr int FindingRole = Qt::UserRole + 1;
@@ -44,6 +48,70 @@ QString trendTitle(const QString& kodeForm) {
     return f->code + " " + d->totalLabel;
 }
 
+// A step of 1, 2 or 5 times a power of ten, about a quarter of the span.
+double niceStep(double span) {
+    const double rough = span / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (rough <= m * power)
+            return m * power;
+    return 10 * power;
+}
+
+// The unit that shows a step as at least 0.01 of it: T(riliun), M(iliar), jt (juta), or none.
+QPair<double, QString> axisUnit(double top, double step) {
+    for (const auto& [scale, unit] : QList<QPair<double, QString>>{{1e12, "T"}, {1e9, "M"}, {1e6, "jt"}})
+        if (top >= scale && step >= scale / 100)
+            return {scale, unit};
+    return {1, QString()};
+}
+
+// The figure axis in the program's format, two decimals on every chart, large figures in units ("7.20 M").
+QCategoryAxis* figureAxis(double low, double high, QObject* parent) {
+    const double pad = high > low ? (high - low) * 0.1 : qMax(1.0, qAbs(high) * 0.1);
+    const double from = low >= 0 ? qMax(0.0, low - pad) : low - pad;
+    const double to = high + pad;
+    const double step = niceStep(to - from);
+    const double first = std::floor(from / step) * step;
+    const double last = std::ceil(to / step) * step;
+    const auto [scale, unit] = axisUnit(qMax(qAbs(first), qAbs(last)), step);
+    auto* y = new QCategoryAxis(parent);
+    y->setObjectName("figures");
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    y->setRange(first, last);
+    y->setStartValue(first);
+    for (int i = 0; first + i * step <= last + step / 2; ++i) {
+        const double v = first + i * step;
+        y->append(FormSql::FormatAmount(qAbs(v) < step / 2 ? 0 : v / scale) + (unit.isEmpty() ? "" : " " + unit), v);
+    }
+    return y;
+}
+
+// The weeks lie flat: every third one named when they are many, the year where the weeks cross one.
+QCategoryAxis* weekAxis(const QList<WeekFigures>& weeks, QObject* parent) {
+    auto* x = new QCategoryAxis(parent);
+    x->setObjectName("weeks");
+    const int every = weeks.size() > 7 ? 3 : 1;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(-0.5, weeks.size() - 0.5);
+    // The first label gets as much room as the others (a label has the room from the value before it).
+    x->setStartValue(-0.5 - every);
+    int shownYear = 0;
+    for (int i = 0; i < weeks.size(); ++i) {
+        if ((weeks.size() - 1 - i) % every != 0)
+            continue;
+        const WeekFigures& w = weeks[i];
+        QString label = w.kodeArsip.isEmpty() ? QString("ini") : w.tglLaporan.toString("dd/MM");
+        if (!w.kodeArsip.isEmpty() && shownYear != 0 && w.tglLaporan.year() != shownYear)
+            label += w.tglLaporan.toString("/yyyy");
+        if (w.tglLaporan.isValid())
+            shownYear = w.tglLaporan.year();
+        x->append(label, i);
+    }
+    x->setLabelsAngle(0);
+    return x;
+}
+
 QChartView* trendChart(const QString& kodeForm, const QList<WeekFigures>& weeks, QWidget* parent) {
     auto* chart = new QChart;
     chart->setTitle(trendTitle(kodeForm));
@@ -56,31 +124,24 @@ QChartView* trendChart(const QString& kodeForm, const QList<WeekFigures>& weeks,
     marked->setColor(Qt::red);
     marked->setBorderColor(Qt::darkRed);
     marked->setMarkerSize(11);
-    QStringList labels;
     double low = 0, high = 0;
     for (int i = 0; i < weeks.size(); ++i) {
         const WeekFigures& w = weeks[i];
         line->append(i, w.total);
         if (w.marked)
             marked->append(i, w.total);
-        labels << (w.kodeArsip.isEmpty() ? "ini" : w.tglLaporan.toString("dd/MM"));
         low = i == 0 ? w.total : qMin(low, w.total);
         high = i == 0 ? w.total : qMax(high, w.total);
     }
     chart->addSeries(line);
     chart->addSeries(marked);
-    auto* x = new QBarCategoryAxis(chart);
-    x->append(labels);
-    // Thirteen weeks fit under a small chart only upright.
-    QFont small = x->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    x->setLabelsFont(small);
-    x->setLabelsAngle(-90);
-    auto* y = new QValueAxis(chart);
-    const double pad = high > low ? (high - low) * 0.1 : qMax(1.0, qAbs(high) * 0.1);
-    y->setRange(low >= 0 ? qMax(0.0, low - pad) : low - pad, high + pad);
-    y->setLabelFormat(high - low < 100 ? "%.2f" : "%.0f");
-    y->applyNiceNumbers();
+    QCategoryAxis* x = weekAxis(weeks, chart);
+    QCategoryAxis* y = figureAxis(low, high, chart);
+    for (QCategoryAxis* axis : {x, y}) {
+        QFont small = axis->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        axis->setLabelsFont(small);
+    }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(marked)}) {
@@ -90,7 +151,7 @@ QChartView* trendChart(const QString& kodeForm, const QList<WeekFigures>& weeks,
     auto* view = new QChartView(chart, parent);
     view->setObjectName("ch_" + kodeForm);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(300, 200);
+    view->setMinimumSize(360, 220);
     return view;
 }
 } // namespace
@@ -210,8 +271,14 @@ void Tfr_HasilPemeriksaan::build(const QMap<QString, QList<WeekFigures>>& trends
 }
 
 QWidget* Tfr_HasilPemeriksaan::buildTrends(const QMap<QString, QList<WeekFigures>>& trends) {
-    auto* page = new QWidget(pc_periksa);
-    page->setObjectName("ts_trends");
+    // The charts scroll: the window fits a small screen whatever their number.
+    auto* scroll = new QScrollArea(pc_periksa);
+    scroll->setObjectName("ts_trends");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    page->setObjectName("pn_trends");
+    scroll->setWidget(page);
     auto* grid = new QGridLayout(page);
     auto* note = new QLabel("Dua belas minggu terakhir yang diarsip dan minggu ini (\"ini\"); titik merah: "
                             "perubahan melebihi batas",
@@ -225,7 +292,7 @@ QWidget* Tfr_HasilPemeriksaan::buildTrends(const QMap<QString, QList<WeekFigures
         grid->addWidget(trendChart(kodeForm, trends.value(kodeForm), page), 1 + n / 2, n % 2);
         ++n;
     }
-    return page;
+    return scroll;
 }
 
 const ReviewFinding* Tfr_HasilPemeriksaan::FindingOf(QTreeWidgetItem* item) const {
@@ -245,7 +312,7 @@ void Tfr_HasilPemeriksaan::OpenCurrent() {
     try {
         OpenReportForm(f->kodeForm, tglAwal_, perTgl_, this, f->keyValues);
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError("KIVU", e.message());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "forms/framework/FormRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateEdit>
 #include <QDir>
@@ -57,7 +58,7 @@ template <typename F> void guarded(F&& handler) {
     try {
         handler();
     } catch (const KivuError& e) {
-        CurrentPrompter().ShowError("KIVU", e.clerkText());
+        CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
 }
 
@@ -381,7 +382,13 @@ bool Tfr_KIVU::showReview(WeekReview& review) {
     reviewWindow_ = window;
     window->show();
     const qlonglong salah = review.SalahCount();
-    return salah == 0 || ShowMsg(3, WeekReview::ExportQuestion(salah));
+    const bool go = salah == 0 || ShowMsg(3, WeekReview::ExportQuestion(salah));
+    // The clerk goes on in the findings, not in the console (where Esc would offer to quit).
+    window->raise();
+    window->activateWindow();
+    if (!go)
+        ShowMsg(1, "Export dibatalkan, tidak ada file yang ditulis.");
+    return go;
 }
 
 void Tfr_KIVU::bt_prosesClick() {

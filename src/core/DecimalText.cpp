@@ -149,6 +149,20 @@ QString TwoDecimalsText(const QString& decimalText) {
     return d.fixed(2);
 }
 
+QString AtLeastTwoDecimalsText(const QString& decimalText) {
+    Decimal d;
+    if (!parseDecimal(decimalText, d))
+        return "0.00";
+    return d.fixed(2);
+}
+
+int DecimalPlaces(const QString& decimalText) {
+    Decimal d;
+    if (!parseDecimal(decimalText, d))
+        return 0;
+    return qMax(0, int(d.digits.size()) - d.exponent);
+}
+
 QString DecimalTextOf(const QVariant& value) {
     if (value.isNull())
         return {};

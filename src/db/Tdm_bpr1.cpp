@@ -30,11 +30,11 @@ QString errorText(const QSqlError& e) {
     return text.isEmpty() ? QStringLiteral("Koneksi ke database tidak terbuka.") : text;
 }
 
-// Why a connection could not open, as the server or the client library says it (a wrong password, a closed port,
-// an unknown host, a refused TLS handshake), without the driver's own "Unable to connect".
-QString connectReason(const QSqlError& e) {
-    const QString reason = e.databaseText().trimmed();
-    return reason.isEmpty() ? errorText(e) : reason;
+// What the server or the client library said (a wrong password, a closed port, a refused TLS handshake, a failed
+// statement), without the driver's own sentence glued to it ("… QMYSQL: Unable to execute query").
+QString serverText(const QSqlError& e) {
+    const QString text = e.databaseText().trimmed();
+    return text.isEmpty() ? errorText(e) : text;
 }
 
 QString valuesText(const QVariantList& values) {
@@ -52,6 +52,9 @@ QString DbError::clerkText() const {
     for (const QString& start : ownStarts)
         if (message().startsWith(start))
             return message();
+    if (Tdm_bpr1::IsConnectionLost(nativeCode_))
+        return "Koneksi ke database terputus, perintah tidak dijalankan. Silakan ulangi.\r\nPesan dari server: " +
+               message();
     return "Perintah ke database gagal, harap periksa kembali...!\r\nPesan dari server: " + message();
 }
 
@@ -144,7 +147,7 @@ void Tdm_bpr1::Connect() {
     if (!db_.open()) {
         const QSqlError e = db_.lastError();
         AppendLine(DriverLogPath(), errorText(e) + LogStamp());
-        throw DbError(connectReason(e), e.nativeErrorCode());
+        throw DbError(serverText(e), e.nativeErrorCode());
     }
     try {
         EnforceTls(db_, profileTls);
@@ -250,8 +253,8 @@ void Tdm_bpr1::fail(const QSqlError& error, const QString& sql) {
         reopen();
     }
     if (guardBroken_)
-        throw TransactionAborted(errorText(error), error.nativeErrorCode());
-    throw DbError(errorText(error), error.nativeErrorCode());
+        throw TransactionAborted(serverText(error), error.nativeErrorCode());
+    throw DbError(serverText(error), error.nativeErrorCode());
 }
 
 void Tdm_bpr1::checkGuardedStatement(const QString& sql) {

@@ -3,6 +3,7 @@
 // Import runs), so point it at a throw-away copy of the demo (scripts/screens.sh does).
 //   KIVU_PASSWORD=... kivu-screens --ini FILE --user NAME --out FOLDER
 #include "console/Tfr_DaftarBackupZOTRA.h"
+#include "console/Tfr_HasilPemeriksaan.h"
 #include "console/Tfr_KIVU.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -65,7 +66,8 @@ void shoot(QWidget* w, const QString& name) {
     const QString file = QDir(outFolder).filePath(name + ".png");
     if (w->grab().save(file)) {
         ++pictures;
-        std::printf("%s\n", qPrintable(file));
+        // The size beside the name: every window must fit a 1366×768 screen.
+        std::printf("%s %dx%d\n", qPrintable(file), w->frameGeometry().width(), w->frameGeometry().height());
     } else {
         std::fprintf(stderr, "Gambar tidak dapat disimpan: %s\n", qPrintable(file));
         ++failures;
@@ -149,6 +151,14 @@ void consoleWindows(Tfr_LoginBPR* login, const QString& caption) {
     archives.close();
 
     formWindows(&console, console.tgl_awal->date(), console.per_tgl->date());
+
+    // The week's findings and their trends, over the imported week.
+    Tfr_HasilPemeriksaan review(console.tgl_awal->date(), console.per_tgl->date(), &console);
+    review.show();
+    shoot(&review, "hasil-pemeriksaan");
+    review.pc_periksa->setCurrentWidget(review.ts_trends);
+    shoot(&review, "hasil-pemeriksaan-trends");
+    review.close();
 }
 
 int usage() {

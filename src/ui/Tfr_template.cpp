@@ -13,10 +13,12 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -247,6 +249,12 @@ void Tfr_template::FormCreate() {
             b->setAutoDefault(false); // only an explicit default button answers Enter
         if (auto* label = qobject_cast<QLabel*>(w))
             attachLabelEditor(label);
+        // The pop-up calendar speaks Indonesian, its weeks starting on Monday (not the system's language).
+        if (auto* date = qobject_cast<QDateTimeEdit*>(w); date && date->calendarPopup()) {
+            QCalendarWidget* calendar = date->calendarWidget();
+            calendar->setLocale(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+            calendar->setFirstDayOfWeek(Qt::Monday);
+        }
     }
 
     try {

@@ -57,7 +57,7 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
         ++clicks;
         switch (clicks) {
         case 1:
-            throw DbError("Lost connection to server during query\r\nQMYSQL: Unable to execute query", "2013");
+            throw DbError("Lost connection to server during query", "2013");
         case 2:
             throw std::runtime_error("bad_alloc-like failure");
         case 3:
@@ -71,8 +71,8 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
         QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 4);
     EXPECT_EQ(prompter.texts(),
-              (QStringList{"Perintah ke database gagal, harap periksa kembali...!\r\nPesan dari server: Lost "
-                           "connection to server during query\r\nQMYSQL: Unable to execute query",
+              (QStringList{"Koneksi ke database terputus, perintah tidak dijalankan. Silakan ulangi.\r\nPesan dari "
+                           "server: Lost connection to server during query",
                            "Terjadi kesalahan pada program:\r\nbad_alloc-like failure",
                            "Terjadi kesalahan yang tidak dikenal."}));
     for (const auto& m : prompter.messages())
@@ -80,8 +80,8 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(
-        "Unhandled Error : Perintah ke database gagal, harap periksa kembali...!\\r\\nPesan dari server: Lost "
-        "connection to server during query\\r\\nQMYSQL: Unable to execute query "))
+        "Unhandled Error : Koneksi ke database terputus, perintah tidak dijalankan. Silakan ulangi.\\r\\nPesan dari "
+        "server: Lost connection to server during query "))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[2].startsWith("Unhandled Error : Terjadi kesalahan yang tidak dikenal. "));
 

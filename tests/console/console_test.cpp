@@ -183,8 +183,10 @@ TEST_F(ConsoleTest, GantiPeriodeMovesThePeriodOn) {
     Tfr_KIVU w;
     prompter.answerNo();
     click(w.bt_ganti_bulan);
-    EXPECT_EQ(prompter.last(), "Jalankan Proses Ganti Periode Data manjadi 11 Desember 2026 ?");
+    // The question names the report date the period moves to.
+    EXPECT_EQ(prompter.last(), "Jalankan Proses Ganti Periode Data manjadi 18 Desember 2026 ?");
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
 
     prompter.answerYes();
     click(w.bt_ganti_bulan);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
@@ -124,11 +125,18 @@ TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {
     prompter.answerNo();
     click(console.bt_proses);
     EXPECT_EQ(prompter.texts(), QStringList({"Pastikan Anda sudah memilih Kode Jenis Laporan dengan benar, Lanjutkan ?",
-                                             "Ada 1 temuan yang akan ditolak OJK. Tetap export ?"}));
+                                             "Ada 1 temuan yang akan ditolak OJK. Tetap export ?",
+                                             "Export dibatalkan, tidak ada file yang ditulis."}));
     EXPECT_TRUE(FilesIn(dir).isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     auto* shown = console.findChild<Tfr_HasilPemeriksaan*>();
     ASSERT_TRUE(shown && shown->isVisible());
+    // The findings have the focus: Esc closes them, it does not offer to leave the console.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+    const QPointer<Tfr_HasilPemeriksaan> findings(shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(!findings || !findings->isVisible());
+    EXPECT_EQ(prompter.texts().size(), 3) << prompter.last().toStdString();
     EXPECT_EQ(shown->Findings().size(), 2);
     EXPECT_FALSE(console.bt_save->isEnabled());
 

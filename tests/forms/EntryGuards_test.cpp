@@ -127,9 +127,9 @@ TEST_F(EntryGuards, ClickThenTypeGivesTheTypedNumber) {
     }
 }
 
-// "," groups thousands and "." marks the decimals: a second "." or a "," among the decimals is refused with a
-// message naming the field, and so is a pasted text that is not one amount; an incomplete group is refused by
-// Save. The value never silently becomes another.
+// "," groups thousands and "." marks the decimals, "1.500.000" is thousands written the Indonesian way: a pasted
+// text that is not one amount is refused with a message naming the field; a typed one stays as typed and Save
+// refuses it. The value never silently becomes another.
 TEST_F(EntryGuards, SeparatorsNeverMoveTheValue) {
     struct Case {
         QString typed;
@@ -141,9 +141,10 @@ TEST_F(EntryGuards, SeparatorsNeverMoveTheValue) {
     const QList<Case> cases{
         {"1,500,000", "", "", "1500000"},
         {"1500000.25", "", "", "1500000.25"},
-        {"1.500.000", "", hint + ": tanda \".\" tidak dapat diketik di sini.", ""},
-        {"1.500,50", "", hint + ": tanda \",\" tidak dapat diketik di sini.", ""},
-        {"", "1.500.000", hint + ": \"1.500.000\" bukan angka yang sah.", ""},
+        {"1.500.000", "", "", "1500000"},
+        {"1.500,50", "", hint + ": \"1.500,50\" bukan angka yang sah !", ""},
+        {"", "1.500.000", "", "1500000"},
+        {"", "1.500,50", hint + ": \"1.500,50\" bukan angka yang sah.", ""},
         {"", "Rp 100", hint + ": \"Rp 100\" bukan angka yang sah.", ""},
         {"", "2,000,000", "", "2000000"},
         {"1,5", "", hint + ": \"1,5\" bukan angka yang sah !", ""},
@@ -162,12 +163,12 @@ TEST_F(EntryGuards, SeparatorsNeverMoveTheValue) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
             }
             keys(c.typed);
-            const QString shown = e->text("saldo_awal");
-            EXPECT_LE(shown.count('.'), 1) << shown.toStdString();
             keys("", Qt::Key_Tab);
-            const bool bySave = c.message.endsWith("!"); // an incomplete group: the field keeps it, Save refuses
+            const bool bySave = c.message.endsWith("!"); // not one amount: the field keeps it, Save refuses
             if (bySave) {
                 EXPECT_EQ(e->text("saldo_awal"), c.typed);
+            } else {
+                EXPECT_LE(e->text("saldo_awal").count('.'), 1) << e->text("saldo_awal").toStdString();
             }
             if (c.message.isEmpty() || bySave)
                 clickButton(buttonOf(e, "bt_save"));
@@ -405,7 +406,7 @@ TEST_F(EntryGuards, EscAndCancelAskAndNeverCheck) {
     clickInto(e, "sandi_jenis_debitur", Middle);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     keys("999", Qt::Key_Tab);
-    EXPECT_EQ(prompter.texts(), QStringList({"Kode sandi tersebut tidak ada"}));
+    EXPECT_EQ(prompter.texts(), QStringList({"Jenis Debitur \"999\": kode sandi tersebut tidak ada"}));
     EXPECT_EQ(e.text("nm_sandi_jenis_debitur"), "");
     e.SetState(0);
 }

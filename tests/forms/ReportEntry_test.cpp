@@ -46,8 +46,8 @@ TEST_F(ReportEntry, CodeCheck) {
         QString description;
     };
     const QList<Case> cases{{"110", "", "Tabungan"},
-                            {"100", "Kode sandi tersebut tidak ada", ""},
-                            {"777", "Kode sandi tersebut tidak ada", ""},
+                            {"100", "Jenis Agunan \"100\": kode sandi tersebut tidak ada", ""},
+                            {"777", "Jenis Agunan \"777\": kode sandi tersebut tidak ada", ""},
                             {"", "", ""},
                             {"120", "", "Deposito Berjangka"},
                             {"", "", "Deposito Berjangka"}};
@@ -116,7 +116,7 @@ TEST_F(ReportEntry, CustomerCheck) {
     EXPECT_TRUE(prompter.texts().isEmpty());
     e.setText("nomor_cif", "T9999");
     e.FieldExit("nomor_cif");
-    EXPECT_EQ(prompter.texts(), QStringList({"Kode sandi tersebut tidak ada"}));
+    EXPECT_EQ(prompter.texts(), QStringList({"Nomor CIF \"T9999\": kode sandi tersebut tidak ada"}));
     EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
 }
 
@@ -236,7 +236,9 @@ TEST_F(ReportEntry, EditFillsTheStoredRowAndWritesItBack) {
     Tfr_EntryFormKivuCR006 e;
     e.EntryMode = "2";
     e.PrepareEdit(ReportTable(CR006Descriptor()).ReadRow({"TR-9"}));
-    EXPECT_EQ(prompter.texts(), QStringList({"Kode sandi tersebut tidak ada", "Kode sandi tersebut tidak ada"}));
+    // Each warning names its field and code: the clerk cannot tell them apart by the caret.
+    EXPECT_EQ(prompter.texts(), QStringList({"Sektor Ekonomi \"X\": kode sandi tersebut tidak ada",
+                                             "Kategori Usaha \"Y\": kode sandi tersebut tidak ada"}));
     EXPECT_EQ(lineText(e, "nama_cif"), "NAMA BARU");
     EXPECT_EQ(lineText(e, "no_identitas"), "ID-SIMPAN");
     EXPECT_EQ(lineText(e, "nm_sandi_kantor"), "Kantor Cabang Delanggu");
@@ -322,7 +324,7 @@ TEST_F(ReportEntry, ChecksRunAgainWhenTheFieldIsLeftAfterAWarning) {
         QWidget* code = e.Field("sandi_jenis_debitur");
         code->setFocus();
         ASSERT_EQ(Typed("999", Qt::Key_Tab), code);
-        EXPECT_EQ(prompter.texts(), QStringList({"Kode sandi tersebut tidak ada"}));
+        EXPECT_EQ(prompter.texts(), QStringList({"Jenis Debitur \"999\": kode sandi tersebut tidak ada"}));
         ASSERT_EQ(QApplication::focusWidget(), code);
         QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
         ASSERT_EQ(Typed(valid, Qt::Key_Tab), code);
@@ -410,11 +412,11 @@ TEST_F(ReportEntry, AmountFieldsBehaveLikeAmounts) {
     saldoAwal->setFocus();
     Typed("0.123456789012345", Qt::Key_Tab);
     EXPECT_EQ(e.amount("saldo_awal"), 0.123456789012345);
-    EXPECT_EQ(e.text("saldo_awal"), "0.12");
+    EXPECT_EQ(e.text("saldo_awal"), "0.123456789012345"); // shown as stored, no hidden decimals
     EXPECT_FALSE(e.amountIsEmpty("saldo_awal"));
     e.setAmount("debet", 1e20);
     e.setAmount("kredit", 2.675);
-    EXPECT_EQ(e.text("kredit"), "2.68");
+    EXPECT_EQ(e.text("kredit"), "2.675");
     const QVariantList row = e.RowValues();
     EXPECT_EQ(row[6].toDouble(), 0.123456789012345);
     EXPECT_EQ(row[7].toDouble(), 1e20);

@@ -441,7 +441,9 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     });
     list.bt_tambahClick();
     EXPECT_EQ(GridValues(list, "no_cif").first(), "T0001");
-    EXPECT_EQ(current(), "T0004");
+    EXPECT_EQ(current(), "T0001"); // the added row is the current one
+    list.SelectRow(2);
+    ASSERT_EQ(current(), "T0004");
 
     prompter.answerYes();
     list.bt_deleteClick();

@@ -238,8 +238,9 @@ TEST_F(WeekChange, TheSameWeekAsTheLastArchiveHasNoFinding) {
 
 TEST_F(WeekChange, AnEmptiedFormAndAHalvedTotalAreToLookAt) {
     exec("DELETE FROM kivu_cr007");
-    exec("UPDATE kivu_op001 SET saldo_awal = saldo_awal / 3, debet = debet / 3, kredit = kredit / 3, "
-         "saldo_akhir = saldo_akhir / 3");
+    // A third, to the cent (a figure with more decimals is a finding of its own), the closing balance following.
+    exec("UPDATE kivu_op001 SET saldo_awal = ROUND(saldo_awal / 3, 2), debet = ROUND(debet / 3, 2), "
+         "kredit = ROUND(kredit / 3, 2), saldo_akhir = ROUND(saldo_awal + debet - kredit, 2)");
     const QList<ReviewFinding> found = review();
     EXPECT_EQ(brief(found),
               QStringList({"CR007-A baki_debet_sesudah week perlu dicek", "OP001-A saldo_akhir week perlu dicek"}));

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "db/TransactionGuard.h"
 
 QString ConsolePeriod::DefaultKodeLjk() {
     // Set per installation in the INI file; the parameter store keeps it once read.
@@ -54,6 +55,18 @@ ConsolePeriod ConsolePeriod::Read() {
     }
 }
 
+QDate NextReportDate(const QDate& perTgl) {
+    // The bank's function decides the report date from the closed date: asked with perTgl closed, then undone.
+    Tdm_bpr1& dm = dm_bpr1();
+    QDate next;
+    TransactionGuard::RunCommitIf([&] {
+        dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {perTgl});
+        next = TextToDate(dm.QueryScalar("SELECT " + Tdm_bpr1::Ident(SessionDatabase) + ".get_tgl_akhir_kivu()"));
+        return false;
+    });
+    return next.isValid() ? next : perTgl.addDays(7);
+}
+
 PeriodChange ChangePeriod(const QDate& perTgl) {
     Tdm_bpr1& dm = dm_bpr1();
     const QString count = dm.QueryScalar(
@@ -63,7 +76,7 @@ PeriodChange ChangePeriod(const QDate& perTgl) {
                 "Maaf, Anda belum melakukan Update Status Kirim Data Pelaporan Periode=" + DateTextId(perTgl) + "...!");
         return PeriodChange::NotArchived;
     }
-    if (!ShowMsg(3, "Jalankan Proses Ganti Periode Data manjadi " + DateTextId(perTgl) + " ?"))
+    if (!ShowMsg(3, "Jalankan Proses Ganti Periode Data manjadi " + DateTextId(NextReportDate(perTgl)) + " ?"))
         return PeriodChange::Declined;
     // A missing row is created: an update of nothing would change nothing and still report success. The stored
     // date is read back, so a write the server swallowed (a trigger, another workstation) is told too.

@@ -22,6 +22,8 @@ struct ConsolePeriod {
 // Ganti Periode: moves the period on once its report date has been archived.
 enum class PeriodChange { NotArchived, Declined, Failed, Changed };
 PeriodChange ChangePeriod(const QDate& perTgl);
+// The report date of the period that follows the report date perTgl (nothing is changed).
+QDate NextReportDate(const QDate& perTgl);
 QString PeriodChangedMessage();
 
 // Setting Max. Record Per File: asks for the value and stores a changed, non-blank answer as typed.

@@ -16,19 +16,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QWheelEvent>
 
 namespace {
-// The typed text without its grouping; "" for an empty box.
-QString plainNumber(const QString& text) {
-    QString t = text;
-    t.remove(',');
-    return t.trimmed();
-}
-
 const QString kSeparators = "\r\nPemisah ribuan \",\" dan pemisah desimal \".\" (contoh 1,500,000.00 atau 1500000).";
+const QString kFormat = "Format angka: 1,500,000.00 atau 1500000; ribuan dengan titik (1.500.000) juga dibaca.";
 
 bool digitsOnly(const QString& text) {
     for (const QChar c : text)
@@ -37,36 +32,53 @@ bool digitsOnly(const QString& text) {
     return true;
 }
 
-// How far a text is from an amount: digits with an optional leading "-", "," between groups of three before
-// the one ".", digits after it. A group of another size is Intermediate (the clerk may be typing or deleting
-// in it); any other character, a second "." or a "," among the decimals is Invalid.
-QValidator::State amountShape(const QString& text) {
+// The plain decimal text ("1500000.25") of a text that is one amount: digits with an optional leading "-",
+// "," between groups of three before the one "." and digits after it; or thousands written the Indonesian way,
+// two or more "." each followed by three digits ("1.500.000"). Empty when the text is not one amount.
+QString amountDigits(const QString& text) {
     QString t = text.trimmed();
-    if (t.startsWith('-'))
+    const bool negative = t.startsWith('-');
+    if (negative)
         t.remove(0, 1);
-    const qsizetype dot = t.indexOf('.');
-    if (dot >= 0 && t.indexOf('.', dot + 1) >= 0)
-        return QValidator::Invalid;
-    const QString whole = dot < 0 ? t : t.left(dot);
-    const QString decimals = dot < 0 ? QString() : t.mid(dot + 1);
-    if (!digitsOnly(decimals))
-        return QValidator::Invalid;
-    const QStringList groups = whole.split(',');
-    for (const QString& g : groups)
-        if (!digitsOnly(g))
-            return QValidator::Invalid;
-    if (whole.isEmpty() && decimals.isEmpty())
-        return QValidator::Intermediate; // "", "-", ".", "-."
-    if (groups.size() > 1) {
-        if (groups[0].isEmpty() || groups[0].size() > 3)
-            return QValidator::Intermediate;
-        for (qsizetype i = 1; i < groups.size(); ++i)
-            if (groups[i].size() != 3)
-                return QValidator::Intermediate;
+    QString plain;
+    const QStringList dotted = t.split('.');
+    if (dotted.size() > 2) {
+        if (dotted[0].isEmpty() || dotted[0].size() > 3 || !digitsOnly(dotted[0]))
+            return {};
+        for (qsizetype i = 1; i < dotted.size(); ++i)
+            if (dotted[i].size() != 3 || !digitsOnly(dotted[i]))
+                return {};
+        plain = dotted.join(QString());
+    } else {
+        const QString whole = dotted[0];
+        const QString decimals = dotted.size() > 1 ? dotted[1] : QString();
+        if (!digitsOnly(decimals) || (whole.isEmpty() && decimals.isEmpty()))
+            return {};
+        const QStringList groups = whole.split(',');
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const QString& g = groups[i];
+            if (!digitsOnly(g) || (groups.size() > 1 && (i == 0 ? g.isEmpty() || g.size() > 3 : g.size() != 3)))
+                return {};
+        }
+        plain = groups.join(QString()) + (dotted.size() > 1 ? "." + decimals : QString());
     }
     bool ok = false;
-    const double v = plainNumber(text).toDouble(&ok);
-    return ok && qIsFinite(v) ? QValidator::Acceptable : QValidator::Invalid;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !qIsFinite(v))
+        return {};
+    return negative ? "-" + plain : plain;
+}
+
+// One amount: Acceptable. A text of digits and separators only is Intermediate: the clerk may be on the way to
+// an amount, and what is left so is kept as typed, marked and refused by Save. Any other character is Invalid,
+// so the keystroke does nothing.
+QValidator::State amountShape(const QString& text) {
+    if (!amountDigits(text).isEmpty())
+        return QValidator::Acceptable;
+    for (const QChar c : text.trimmed())
+        if (!c.isDigit() && c != '-' && c != ',' && c != '.')
+            return QValidator::Invalid;
+    return QValidator::Intermediate;
 }
 } // namespace
 
@@ -104,20 +116,39 @@ void AmountEdit::clear() {
 }
 
 void AmountEdit::showValue() {
-    lineEdit()->setText(empty_ ? QString() : FormSql::FormatAmount(value_));
+    markWrong(false);
+    // A figure the clerk types is shown whole (an old row or an import may hold more decimals than two); a
+    // derived one with the program's two.
+    lineEdit()->setText(empty_         ? QString()
+                        : isReadOnly() ? FormSql::FormatAmount(value_)
+                                       : FormSql::FormatExactAmount(value_));
 }
 
 void AmountEdit::edited(const QString& text) {
-    const QString t = plainNumber(text);
+    if (IsWellFormed())
+        markWrong(false);
+    const QString amount = amountDigits(text);
+    QString t = text;
+    t.remove(',');
     bool ok = false;
-    const double typed = t.toDouble(&ok);
-    const double value = ok ? typed : 0; // "-" or "." on the way to a number count as 0
-    const bool empty = t.isEmpty();
+    // A text on its way to an amount counts as what its digits read (or 0); Save refuses it anyway.
+    const double typed = amount.isEmpty() ? t.trimmed().toDouble(&ok) : amount.toDouble(&ok);
+    const double value = ok ? typed : 0;
+    const bool empty = t.trimmed().isEmpty();
     if (value == value_ && empty == empty_)
         return;
     value_ = value;
     empty_ = empty;
     emit amountChanged();
+}
+
+void AmountEdit::markWrong(bool wrong) {
+    if (property("amountWrong").toBool() == wrong)
+        return;
+    setProperty("amountWrong", wrong);
+    setStyleSheet(wrong ? "AmountEdit { border: 2px solid #d00000; }" : QString());
+    // The field's own hint stays on the box (messages name the field by it); the format shows on its line.
+    lineEdit()->setToolTip(wrong ? kFormat : QString());
 }
 
 QValidator::State AmountEdit::validate(QString& input, int&) const {
@@ -134,7 +165,9 @@ void AmountEdit::wheelEvent(QWheelEvent* event) {
 
 void AmountEdit::focusOutEvent(QFocusEvent* event) {
     QAbstractSpinBox::focusOutEvent(event);
-    if (IsWellFormed())
+    const bool wellFormed = IsWellFormed();
+    markWrong(!wellFormed);
+    if (wellFormed)
         showValue();
 }
 
@@ -146,30 +179,17 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
 bool AmountEdit::keyTaken(QKeyEvent* event) {
     if (isReadOnly())
         return false;
-    if (event->matches(QKeySequence::Paste))
-        return pasteRefused();
+    if (event->matches(QKeySequence::Paste)) {
+        paste(QClipboard::Clipboard);
+        return true;
+    }
     const QString typed = event->text();
     QLineEdit* e = lineEdit();
-    if (typed.size() == 1) {
-        // A zero the box shows (not one being typed) is a place holder: the first key replaces it, wherever
-        // the caret stands.
-        if (!empty_ && value_ == 0 && !e->isModified() && !e->hasSelectedText() &&
-            (typed[0].isDigit() || typed[0] == '.' || typed[0] == '-'))
-            e->selectAll();
-        // "1.500.000" or "1.500,50" written the Indonesian way: refused with a word, not read as 1.5.
-        if (typed[0] == '.' || typed[0] == ',') {
-            QString result = e->text();
-            if (e->hasSelectedText())
-                result.replace(e->selectionStart(), e->selectedText().size(), typed);
-            else
-                result.insert(e->cursorPosition(), typed);
-            if (amountShape(result) == QValidator::Invalid) {
-                ShowMsg(2, Tfr_template::HintOf(this) + ": tanda \"" + typed + "\" tidak dapat diketik di sini." +
-                               kSeparators);
-                return true;
-            }
-        }
-    }
+    // A zero the box shows (not one being typed) is a place holder: the first key replaces it, wherever the
+    // caret stands.
+    if (typed.size() == 1 && !empty_ && value_ == 0 && !e->isModified() && !e->hasSelectedText() &&
+        (typed[0].isDigit() || typed[0] == '.' || typed[0] == '-'))
+        e->selectAll();
     return false;
 }
 
@@ -177,7 +197,18 @@ bool AmountEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            // The middle button pastes as Ctrl+V does, under the same rules (never the line's own paste).
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+                if (event->type() == QEvent::MouseButtonRelease && !isReadOnly()) {
+                    QClipboard* clipboard = QGuiApplication::clipboard();
+                    paste(clipboard->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard);
+                }
+                return true;
+            }
+            if (event->type() == QEvent::MouseButtonRelease)
+                break;
             // Until the clerk types in the box, a click selects the whole figure (also after Tab selected it):
             // typing then replaces it. Once typing, a click places the caret for a correction.
             if (!lineEdit()->isModified()) {
@@ -196,22 +227,27 @@ bool AmountEdit::eventFilter(QObject* watched, QEvent* event) {
     return QAbstractSpinBox::eventFilter(watched, event);
 }
 
-bool AmountEdit::pasteRefused() {
-    const QString pasted = QGuiApplication::clipboard()->text();
+void AmountEdit::paste(QClipboard::Mode mode) {
+    const QString pasted = QGuiApplication::clipboard()->text(mode).trimmed();
     QLineEdit* e = lineEdit();
+    // A figure the clerk has not typed in is replaced whole, wherever the caret stands.
+    if (!e->isModified())
+        e->selectAll();
     QString result = e->text();
     if (e->hasSelectedText())
         result.replace(e->selectionStart(), e->selectedText().size(), pasted);
     else
         result.insert(e->cursorPosition(), pasted);
-    if (amountShape(result) != QValidator::Invalid)
-        return false;
-    ShowMsg(2, Tfr_template::HintOf(this) + ": \"" + pasted.trimmed() + "\" bukan angka yang sah." + kSeparators);
-    return true;
+    if (amountDigits(pasted).isEmpty() || amountShape(result) == QValidator::Invalid) {
+        ShowMsg(2, Tfr_template::HintOf(this) + ": \"" + pasted + "\" bukan angka yang sah." + kSeparators);
+        return;
+    }
+    e->insert(pasted);
+    e->setModified(true);
 }
 
-ReportGridModel::ReportGridModel(const QList<GridColumn>& grid, QObject* parent)
-    : QIdentityProxyModel(parent), grid_(grid) {}
+ReportGridModel::ReportGridModel(const QList<GridColumn>& grid, const QStringList& typedAmounts, QObject* parent)
+    : QIdentityProxyModel(parent), grid_(grid), typedAmounts_(typedAmounts) {}
 
 const GridColumn* ReportGridModel::columnOf(int section) const {
     auto* sql = qobject_cast<KeysetQueryModel*>(sourceModel());
@@ -234,7 +270,8 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const {
         if (v.isNull())
             return QString();
         if (g->format == CellFormat::Amount)
-            return FormSql::FormatAmount(v.toDouble());
+            return typedAmounts_.contains(g->field) ? FormSql::FormatExactAmount(v.toDouble())
+                                                    : FormSql::FormatAmount(v.toDouble());
         if (g->format == CellFormat::Date || v.metaType().id() == QMetaType::QDate) {
             const QDate d = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
             return d.toString("dd/MM/yyyy");

@@ -3,6 +3,7 @@
 #include "forms/logic/FormDescriptor.h"
 
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QValidator>
@@ -11,12 +12,13 @@
 
 class QTableView;
 
-// An amount box: shown as "#,#0.00" when left, its value kept exactly as typed or set (no rounding, no
-// range below the column's). Arrow keys and the mouse wheel change nothing. An empty text is 0 and
-// is told apart from a typed 0. "," groups thousands and "." marks the decimals: a keystroke that would
-// make the text something else is refused, a pasted text that is not one amount is refused with a
-// message. A click selects the whole text as focus by Tab does until the clerk types in the box, and typing
-// into a zero replaces it.
+// An amount box: shown as "#,#0.00" when left (every decimal of a figure with more), its value kept exactly
+// as typed or set (no rounding, no range below the column's). Arrow keys and the mouse wheel change nothing.
+// An empty text is 0 and is told apart from a typed 0. "," groups thousands and "." marks the decimals;
+// "1.500.000" is thousands written the Indonesian way. A text that is not one amount stays as typed, marked
+// when the box is left, and Save refuses it; a pasted text (Ctrl+V or the middle button) that is not one
+// amount is refused with a message. A click selects the whole text as focus by Tab does until the clerk types
+// in the box, and typing into a zero replaces it.
 class AmountEdit : public QAbstractSpinBox {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY amountChanged USER true)
@@ -53,7 +55,10 @@ private:
     void showValue();
     // A key this box deals with itself (a refused separator or paste, a zero replaced); true: not typed.
     bool keyTaken(QKeyEvent* event);
-    bool pasteRefused();
+    // Ctrl+V and the middle button: the text is pasted only when it makes one amount, else a message.
+    void paste(QClipboard::Mode mode);
+    // A red frame and the format as the line's tooltip, while the text left in the box is not one amount.
+    void markWrong(bool wrong);
 
     double value_ = 0;
     bool empty_ = false;
@@ -73,7 +78,8 @@ public:
 class ReportGridModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
-    ReportGridModel(const QList<GridColumn>& grid, QObject* parent);
+    // `typedAmounts`: the amount columns the clerk types, shown with every decimal they hold.
+    ReportGridModel(const QList<GridColumn>& grid, const QStringList& typedAmounts, QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
@@ -83,6 +89,7 @@ public:
 private:
     const GridColumn* columnOf(int section) const;
     QList<GridColumn> grid_;
+    QStringList typedAmounts_;
     QHash<int, QString> titles_;
 };
 

@@ -6,8 +6,12 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <tuple>
 
 void KeysetQueryModel::setQuery(const QString& select, const SqlCondition& where, const QStringList& keys) {
+    // A query that fails (a lost connection) leaves the rows and columns shown as they were, beside the count
+    // and total that were read with them.
+    const auto kept = std::make_tuple(select_, where_, keys_, keyAt_, fields_, rows_, more_, before_, offset_);
     beginResetModel();
     select_ = select;
     where_ = where;
@@ -21,6 +25,7 @@ void KeysetQueryModel::setQuery(const QString& select, const SqlCondition& where
     try {
         readBatch();
     } catch (...) {
+        std::tie(select_, where_, keys_, keyAt_, fields_, rows_, more_, before_, offset_) = kept;
         endResetModel();
         throw;
     }

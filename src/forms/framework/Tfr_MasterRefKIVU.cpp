@@ -89,6 +89,9 @@ void Tfr_MasterRefKIVU::refresh() {
 void Tfr_MasterRefKIVU::showEvent(QShowEvent* event) {
     Tfr_template::showEvent(event);
     RunReported([this] { refresh(); });
+    // The first row is highlighted: Enter picks it, as after Down.
+    if (query_->rowCount() > 0)
+        list_->MakePickDefault();
 }
 
 void Tfr_MasterRefKIVU::Search() {

@@ -374,8 +374,14 @@ bool Tfr_ReportEntry::movePage(const QString& control, bool forward) {
     const bool was = refocusing_;
     refocusing_ = true; // the check has run; the page change itself is no leaving of a field
     sPageControl1->setCurrentIndex(target - 1);
-    widgets_.value(forward ? there.first() : there.last())
-        ->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* next = widgets_.value(forward ? there.first() : there.last());
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // The page change may already have put the focus there (without Tab's selection): typing must replace the
+    // figure as after a Tab within a page, never append to it.
+    if (auto* a = qobject_cast<AmountEdit*>(next))
+        a->selectAll();
+    else if (auto* e = qobject_cast<QLineEdit*>(next))
+        e->selectAll();
     refocusing_ = was;
     return true;
 }

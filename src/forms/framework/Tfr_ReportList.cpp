@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -121,6 +122,14 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the buttons; the arrows walk the rows.
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->installEventFilter(this);
+    // The chosen row stays marked while the focus is on a button.
+    QPalette gridColours = DBGrid1->palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        gridColours.setColor(QPalette::Inactive, role, gridColours.color(QPalette::Active, role));
+    DBGrid1->setPalette(gridColours);
     DBGrid1->verticalHeader()->setDefaultSectionSize(22);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     DBGrid1->setItemDelegate(new GridColourDelegate(DBGrid1));
@@ -131,7 +140,11 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
         query_, &KeysetQueryModel::fetchFailed, this,
         [](const QString& message) { CurrentPrompter().ShowError(QCoreApplication::applicationName(), message); },
         Qt::QueuedConnection);
-    grid_ = new ReportGridModel(d.grid, this);
+    QStringList typedAmounts;
+    for (const EntryField& f : d.fields)
+        if (f.kind == FieldKind::Amount && !f.readOnly)
+            typedAmounts << f.column;
+    grid_ = new ReportGridModel(d.grid, typedAmounts, this);
     grid_->setSourceModel(query_);
     DBGrid1->setModel(grid_);
     sMemo1 = new QPlainTextEdit(sPanel2);
@@ -166,9 +179,9 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
     auto* sPanel1 = new QWidget(this);
     sPanel1->setObjectName("sPanel1");
     auto* buttons = new QHBoxLayout(sPanel1);
-    bt_import = button("bt_import", "Import", sPanel1);
-    bt_tambah = button("bt_tambah", "Tambah", sPanel1);
-    bt_edit = button("bt_edit", "Edit", sPanel1);
+    bt_import = button("bt_import", "&Import", sPanel1);
+    bt_tambah = button("bt_tambah", "&Tambah", sPanel1);
+    bt_edit = button("bt_edit", "&Edit", sPanel1);
     bt_delete = button("bt_delete", "&Delete", sPanel1);
     bt_close = button("bt_close", "&Close", sPanel1);
     buttons->addWidget(bt_import);
@@ -252,7 +265,14 @@ void Tfr_ReportList::Refresh() {
 
 void Tfr_ReportList::Refresh(const QVariantList& key) {
     // The main query, read in batches in key order as the grid scrolls.
-    query_->setQuery(FormSql::MainQuery(d_, {}), where_, d_.keyColumns);
+    try {
+        query_->setQuery(FormSql::MainQuery(d_, {}), where_, d_.keyColumns);
+    } catch (...) {
+        // The rows stay as they were, so does the chosen one.
+        if (const int row = query_->rowOfKey(key); row >= 0)
+            SelectRow(row);
+        throw;
+    }
     grid_->ApplyLayout(DBGrid1);
     // The row the clerk had chosen stays chosen, wherever the rows before it went.
     const int row = query_->rowOfKey(key);
@@ -275,15 +295,24 @@ QVariantList Tfr_ReportList::CurrentKey() const {
 }
 
 void Tfr_ReportList::totals() {
-    jml_rec->setText("0");
-    total_baki_debet->setText(FormSql::FormatAmount(0));
+    QString count = "0";
+    QString total = FormSql::FormatAmount(0);
     const SqlCondition where = d_.officeFilter ? FormSql::OfficeCondition(d_, ChosenOffice()) : SqlCondition();
-    QSqlQuery q = dm_bpr1().Query(FormSql::TotalsQuery(d_, where), where.values);
-    if (q.next()) {
-        jml_rec->setText(FormSql::FormatCount(q.value("jml").toLongLong()));
-        const QVariant bd = q.value("bd");
-        total_baki_debet->setText(FormSql::FormatAmount(bd.isNull() ? 0.0 : bd.toDouble()));
+    try {
+        QSqlQuery q = dm_bpr1().Query(FormSql::TotalsQuery(d_, where), where.values);
+        if (q.next()) {
+            count = FormSql::FormatCount(q.value("jml").toLongLong());
+            const QVariant bd = q.value("bd");
+            total = FormSql::FormatAmount(bd.isNull() ? 0.0 : bd.toDouble());
+        }
+    } catch (...) {
+        // Figures of other rows than those shown would mislead: none until they can be read.
+        jml_rec->clear();
+        total_baki_debet->clear();
+        throw;
     }
+    jml_rec->setText(count);
+    total_baki_debet->setText(total);
 }
 
 void Tfr_ReportList::loadOffices() {
@@ -337,8 +366,17 @@ void Tfr_ReportList::FormActivate() {
 }
 
 void Tfr_ReportList::cb_kantorChange() {
+    const SqlCondition before = where_;
     where_ = FormSql::OfficeCondition(d_, ChosenOffice());
-    Refresh();
+    try {
+        Refresh();
+    } catch (...) {
+        // The rows could not be read: the office shown stays the one of the rows shown.
+        where_ = before;
+        cb_kantor->setCurrentIndex(shownOffice_);
+        throw;
+    }
+    shownOffice_ = cb_kantor->currentIndex();
 }
 
 int Tfr_ReportList::CurrentRow() const {
@@ -427,11 +465,42 @@ void Tfr_ReportList::runEntry(bool adding) {
         // A refused write is told, not left for the clerk to discover in an unchanged grid.
         if (!ok)
             ShowMsg(2, "Data gagal disimpan...!\r\n" + reason);
-        // An edited row is followed to its new key; after Tambah the chosen row stays chosen.
-        Refresh(ok && !adding ? table_.KeyOf(row) : CurrentKey());
+        // The saved row, added or edited, is the current row (followed to its new key).
+        Refresh(ok ? table_.KeyOf(row) : CurrentKey());
     }
     dialog.reset();
     FormActivate();
+}
+
+bool Tfr_ReportList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+            return Tfr_template::eventFilter(watched, event);
+        // The row's keys: Enter or F2 edits it, Insert adds one, Delete deletes it (never the empty search).
+        QPushButton* target = nullptr;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            target = bt_edit;
+            break;
+        case Qt::Key_Insert:
+            target = bt_tambah;
+            break;
+        case Qt::Key_Delete:
+            target = bt_delete;
+            break;
+        default:
+            break;
+        }
+        if (target) {
+            if (target->isEnabled() && !busy_)
+                target->click();
+            return true;
+        }
+    }
+    return Tfr_template::eventFilter(watched, event);
 }
 
 void Tfr_ReportList::bt_tambahClick() {

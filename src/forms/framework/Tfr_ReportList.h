@@ -82,6 +82,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadOffices();
@@ -101,4 +102,5 @@ private:
     bool busy_ = false;
     bool activated_ = false;
     bool totalsAfterPaint_ = false;
+    int shownOffice_ = -1; // the office whose rows the grid shows
 };

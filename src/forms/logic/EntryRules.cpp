@@ -25,6 +25,11 @@ QString schemaTable(const QString& table) {
 }
 } // namespace
 
+QString UnknownCodeMessage(const QString& hint, const QString& code) {
+    // Named, since an Edit checks every filled code at once and the caret alone does not say which it was.
+    return hint + " \"" + code.trimmed() + "\": kode sandi tersebut tidak ada";
+}
+
 bool EntryRules::CodeCheck(const QString& control) {
     const EntryField* field = d_.field(control);
     const QString code = f_.text(control);
@@ -33,7 +38,7 @@ bool EntryRules::CodeCheck(const QString& control) {
     if (dm_bpr1().QueryScalar(FormSql::RefCodeCount(field->refTable), {code}) == "0") {
         // The description of another code beside it would pass for this one's.
         f_.setText(DescriptionControl(control), {});
-        ShowMsg(2, "Kode sandi tersebut tidak ada");
+        ShowMsg(2, UnknownCodeMessage(f_.hintOf(control), code));
         f_.focusBack(control);
         return false;
     }
@@ -48,7 +53,7 @@ bool EntryRules::CustomerCheck() {
         return true;
     if (dm_bpr1().QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("nasabah") + " WHERE `NASABAH_ID` = ?",
                               {cif}) == "0") {
-        ShowMsg(2, "Kode sandi tersebut tidak ada");
+        ShowMsg(2, UnknownCodeMessage(f_.hintOf("nomor_cif"), cif));
         f_.focusBack("nomor_cif");
         return false;
     }

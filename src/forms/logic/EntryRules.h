@@ -24,6 +24,9 @@ public:
     virtual void markChanged() = 0;
 };
 
+// The warning for a code (or customer) that is not in its table, naming the field and the code.
+QString UnknownCodeMessage(const QString& hint, const QString& code);
+
 // The checks and fills of the entry dialogs, apart from the widgets. Database errors raise.
 class EntryRules {
 public:

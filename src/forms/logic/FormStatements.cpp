@@ -125,8 +125,9 @@ SqlCondition SearchPrefix(const FormDescriptor& d, const QString& text) {
 
 QString SearchFallback(const FormDescriptor& d) {
     const QString col = ident(d.searchColumn);
-    // An account is found by its number as the file writes it, however either side is punctuated.
-    if (d.searchStripsDash)
+    // An account is found by its number as the file writes it, however either side is punctuated: in every form
+    // whose file strips the column, as Tambah compares it.
+    if (d.searchStripsDash || WrittenStripped(d, d.searchColumn))
         return "SELECT " + col + " FROM " + ident(d.table) + " WHERE " + StripCodeSql(col) + " = " + StripCodeSql("?") +
                " LIMIT 1";
     return "SELECT " + col + " FROM " + ident(d.table) + " WHERE " + col + " = ? LIMIT 1";
@@ -262,9 +263,8 @@ QString PieceText(const QList<TextPiece>& pieces, const QSqlRecord& row) {
     return text;
 }
 
-QString FormatAmount(double value) {
-    // Rounded on the number's shortest decimal text: 2.675 is stored as 2.67499999… yet shows 2.68.
-    QString text = TwoDecimalsText(DecimalTextOf(QVariant(value)));
+namespace {
+QString grouped(QString text) {
     const bool negative = text.startsWith('-');
     if (negative)
         text.remove(0, 1);
@@ -272,6 +272,16 @@ QString FormatAmount(double value) {
     for (qsizetype i = point - 3; i > 0; i -= 3)
         text.insert(i, ',');
     return negative ? "-" + text : text;
+}
+} // namespace
+
+QString FormatAmount(double value) {
+    // Rounded on the number's shortest decimal text: 2.675 is stored as 2.67499999… yet shows 2.68.
+    return grouped(TwoDecimalsText(DecimalTextOf(QVariant(value))));
+}
+
+QString FormatExactAmount(double value) {
+    return grouped(AtLeastTwoDecimalsText(DecimalTextOf(QVariant(value))));
 }
 
 QString FormatCount(qlonglong value) {

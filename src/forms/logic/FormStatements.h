@@ -76,6 +76,8 @@ QString FormatValue(const QVariant& value, TextFormat format);
 
 // "#,#0.00" rounded half away from zero, and "#,#0".
 QString FormatAmount(double value);
+// "#,#0.00", or every decimal of a value that has more than two: a figure the clerk typed, shown as stored.
+QString FormatExactAmount(double value);
 QString FormatCount(qlonglong value);
 
 } // namespace FormSql

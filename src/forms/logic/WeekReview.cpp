@@ -4,6 +4,7 @@
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormStatements.h"
 
+#include "core/DecimalText.h"
 #include "core/TextUtils.h"
 #include "db/RowStream.h"
 #include "db/Tdm_bpr1.h"
@@ -233,6 +234,8 @@ public:
                 requiredColumns_ << qMakePair(i, f.label);
             if (f.kind == FieldKind::Amount)
                 amountControls_ << f.control;
+            if (f.kind == FieldKind::Amount && !f.readOnly)
+                typedAmounts_ << qMakePair(i, f.hint);
         }
         for (const QString& k : d.keyColumns) {
             const int i = columnIndex.value(k, -1);
@@ -251,6 +254,8 @@ public:
         for (const CodeColumn& c : codeColumns_)
             needed_[size_t(c.index)] = true;
         for (const auto& [i, label] : requiredColumns_)
+            needed_[size_t(i)] = true;
+        for (const auto& [i, hint] : typedAmounts_)
             needed_[size_t(i)] = true;
         for (int i : {balance_, total_})
             if (i >= 0)
@@ -310,6 +315,7 @@ private:
     QByteArray codeKey_;
     QList<CodeColumn> codeColumns_;
     QList<QPair<int, QString>> requiredColumns_; // index, label
+    QList<QPair<int, QString>> typedAmounts_;    // index, hint
     QStringList amountControls_;
     QList<int> dateKeys_;
     QList<int> keyIndexes_;
@@ -415,6 +421,15 @@ void WeekReview::RowCheck::Check(const RowStream& row) {
                 "Tanggal " + shownDate(row_.Text(i)) + " di luar periode " + review_.tglAwal_.toString("dd/MM/yyyy") +
                     " s/d " + review_.perTgl_.toString("dd/MM/yyyy"),
                 S::Salah, R::Date);
+    }
+    // The entry dialog shows every decimal of such a figure; one with more than two is looked at before it leaves.
+    for (const auto& [i, hint] : typedAmounts_) {
+        const QByteArrayView raw = row_.Raw(i);
+        const qsizetype point = raw.indexOf('.');
+        const bool suspect = (point >= 0 && raw.size() - point > 3) || raw.contains('e') || raw.contains('E');
+        if (suspect && DecimalPlaces(row_.Text(i)) > 2 && review_.admit(S::PerluDicek))
+            add(names_[i], hint + " " + FormSql::FormatExactAmount(row_.Number(i)) + " memiliki lebih dari 2 desimal",
+                S::PerluDicek, R::Figure);
     }
     if (figures_) {
         fields_.NextRow();
