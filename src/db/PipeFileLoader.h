@@ -56,8 +56,10 @@ public:
                         int expectedLines = 0);
 
     int ColumnCount() const { return int(kinds_.size()); }
-    // Rows per statement, kept under the server's limit of bound values.
+    // Rows per statement, kept under the server's limit of bound values and its packet limit for the text.
     int BatchRows() const;
+    // Most bytes of values (with their overhead) one statement carries: under the server's max_allowed_packet.
+    qsizetype StatementBytes() const;
     // Empty while the rows go with LOAD DATA LOCAL; otherwise why they go as INSERTs.
     const QString& BatchesReason() const { return batchesReason_; }
     // INSERTs only from now on (the server refused LOAD DATA LOCAL to another table of the same run).
@@ -72,4 +74,7 @@ private:
     QString columnList_;
     QList<FieldKind> kinds_;
     QString batchesReason_;
+    qint64 maxPacket_ = 0;
+    qsizetype statementBytes_ = 0;
+    int batchRows_ = 1;
 };
