@@ -38,6 +38,7 @@ constexpr std::size_t kShorterKept = 8;
 constexpr int kChunkRows = 12800;
 
 bool loadDataAllowed = true;
+bool arraysAllowed = true;
 
 QString qualifiedTable(const QString& table) {
     const QStringList parts = table.split('.');
@@ -313,6 +314,10 @@ void PipeFileLoader::AllowLoadData(bool allowed) {
     loadDataAllowed = allowed;
 }
 
+void PipeFileLoader::AllowArrayBinding(bool allowed) {
+    arraysAllowed = allowed;
+}
+
 void PipeFileLoader::UseBatches(const QString& reason) {
     if (batchesReason_.isEmpty())
         batchesReason_ = reason;
@@ -412,6 +417,10 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                             columnList_ + ")";
     const QString where = "\n-- " + QDir::toNativeSeparators(file.Path()) + " baris ";
     std::optional<RawStatement> batch, single;
+    // On MariaDB a batch goes as one row's INSERT bound to arrays of values (array binding): the server stores the
+    // rows at nearly LOAD DATA's pace, where a multi-row INSERT costs it about twice that.
+    std::optional<RawStatement> arrays;
+    bool useArrays = false;
     // Batches cut short by the byte limit: each size prepared once, a few sizes kept.
     std::map<int, std::unique_ptr<RawStatement>> shorter;
     Rows rows;
@@ -540,22 +549,45 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
         for (const int to : ends) {
             const int n = to - from;
             const QList<QByteArrayView> values = rows.values.sliced(qsizetype(from) * columns, qsizetype(n) * columns);
-            try {
-                if (n == batchRows) {
-                    if (!batch)
-                        batch.emplace(batchSql);
-                    batch->Execute(values);
-                } else if (const auto it = shorter.find(n); it != shorter.end()) {
-                    it->second->Execute(values);
-                } else if (shorter.size() < kShorterKept) {
-                    shorter.emplace(n, std::make_unique<RawStatement>(insertSql(n))).first->second->Execute(values);
-                } else {
-                    RawStatement(insertSql(n)).Execute(values);
+            if (!arrays) {
+                arrays.emplace(singleSql);
+                useArrays = arraysAllowed && arrays->ArraysSupported();
+            }
+            bool stored = false;
+            if (useArrays) {
+                // A savepoint of its own: a row the server refuses takes back every row of its array.
+                stored = TransactionGuard::RunCommitIf([&] {
+                    try {
+                        arrays->ExecuteArray(values, n);
+                        return true;
+                    } catch (const TransactionAborted&) {
+                        throw;
+                    } catch (const DbError&) {
+                        return false;
+                    }
+                });
+            } else {
+                try {
+                    if (n == batchRows) {
+                        if (!batch)
+                            batch.emplace(batchSql);
+                        batch->Execute(values);
+                    } else if (const auto it = shorter.find(n); it != shorter.end()) {
+                        it->second->Execute(values);
+                    } else if (shorter.size() < kShorterKept) {
+                        shorter.emplace(n, std::make_unique<RawStatement>(insertSql(n))).first->second->Execute(values);
+                    } else {
+                        RawStatement(insertSql(n)).Execute(values);
+                    }
+                    stored = true;
+                } catch (const TransactionAborted&) {
+                    throw;
+                } catch (const DbError&) {
                 }
+            }
+            if (stored) {
                 result.inserted += n;
-            } catch (const TransactionAborted&) {
-                throw;
-            } catch (const DbError&) {
+            } else {
                 // The statement was refused as a whole; line by line only the bad lines stay out.
                 for (int row = from; row < to; ++row)
                     insertOne(row);

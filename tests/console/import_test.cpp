@@ -493,10 +493,11 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
         int inserted = 0, refused = 0, lines = 0, fast = 0;
     };
     QTemporaryDir dir;
-    auto load = [&](const Case& c, bool loadData) {
+    auto load = [&](const Case& c, bool loadData, bool arrays = true) {
         std::optional<InsertsOnly> off;
         if (!loadData)
             off.emplace();
+        PipeFileLoader::AllowArrayBinding(arrays);
         exec("DELETE FROM uji_muat");
         exec("DELETE FROM vant_logbin");
         writeBytes(dir.filePath("uji.txt"), "H|01020101|600123|A|20261211|0\r\n" + good + c.lines);
@@ -504,6 +505,7 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
         PipeFileReader reader(dir.filePath("uji.txt"));
         PipeLoadResult r;
         TransactionGuard::Run([&] { r = loader.Load(reader, false); });
+        PipeFileLoader::AllowArrayBinding(true);
         Outcome o{{}, {}, r.inserted, r.refused, r.lines, r.loadedFast};
         // The server's own text of every value.
         QSqlQuery q(dm_bpr1().MyCon2());
@@ -523,6 +525,11 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
             const std::string name = std::string(c.name) + " (sql_mode '" + mode.toStdString() + "')";
             const Outcome fast = load(c, true);
             const Outcome inserts = load(c, false);
+            // MariaDB's array binding and the multi-row INSERTs a MySQL server gets decide alike too.
+            const Outcome multiRow = load(c, false, false);
+            EXPECT_EQ(multiRow.rows, inserts.rows) << name;
+            EXPECT_EQ(multiRow.log, inserts.log) << name;
+            EXPECT_EQ(multiRow.refused, inserts.refused) << name;
             EXPECT_EQ(fast.rows, inserts.rows) << name;
             EXPECT_EQ(fast.log, inserts.log) << name;
             EXPECT_EQ(fast.inserted, inserts.inserted) << name;
@@ -746,11 +753,17 @@ TEST_F(ImportTest, ASmallPacketServerLoadsAndRefusesTheSameLines) {
         o.refusedLines.sort();
         return o;
     };
-    for (const bool loadData : {true, false}) {
-        SCOPED_TRACE(loadData ? "LOAD DATA allowed" : "INSERTs only");
+    struct Way {
+        const char* name;
+        bool loadData, arrays;
+    };
+    for (const Way way : {Way{"LOAD DATA allowed", true, true}, Way{"INSERTs with array binding", false, true},
+                          Way{"multi-row INSERTs", false, false}}) {
+        SCOPED_TRACE(way.name);
         std::optional<InsertsOnly> off;
-        if (!loadData)
+        if (!way.loadData)
             off.emplace();
+        PipeFileLoader::AllowArrayBinding(way.arrays);
         const Outcome usual = importHere();
         EXPECT_EQ(usual.outcome, SubmissionImport::Outcome::CompleteWithRefusals);
         EXPECT_EQ(usual.rows.size(), 50);
@@ -764,6 +777,7 @@ TEST_F(ImportTest, ASmallPacketServerLoadsAndRefusesTheSameLines) {
         EXPECT_EQ(onSmall.outcome, usual.outcome);
         EXPECT_EQ(onSmall.rows, usual.rows);
         EXPECT_EQ(onSmall.refusedLines, usual.refusedLines);
+        PipeFileLoader::AllowArrayBinding(true);
     }
 }
 
