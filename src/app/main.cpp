@@ -2,6 +2,7 @@
 #include "login/Tfr_LoginBPR.h"
 #include "ui/KivuApplication.h"
 #include "ui/QtPrompter.h"
+#include "ui/TerminationSignals.h"
 
 int main(int argc, char** argv) {
     // Errors that escape an event handler are logged and shown; the program keeps running.
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     InitProgramPaths();
     QtPrompter prompter;
     SetPrompter(&prompter);
+    // A logout's SIGTERM (or Ctrl-C, a closed terminal) removes this run's registration before the program ends.
+    TerminationSignals endOnSignal;
 
     // The login window is the only window made at start; closing it by any path ends the program.
     Tfr_LoginBPR login;

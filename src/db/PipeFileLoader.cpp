@@ -16,19 +16,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace {
 
-constexpr int kBatchRows = 400;
+// Rows per INSERT: large statements cost the server far less per row than small ones.
+constexpr int kBatchRows = 4000;
 // Bound values per statement; the protocol allows 65535.
 constexpr int kMaxValues = 60000;
-// A few megabytes per statement at most, whatever the lines hold: the server's packet limit stays far.
+// A few megabytes per statement at most, and always under the server's packet limit.
 constexpr qsizetype kBatchBytes = 4 << 20;
-// Batches per LOAD DATA statement: memory stays a few megabytes, a statement redone as INSERTs stays short.
-constexpr int kChunkBatches = 32;
+// What a value costs in an execute packet beyond its bytes: its type, its length prefix, its null bit.
+constexpr qsizetype kValueOverhead = 12;
+// The execute packet's own header, with room to spare.
+constexpr qsizetype kPacketReserve = 16 * 1024;
+// Prepared statements kept for batches cut short by the byte limit.
+constexpr std::size_t kShorterKept = 8;
+// Rows per LOAD DATA statement: memory stays a few megabytes, a statement redone as INSERTs stays short.
+constexpr int kChunkRows = 12800;
 
 bool loadDataAllowed = true;
+bool arraysAllowed = true;
 
 QString qualifiedTable(const QString& table) {
     const QStringList parts = table.split('.');
@@ -291,10 +301,21 @@ PipeFileLoader::PipeFileLoader(const QString& table) : table_(qualifiedTable(tab
     }
     columnList_ = names.join(", ");
     batchesReason_ = loadDataAllowed ? LocalInfile::Unavailable() : QStringLiteral("LOAD DATA dimatikan");
+    maxPacket_ = dm_bpr1().MaxAllowedPacket();
+    statementBytes_ = qMax<qsizetype>(1, qMin(kBatchBytes, maxPacket_ - kPacketReserve));
+    // The statement's text goes to the server in one packet too.
+    const qsizetype perRow = qsizetype(ColumnCount()) * 3 + 4;
+    const qsizetype textRoom = maxPacket_ - kPacketReserve - insertSql(0).toUtf8().size();
+    batchRows_ = int(
+        qMax<qsizetype>(1, qMin<qsizetype>(qMin(kBatchRows, kMaxValues / qMax(1, ColumnCount())), textRoom / perRow)));
 }
 
 void PipeFileLoader::AllowLoadData(bool allowed) {
     loadDataAllowed = allowed;
+}
+
+void PipeFileLoader::AllowArrayBinding(bool allowed) {
+    arraysAllowed = allowed;
 }
 
 void PipeFileLoader::UseBatches(const QString& reason) {
@@ -303,7 +324,11 @@ void PipeFileLoader::UseBatches(const QString& reason) {
 }
 
 int PipeFileLoader::BatchRows() const {
-    return qMax(1, qMin(kBatchRows, kMaxValues / qMax(1, ColumnCount())));
+    return batchRows_;
+}
+
+qsizetype PipeFileLoader::StatementBytes() const {
+    return statementBytes_;
 }
 
 QString PipeFileLoader::insertSql(int rows) const {
@@ -382,6 +407,7 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
     PipeLoadResult result;
     const int columns = ColumnCount();
     const int batchRows = BatchRows();
+    const qsizetype budget = StatementBytes();
     const QString batchSql = insertSql(batchRows);
     const QString singleSql = insertSql(1);
     const QString loadSql = "INTO TABLE " + table_ +
@@ -391,6 +417,12 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                             columnList_ + ")";
     const QString where = "\n-- " + QDir::toNativeSeparators(file.Path()) + " baris ";
     std::optional<RawStatement> batch, single;
+    // On MariaDB a batch goes as one row's INSERT bound to arrays of values (array binding): the server stores the
+    // rows at nearly LOAD DATA's pace, where a multi-row INSERT costs it about twice that.
+    std::optional<RawStatement> arrays;
+    bool useArrays = false;
+    // Batches cut short by the byte limit: each size prepared once, a few sizes kept.
+    std::map<int, std::unique_ptr<RawStatement>> shorter;
     Rows rows;
     rows.values.reserve(qsizetype(batchRows) * columns);
     bool atEnd = false;
@@ -425,6 +457,18 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                     }
                 }
             }
+            qsizetype rowBytes = qsizetype(columns) * kValueOverhead;
+            if (reason.isEmpty()) {
+                const qsizetype first = qsizetype(rows.count()) * columns;
+                for (int c = 0; c < columns; ++c)
+                    rowBytes += rows.values[first + c].size();
+                // One row alone must fit a statement: a server with a small packet limit would drop the connection.
+                if (rowBytes > budget) {
+                    reason = QString("baris terlalu besar untuk batas paket server (max_allowed_packet %1 byte)")
+                                 .arg(maxPacket_);
+                    rows.values.resize(first);
+                }
+            }
             if (!reason.isEmpty()) {
                 const QByteArray& bad = cut ? line : rows.kept.back();
                 dm.LogFailure(singleSql + where + QString::number(file.LineNumber()) + ": " + ShortLogText(decode(bad)),
@@ -434,11 +478,16 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                     rows.kept.pop_back();
                 continue;
             }
-            const qsizetype size = rows.kept.back().size();
-            rows.bytes += size;
-            rows.openBytes += size;
+            // A batch closes before the row that would take it over the byte limit.
+            if (rows.openRows > 0 && rows.openBytes + rowBytes > budget) {
+                rows.batchEnds << rows.count();
+                rows.openRows = 0;
+                rows.openBytes = 0;
+            }
+            rows.bytes += rowBytes;
+            rows.openBytes += rowBytes;
             rows.lineNumbers << file.LineNumber();
-            if (++rows.openRows == batchRows || rows.openBytes > kBatchBytes) {
+            if (++rows.openRows == batchRows) {
                 rows.batchEnds << rows.count();
                 rows.openRows = 0;
                 rows.openBytes = 0;
@@ -448,9 +497,30 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
         atEnd = true;
         return false;
     };
-    // Whether `rows` is complete: a batch just closed and the rows are as many as one statement takes.
-    auto full = [&](int batches) {
-        return rows.count() > 0 && rows.openRows == 0 && (rows.batchEnds.size() >= batches || rows.bytes > kBatchBytes);
+    // Whether `rows` holds a round of INSERTs: a closed batch, or as many bytes as a round may hold.
+    auto full = [&] {
+        return rows.count() > 0 && (!rows.batchEnds.isEmpty() || rows.bytes > kBatchBytes);
+    };
+    // The rows of the batch not yet closed start the next round: copied, since the round's buffers are let go.
+    auto carryOpenRows = [&] {
+        Rows next;
+        const int from = rows.count() - rows.openRows;
+        for (int r = from; r < rows.count(); ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const QByteArrayView v = rows.values[qsizetype(r) * columns + c];
+                if (v.isEmpty()) {
+                    next.values << QByteArrayView("");
+                } else {
+                    next.made.emplace_back(v.data(), v.size());
+                    next.values << QByteArrayView(next.made.back());
+                }
+            }
+            next.lineNumbers << rows.lineNumbers[r];
+        }
+        next.openRows = rows.openRows;
+        next.openBytes = rows.openBytes;
+        next.bytes = rows.openBytes;
+        rows = std::move(next);
     };
 
     auto insertOne = [&](int row) {
@@ -469,27 +539,55 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
             ++result.refused;
         }
     };
-    // The rows as INSERTs, batch by batch; a refused batch line by line.
-    auto insertBatches = [&] {
+    // The rows as INSERTs, batch by batch; a refused batch line by line. keepOpen: the batch not yet closed waits
+    // for more rows instead of going as a short statement.
+    auto insertBatches = [&](bool keepOpen) {
         QList<int> ends = rows.batchEnds;
-        if (rows.openRows > 0)
+        if (rows.openRows > 0 && !keepOpen)
             ends << rows.count();
         int from = 0;
         for (const int to : ends) {
             const int n = to - from;
             const QList<QByteArrayView> values = rows.values.sliced(qsizetype(from) * columns, qsizetype(n) * columns);
-            try {
-                if (n == batchRows) {
-                    if (!batch)
-                        batch.emplace(batchSql);
-                    batch->Execute(values);
-                } else {
-                    RawStatement(insertSql(n)).Execute(values);
+            if (!arrays) {
+                arrays.emplace(singleSql);
+                useArrays = arraysAllowed && arrays->ArraysSupported();
+            }
+            bool stored = false;
+            if (useArrays) {
+                // A savepoint of its own: a row the server refuses takes back every row of its array.
+                stored = TransactionGuard::RunCommitIf([&] {
+                    try {
+                        arrays->ExecuteArray(values, n);
+                        return true;
+                    } catch (const TransactionAborted&) {
+                        throw;
+                    } catch (const DbError&) {
+                        return false;
+                    }
+                });
+            } else {
+                try {
+                    if (n == batchRows) {
+                        if (!batch)
+                            batch.emplace(batchSql);
+                        batch->Execute(values);
+                    } else if (const auto it = shorter.find(n); it != shorter.end()) {
+                        it->second->Execute(values);
+                    } else if (shorter.size() < kShorterKept) {
+                        shorter.emplace(n, std::make_unique<RawStatement>(insertSql(n))).first->second->Execute(values);
+                    } else {
+                        RawStatement(insertSql(n)).Execute(values);
+                    }
+                    stored = true;
+                } catch (const TransactionAborted&) {
+                    throw;
+                } catch (const DbError&) {
                 }
+            }
+            if (stored) {
                 result.inserted += n;
-            } catch (const TransactionAborted&) {
-                throw;
-            } catch (const DbError&) {
+            } else {
                 // The statement was refused as a whole; line by line only the bad lines stay out.
                 for (int row = from; row < to; ++row)
                     insertOne(row);
@@ -498,6 +596,10 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
             if (progress)
                 progress(result.lines, expectedLines);
         }
+        if (keepOpen && rows.openRows > 0)
+            carryOpenRows();
+        else
+            rows.clear();
     };
 
     // LOAD DATA's data: each row escaped as it is read, so the server stores rows while the next lines are checked.
@@ -509,7 +611,7 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
             if (pendingAt == pending.size()) {
                 pending.resize(0);
                 pendingAt = 0;
-                if (full(kChunkBatches) || !readRow())
+                if (rows.count() >= kChunkRows || rows.bytes > kBatchBytes || !readRow())
                     break;
                 const qsizetype first = qsizetype(rows.count() - 1) * columns;
                 for (int c = 0; c < columns; ++c) {
@@ -529,8 +631,8 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
 
     file.Next(line, cut); // the header line is not read for content
     while (!atEnd) {
-        rows.clear();
         if (batchesReason_.isEmpty()) {
+            rows.clear();
             pending.resize(0);
             pendingAt = 0;
             bool asked = false;
@@ -556,13 +658,13 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                 if (progress)
                     progress(result.lines, expectedLines);
             } else {
-                insertBatches();
+                insertBatches(false);
             }
             continue;
         }
-        while (!full(1) && readRow()) {
+        while (!full() && readRow()) {
         }
-        insertBatches();
+        insertBatches(!atEnd);
     }
     if (progress)
         progress(result.lines, expectedLines);

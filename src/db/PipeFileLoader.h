@@ -41,8 +41,9 @@ struct PipeLoadResult {
 // Loads the detail lines of submission files into one table. The lines that pass the checks go to the server with
 // LOAD DATA LOCAL, some thousands of rows per statement fed from memory while the next lines are read, when the
 // server allows it; otherwise, and for any group of rows LOAD DATA did not store exactly as given (a warning, a
-// skipped row, an error), as INSERTs of a few hundred rows, a refused statement tried again line by line so that
-// only the bad lines are skipped and logged. Which way the rows went is written to the driver log.
+// skipped row, an error), as INSERTs of a few thousand rows (array binding on MariaDB, multi-row statements
+// elsewhere), a refused statement tried again line by line so that only the bad lines are skipped and logged. No
+// statement is larger than the server's max_allowed_packet. Which way the rows went is written to the driver log.
 class PipeFileLoader {
 public:
     // table: a bare name (in SessionDatabase) or "schema.table". Reads the column types once; raises DbError.
@@ -56,14 +57,18 @@ public:
                         int expectedLines = 0);
 
     int ColumnCount() const { return int(kinds_.size()); }
-    // Rows per statement, kept under the server's limit of bound values.
+    // Rows per statement, kept under the server's limit of bound values and its packet limit for the text.
     int BatchRows() const;
+    // Most bytes of values (with their overhead) one statement carries: under the server's max_allowed_packet.
+    qsizetype StatementBytes() const;
     // Empty while the rows go with LOAD DATA LOCAL; otherwise why they go as INSERTs.
     const QString& BatchesReason() const { return batchesReason_; }
     // INSERTs only from now on (the server refused LOAD DATA LOCAL to another table of the same run).
     void UseBatches(const QString& reason);
     // Loaders made while it is off use INSERTs only (the tests compare both ways); on unless switched off.
     static void AllowLoadData(bool allowed);
+    // Likewise for MariaDB's array binding: off, the INSERTs carry many rows each, as on a MySQL server.
+    static void AllowArrayBinding(bool allowed);
 
 private:
     QString insertSql(int rows) const;
@@ -72,4 +77,7 @@ private:
     QString columnList_;
     QList<FieldKind> kinds_;
     QString batchesReason_;
+    qint64 maxPacket_ = 0;
+    qsizetype statementBytes_ = 0;
+    int batchRows_ = 1;
 };

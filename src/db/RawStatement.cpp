@@ -81,6 +81,48 @@ qint64 RawStatement::Execute(const QList<QByteArrayView>& values) {
     return qint64(mysql_stmt_affected_rows(d_->stmt));
 }
 
+bool RawStatement::ArraysSupported() const {
+    // MariaDB 10.2 and later; MySQL servers know no array binding.
+    return mariadb_connection(d_->mysql) && mysql_get_server_version(d_->mysql) >= 100200;
+}
+
+qint64 RawStatement::ExecuteArray(const QList<QByteArrayView>& values, int rows) {
+    Tdm_bpr1& dm = dm_bpr1();
+    if (dm.guardBroken_)
+        throw TransactionAborted("Koneksi ke database terputus, transaksi dibatalkan.", "2013");
+    const size_t params = d_->binds.size();
+    if (values.size() != qsizetype(params) * rows)
+        throw DbError(QString("Jumlah nilai %1, perintah memerlukan %2.").arg(values.size()).arg(params * rows),
+                      QString());
+    // Column-wise: per parameter, one pointer and one length per row.
+    std::vector<std::vector<char*>> pointers(params, std::vector<char*>(size_t(rows)));
+    std::vector<std::vector<unsigned long>> lengths(params, std::vector<unsigned long>(size_t(rows)));
+    std::vector<MYSQL_BIND> binds(params, MYSQL_BIND{});
+    for (size_t i = 0; i < params; ++i) {
+        for (int r = 0; r < rows; ++r) {
+            const QByteArrayView v = values[qsizetype(r) * qsizetype(params) + qsizetype(i)];
+            pointers[i][size_t(r)] = v.isEmpty() ? noText : const_cast<char*>(v.data());
+            lengths[i][size_t(r)] = static_cast<unsigned long>(v.size());
+        }
+        binds[i].buffer_type = MYSQL_TYPE_STRING;
+        binds[i].buffer = pointers[i].data();
+        binds[i].length = lengths[i].data();
+    }
+    unsigned int size = unsigned(rows);
+    const bool ran = mysql_stmt_attr_set(d_->stmt, STMT_ATTR_ARRAY_SIZE, &size) == 0 &&
+                     mysql_stmt_bind_param(d_->stmt, binds.data()) == 0 && mysql_stmt_execute(d_->stmt) == 0;
+    const qint64 changed = ran ? qint64(mysql_stmt_affected_rows(d_->stmt)) : 0;
+    const QSqlError error = ran ? QSqlError()
+                                : QSqlError(QString(), QString::fromUtf8(mysql_stmt_error(d_->stmt)),
+                                            QSqlError::StatementError, QString::number(mysql_stmt_errno(d_->stmt)));
+    // Back to single executions, whatever happened: the arrays above end with this call.
+    unsigned int none = 0;
+    mysql_stmt_attr_set(d_->stmt, STMT_ATTR_ARRAY_SIZE, &none);
+    if (!ran)
+        dm.fail(error, sql_);
+    return changed;
+}
+
 void RawStatement::fail() {
     const QSqlError error(QString(), QString::fromUtf8(mysql_stmt_error(d_->stmt)), QSqlError::StatementError,
                           QString::number(mysql_stmt_errno(d_->stmt)));

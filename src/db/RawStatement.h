@@ -23,6 +23,10 @@ public:
     // Returns the number of rows the statement changed.
     qint64 Execute(const QList<QByteArrayView>& values);
 
+    // MariaDB's array binding: the statement (of one row's values) runs once for `rows` rows in one round trip.
+    bool ArraysSupported() const;
+    qint64 ExecuteArray(const QList<QByteArrayView>& values, int rows);
+
 private:
     [[noreturn]] void fail();
 

@@ -144,6 +144,7 @@ void Tdm_bpr1::Connect() {
         options += ";" + tls;
     db_.setConnectOptions(options);
     wasOpen_ = false;
+    maxAllowedPacket_ = 0;
     if (!db_.open()) {
         const QSqlError e = db_.lastError();
         AppendLine(DriverLogPath(), errorText(e) + LogStamp());
@@ -225,6 +226,7 @@ bool Tdm_bpr1::reopen() {
     QSqlQuery(db_).exec("SET NAMES utf8mb4");
     if (!SessionDatabase.isEmpty() && IsIdent(SessionDatabase))
         QSqlQuery(db_).exec("USE `" + SessionDatabase + "`");
+    relockInstances();
     return true;
 }
 
@@ -481,13 +483,35 @@ bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
         }
     } unlock{*this, lockName};
 
+    // Rows of this workstation and key whose lock is free: their runs ended without removing them (SIGKILL, a power
+    // cut, a crash). Only this workstation's rows: another workstation may be between its insert and its lock.
+    QList<qint64> dead;
+    {
+        QSqlQuery rows = run("SELECT id FROM " + Table("daftar_dblock") +
+                                 " WHERE key_name = ? AND computer_name = ? AND computer_ip = ? AND computer_user = ?",
+                             {keyName, computer, ip, osUser}, false);
+        QList<qint64> ids;
+        while (rows.next())
+            ids << rows.value(0).toLongLong();
+        for (const qint64 id : ids)
+            if (QueryScalar("SELECT IS_FREE_LOCK(?)", {instanceLockName(id)}) == "1")
+                dead << id;
+    }
+    for (const qint64 id : dead)
+        ExecSql("DELETE FROM " + Table("daftar_dblock") + " WHERE id = ?", {id});
+
     // Counts today's registrations: the rows carry the local date-time they were made at.
     const QDate today = QDate::currentDate();
-    const int count = QueryScalar("SELECT COUNT(*) FROM " + Table("daftar_dblock") +
-                                      " WHERE key_name = ? AND computer_name = ? AND computer_ip = ? AND "
-                                      "computer_user = ? AND DATE(waktu) = ?",
-                                  {keyName, computer, ip, osUser, today})
-                          .toInt();
+    QSqlQuery live = run("SELECT id, computer_name, computer_user, waktu FROM " + Table("daftar_dblock") +
+                             " WHERE key_name = ? AND computer_name = ? AND computer_ip = ? AND computer_user = ? AND "
+                             "DATE(waktu) = ? ORDER BY id",
+                         {keyName, computer, ip, osUser, today}, false);
+    QList<InstanceHolder> holders;
+    QList<qint64> liveIds;
+    while (live.next()) {
+        holders << InstanceHolder{live.value(1).toString(), live.value(2).toString(), live.value(3).toDateTime(), 0};
+        liveIds << live.value(0).toLongLong();
+    }
     QString limitText = ReadParameter("MAX_LIMIT_PC", "2");
     if (IsBlank(limitText))
         limitText = "1";
@@ -495,8 +519,14 @@ bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
     const int limit = limitText.trimmed().toInt(&ok);
     if (!ok)
         throw ConversionError(QString("Parameter MAX_LIMIT_PC '%1' harus diisi angka...!").arg(limitText));
-    if (count >= limit)
+    if (holders.size() >= limit) {
+        // Named to the clerk with the server connection that holds each, so a hung run can be ended.
+        for (int i = 0; i < holders.size(); ++i)
+            holders[i].connection = QueryScalar("SELECT IS_USED_LOCK(?)", {instanceLockName(liveIds[i])}).toLongLong();
+        instanceHolders_ = holders;
         return true;
+    }
+    instanceHolders_.clear();
     if (ExecSql("INSERT INTO " + Table("daftar_dblock") +
                     " (key_name, status, user_id, waktu, computer_name, computer_ip, computer_user) "
                     "VALUES (?, 'Y', ?, ?, ?, ?, ?)",
@@ -505,8 +535,11 @@ bool Tdm_bpr1::RegisterInstance(const QString& keyName) {
                  computer, ip, osUser})) {
         // The row's own id: unregistering removes exactly this run's row, never another run's.
         const QString id = QueryScalar("SELECT LAST_INSERT_ID()");
-        if (!IsBlank(id) && id != "0")
+        if (!IsBlank(id) && id != "0") {
+            // Held until this run unregisters or its connection ends, whichever way the run ends.
+            QueryScalar("SELECT GET_LOCK(?, 0)", {instanceLockName(id.toLongLong())});
             instanceIds_[keyName].append(id.toLongLong());
+        }
     }
     return false;
 }
@@ -522,7 +555,38 @@ bool Tdm_bpr1::UnregisterInstance(const QString& keyName) {
     const qint64 id = ids.takeLast();
     if (ids.isEmpty())
         instanceIds_.remove(keyName);
-    return ExecSql("DELETE FROM " + Table("daftar_dblock") + " WHERE id = ?", {id});
+    const bool removed = ExecSql("DELETE FROM " + Table("daftar_dblock") + " WHERE id = ?", {id});
+    try {
+        run("SELECT RELEASE_LOCK(?)", {instanceLockName(id)}, false);
+    } catch (const KivuError&) {
+        // A lost connection has released it already.
+    }
+    return removed;
+}
+
+void Tdm_bpr1::UnregisterAllInstances() {
+    const QStringList keys = instanceIds_.keys();
+    for (const QString& key : keys) {
+        while (instanceIds_.contains(key)) {
+            try {
+                UnregisterInstance(key);
+            } catch (const KivuError&) {
+                // The connection is gone: its locks are free, so the next registration removes the rows.
+                instanceIds_.remove(key);
+            }
+        }
+    }
+}
+
+QString Tdm_bpr1::instanceLockName(qint64 id) {
+    // At most 64 characters; the schema's hash keeps two databases on one server apart.
+    return "kivu_run_" + Md5Hex(SessionDatabase) + "_" + QString::number(id);
+}
+
+void Tdm_bpr1::relockInstances() {
+    for (const QList<qint64>& ids : std::as_const(instanceIds_))
+        for (const qint64 id : ids)
+            QSqlQuery(db_).exec("SELECT GET_LOCK('" + instanceLockName(id) + "', 0)");
 }
 
 void Tdm_bpr1::writeFailure(const PendingFailure& f) {
@@ -550,6 +614,16 @@ void Tdm_bpr1::LogFailure(const QString& source, const QString& message, bool in
         pending_ << f;
     else
         ++pendingOverflow_;
+}
+
+qint64 Tdm_bpr1::MaxAllowedPacket() {
+    if (maxAllowedPacket_ <= 0) {
+        bool ok = false;
+        const qint64 v = QueryScalar("SELECT @@max_allowed_packet").toLongLong(&ok);
+        // The protocol's own floor when the server does not say.
+        maxAllowedPacket_ = ok && v > 0 ? v : 1024 * 1024;
+    }
+    return maxAllowedPacket_;
 }
 
 bool Tdm_bpr1::TableExists(const QString& table) {

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -98,6 +99,8 @@ public:
     // HighPrecision reads numbers as their decimal text (exact amounts); a grid model needs forwardOnly false.
     QSqlQuery Query(const QString& sql, const QVariantList& values = {},
                     QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble, bool forwardOnly = true);
+    // The server's @@max_allowed_packet, read once per connection: no statement the program builds may be larger.
+    qint64 MaxAllowedPacket();
     // The driver's message of the last ExecSql that failed (empty after one that ran).
     const QString& LastExecError() const { return lastExecError_; }
 
@@ -135,10 +138,22 @@ public:
     QDate ClosingDate(const QString& branchSuffix);
     QDate MonthlyClosingDate(const QString& branchSuffix);
     // True when the workstation's limit for the key is reached (nothing registered), else registers and returns false.
-    // The count and the insert cannot interleave with another run's.
+    // The count and the insert cannot interleave with another run's. Each registration holds a server lock named
+    // after its row for the life of the connection; rows whose lock is free belong to runs that ended without
+    // unregistering (killed, power cut) and are removed first, so only live runs count.
     bool RegisterInstance(const QString& keyName);
     // Removes the latest row this run registered for the key (by its id); nothing when it registered none.
     bool UnregisterInstance(const QString& keyName);
+    // Removes every row this run registered (the program ending on a signal); never raises.
+    void UnregisterAllInstances();
+    // A live run that counted against the limit when RegisterInstance last returned true.
+    struct InstanceHolder {
+        QString computer;
+        QString user;
+        QDateTime since;
+        qint64 connection = 0; // the server connection holding the run's lock
+    };
+    const QList<InstanceHolder>& InstanceHolders() const { return instanceHolders_; }
 
     // The two log files of the program folder.
     static QString ConnectionLogPath(); // "Kestrandi.err"
@@ -169,6 +184,9 @@ private:
     void writeFailure(const PendingFailure& failure);
     QDate closingDateOf(const QString& id);
     QString instanceUser() const;
+    static QString instanceLockName(qint64 id);
+    // Takes the locks of this run's rows again on a new connection (the server freed them with the old one).
+    void relockInstances();
 
     QSqlDatabase db_;
     bool monitor_ = false;
@@ -179,6 +197,8 @@ private:
     bool guardBroken_ = false;
     QList<PendingFailure> pending_;
     QHash<QString, QList<qint64>> instanceIds_; // daftar_dblock rows this run registered, per key
+    QList<InstanceHolder> instanceHolders_;
+    qint64 maxAllowedPacket_ = 0; // 0: not read yet on this connection
     static constexpr qsizetype kMaxPendingFailures = 10000;
     qint64 pendingOverflow_ = 0; // failures of the block beyond kMaxPendingFailures, logged as one count
 };

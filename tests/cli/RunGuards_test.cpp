@@ -1,8 +1,11 @@
 #include "KivuCli.h"
+#include "ServerTools.h"
 #include "TestDatabase.h"
 #include "core/Cipher.h"
 #include "core/Ini.h"
+#include "core/Machine.h"
 #include "core/Session.h"
+#include "db/Tdm_bpr1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -270,4 +273,59 @@ TEST_F(RunGuardsTest, TwoExportsIntoOneFolder) {
     EXPECT_EQ(files.size(), 22) << files.join(' ').toStdString();
     EXPECT_EQ(files.filter(".ready").size(), 11);
     exec("DELETE FROM kivu_lq003");
+}
+
+// Ten runs of one name with wrong passwords started together (the workstation limit raised, as for ten workstation
+// users): the name's failures are counted and its passwords tested in turn, so exactly three passwords are tested
+// (two told "salah", the third blocking the name) and every other run meets the block.
+TEST_F(RunGuardsTest, TenWrongLoginsAtOnceTestAtMostThreePasswords) {
+    addCliUser();
+    exec("REPLACE INTO parameter (id, `value`) VALUES ('MAX_LIMIT_PC', '20')");
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 10; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KIVU_PASSWORD", QString("salah%1").arg(i));
+        p->setProcessEnvironment(env);
+        p->start(KIVU_BINARY_DIR "/bin/kivu-cli", {"period", "--ini", IniFilePath, "--user", "ujicli"});
+        runs.push_back(std::move(p));
+    }
+    int tested = 0, blocked = 0;
+    for (auto& p : runs) {
+        EXPECT_TRUE(p->waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(p->readAllStandardError());
+        EXPECT_EQ(p->exitCode(), 1) << err.toStdString();
+        if (err.contains("password yang anda masukkan salah") || err.contains("Maaf User ID anda kami block"))
+            ++tested;
+        else if (err.contains("Maaf, User anda sudah di Blokir"))
+            ++blocked;
+        else
+            ADD_FAILURE() << err.toStdString();
+    }
+    EXPECT_EQ(tested, 3);
+    EXPECT_EQ(blocked, 7);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM user_log WHERE `user` = 'ujicli' AND ket LIKE 'Login Failed%'"), "3");
+    EXPECT_EQ(scalar("SELECT flg_block FROM `user` WHERE `user` = 'ujicli'"), "Y");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock"), "0");
+}
+
+// At a real limit the refusal names the runs that hold it: their computer, user, start and server connection.
+TEST_F(RunGuardsTest, TheInstanceLimitNamesItsHolders) {
+    // Two live registrations of this workstation, held by this process's connection.
+    ASSERT_FALSE(dm_bpr1().RegisterInstance("LOGIN_KIVU_ADMIN"));
+    ASSERT_FALSE(dm_bpr1().RegisterInstance("LOGIN_KIVU_ADMIN"));
+    const CliRun r = RunKivuCli(QStringList{"period"} + AdminLogin());
+    EXPECT_EQ(r.exitCode, 1);
+    const QString holder = "- komputer " + ComputerNameOf() + ", user " + OsUserName().toUpper().trimmed() +
+                           ", sejak " + QDate::currentDate().toString("dd/MM/yyyy");
+    EXPECT_TRUE(r.err.contains("Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max 2/PC)...!\nProgram yang "
+                               "masih berjalan dengan user ini di komputer ini:\n" +
+                               holder))
+        << r.err.toStdString();
+    EXPECT_EQ(r.err.count(holder), 2) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("(koneksi database " + DataModuleConnectionId() + ")"), 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Tutup salah satu program tersebut, lalu coba lagi.")) << r.err.toStdString();
+    EXPECT_TRUE(dm_bpr1().UnregisterInstance("LOGIN_KIVU_ADMIN"));
+    EXPECT_TRUE(dm_bpr1().UnregisterInstance("LOGIN_KIVU_ADMIN"));
+    EXPECT_EQ(RunKivuCli(QStringList{"period"} + AdminLogin()).exitCode, 0);
 }

@@ -326,6 +326,49 @@ TEST_F(CliTest, InterruptedExportLeavesNoSubmissionFileAndNoRegistration) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 
+// Runs ended by SIGKILL (a power cut, the task manager) leave their registrations and the temporary files of the
+// form they were writing. Their rows no longer count: after two such ends a third run is admitted and removes them.
+// The next export into the folder removes the temporary files, names and national IDs among them.
+TEST_F(CliTest, KilledRunsLeaveNeitherTheLimitNorTheirFiles) {
+    exec("DELETE FROM kivu_header");
+    exec("DELETE FROM daftar_dblock");
+    exec("REPLACE INTO parameter (id, `value`) VALUES ('MAX_LIMIT_PC', '2')");
+    exec(lq003Rows(400000));
+    QTemporaryDir dir;
+    auto parts = [&] {
+        return QDir(dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden);
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RunningCli cli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin(), "admin123");
+        ASSERT_TRUE(cli.waitForError("[8/11] 0800 kivu_lq003")) << cli.err().toStdString();
+        QElapsedTimer t;
+        t.start();
+        auto written = [&] {
+            const QStringList p = QDir(dir.path()).entryList({"01020101.602317.0800.20261211.txt.*.part"});
+            return p.isEmpty() ? 0 : QFileInfo(dir.filePath(p.first())).size();
+        };
+        while (written() < 100000 && t.elapsed() < 30000)
+            QTest::qWait(10);
+        ASSERT_GE(written(), 100000) << "the form's lines were not being written";
+        cli.signal(SIGKILL);
+        EXPECT_EQ(cli.finish(), -1);
+        // The killed run's row stays; the second run's registration removed the first's.
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock"), "1");
+    }
+    EXPECT_GE(parts().size(), 4) << parts().join(' ').toStdString();
+
+    const CliRun third = RunKivuCli(QStringList{"period"} + AdminLogin());
+    EXPECT_EQ(third.exitCode, 0) << third.err.toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock"), "0");
+
+    exec("TRUNCATE TABLE kivu_lq003");
+    const CliRun next = RunKivuCli(QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin());
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(parts(), QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 22);
+}
+
 // Every run closes its connection, whatever its end: the server counts no aborted client.
 // (Other test programs share the server and may abort clients meanwhile, hence a few tries.)
 TEST_F(CliTest, EveryRunClosesItsConnection) {

@@ -1,4 +1,5 @@
 #include "ArchiveFixtures.h"
+#include "PrivateServer.h"
 #include "ServerTools.h"
 #include "console/logic/SubmissionImport.h"
 #include "core/Session.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -491,10 +493,11 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
         int inserted = 0, refused = 0, lines = 0, fast = 0;
     };
     QTemporaryDir dir;
-    auto load = [&](const Case& c, bool loadData) {
+    auto load = [&](const Case& c, bool loadData, bool arrays = true) {
         std::optional<InsertsOnly> off;
         if (!loadData)
             off.emplace();
+        PipeFileLoader::AllowArrayBinding(arrays);
         exec("DELETE FROM uji_muat");
         exec("DELETE FROM vant_logbin");
         writeBytes(dir.filePath("uji.txt"), "H|01020101|600123|A|20261211|0\r\n" + good + c.lines);
@@ -502,6 +505,7 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
         PipeFileReader reader(dir.filePath("uji.txt"));
         PipeLoadResult r;
         TransactionGuard::Run([&] { r = loader.Load(reader, false); });
+        PipeFileLoader::AllowArrayBinding(true);
         Outcome o{{}, {}, r.inserted, r.refused, r.lines, r.loadedFast};
         // The server's own text of every value.
         QSqlQuery q(dm_bpr1().MyCon2());
@@ -521,6 +525,11 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
             const std::string name = std::string(c.name) + " (sql_mode '" + mode.toStdString() + "')";
             const Outcome fast = load(c, true);
             const Outcome inserts = load(c, false);
+            // MariaDB's array binding and the multi-row INSERTs a MySQL server gets decide alike too.
+            const Outcome multiRow = load(c, false, false);
+            EXPECT_EQ(multiRow.rows, inserts.rows) << name;
+            EXPECT_EQ(multiRow.log, inserts.log) << name;
+            EXPECT_EQ(multiRow.refused, inserts.refused) << name;
             EXPECT_EQ(fast.rows, inserts.rows) << name;
             EXPECT_EQ(fast.log, inserts.log) << name;
             EXPECT_EQ(fast.inserted, inserts.inserted) << name;
@@ -680,4 +689,132 @@ TEST_F(ImportTest, AConnectionLostDuringLoadDataChangesNothing) {
     EXPECT_EQ(outcome, SubmissionImport::Outcome::Failed);
     EXPECT_EQ(Checksums(tables), before);
     EXPECT_FALSE(prompter.contains(SubmissionExport::DoneMessage()));
+}
+
+namespace {
+
+// A CR008 pair of 50 good lines among 400 whose name (3,000 characters) is far too long for its column of 150.
+void writeLongNamesPair(const QTemporaryDir& dir) {
+    QByteArray lines;
+    for (int i = 0; i < 450; ++i) {
+        const QByteArray name = i % 9 == 0 ? "DEBITUR " + QByteArray::number(i) : QByteArray(3000, 'N');
+        lines += "D|001|" + name + "|C" + QByteArray::number(i) + "|3201" + QByteArray::number(i) + "|K|REK" +
+                 QByteArray::number(100000 + i) + "|1|1|2|1|5|4|1|1|1|A\r\n";
+    }
+    const QByteArray bytes = "H|01020101|600123|A|20261211|450\r\n" + lines;
+    writeBytes(fileOf(dir, "0002", "txt"), bytes);
+    writeBytes(fileOf(dir, "0002", "ready"), bytes);
+}
+
+// The data module connected to the server of a profile slot (from 1), for one scope.
+class ConnectedTo {
+public:
+    ConnectedTo(int slot, const QString& database) { connect(slot - 1, database); }
+    ~ConnectedTo() { connect(0, DbSuite::databaseName()); }
+
+private:
+    static void connect(int index, const QString& database) {
+        SessionProfileIndex = index;
+        SessionDatabase = database;
+        SessionCoreDatabase = database;
+        dm_bpr1().Connect();
+        dm_bpr1().SetDatabase(database);
+    }
+};
+
+} // namespace
+
+// A server whose max_allowed_packet is 1 MB (older and hosted servers) stores the same rows and refuses the same lines
+// as the test server: no statement the program builds is larger than the server takes, whichever way the rows go.
+TEST_F(ImportTest, ASmallPacketServerLoadsAndRefusesTheSameLines) {
+    QTemporaryDir dir;
+    writeLongNamesPair(dir);
+    PrivateServer small("--max-allowed-packet=1M");
+    ASSERT_EQ(small.Error(), "") << small.Error().toStdString();
+    small.WriteProfile(IniFilePath, 2);
+    struct Outcome {
+        SubmissionImport::Outcome outcome;
+        QStringList rows, refusedLines;
+    };
+    auto importHere = [&] {
+        exec("DELETE FROM kivu_cr008");
+        exec("DELETE FROM vant_logbin");
+        ScriptedPrompter prompter;
+        Outcome o{importAll(dir), {}, {}};
+        EXPECT_EQ(scalar("SELECT @@max_allowed_packet"), QString::number(dm_bpr1().MaxAllowedPacket()));
+        QSqlQuery q(dm_bpr1().MyCon2());
+        q.exec("SELECT no_rekening FROM kivu_cr008 ORDER BY no_rekening");
+        while (q.next())
+            o.rows << q.value(0).toString();
+        q.exec("SELECT source_bin FROM vant_logbin");
+        static const QRegularExpression line(" baris ([0-9]+): ");
+        while (q.next())
+            o.refusedLines << line.match(q.value(0).toString()).captured(1);
+        o.refusedLines.sort();
+        return o;
+    };
+    struct Way {
+        const char* name;
+        bool loadData, arrays;
+    };
+    for (const Way way : {Way{"LOAD DATA allowed", true, true}, Way{"INSERTs with array binding", false, true},
+                          Way{"multi-row INSERTs", false, false}}) {
+        SCOPED_TRACE(way.name);
+        std::optional<InsertsOnly> off;
+        if (!way.loadData)
+            off.emplace();
+        PipeFileLoader::AllowArrayBinding(way.arrays);
+        const Outcome usual = importHere();
+        EXPECT_EQ(usual.outcome, SubmissionImport::Outcome::CompleteWithRefusals);
+        EXPECT_EQ(usual.rows.size(), 50);
+        EXPECT_EQ(usual.refusedLines.size(), 400);
+        Outcome onSmall;
+        {
+            ConnectedTo other(2, PrivateServer::Database());
+            EXPECT_EQ(dm_bpr1().MaxAllowedPacket(), 1024 * 1024);
+            onSmall = importHere();
+        }
+        EXPECT_EQ(onSmall.outcome, usual.outcome);
+        EXPECT_EQ(onSmall.rows, usual.rows);
+        EXPECT_EQ(onSmall.refusedLines, usual.refusedLines);
+        PipeFileLoader::AllowArrayBinding(true);
+    }
+}
+
+// A file rewritten in place after its check, with the same number of lines, is refused while it loads: its bytes
+// are not the ones checked. Nothing changes.
+TEST_F(ImportTest, AFileRewrittenInPlaceDuringTheLoadIsRefused) {
+    exec("INSERT INTO kivu_cr008 (no_rekening, nama_debitur) VALUES ('LAMA', 'BARIS LAMA')");
+    const QStringList before = TableRows("kivu_cr008");
+    QTemporaryDir dir;
+    const QByteArray bytes = "H|01020101|600123|A|20261211|2\r\n"
+                             "D|001|ANI|C1|3201|K|REK1|1|1|2|1|5|4|1|1|1|A\r\n"
+                             "D|001|BUDI|C2|3202|K|REK2|1|1|2|1|5|4|1|1|1|A\r\n";
+    writeBytes(fileOf(dir, "0002", "txt"), bytes);
+    writeBytes(fileOf(dir, "0002", "ready"), bytes);
+    // Once every file is checked and before any is loaded: another name of the same length, in the same file.
+    struct Rewriter : ExportObserver {
+        QString path;
+        void FormsBegin(int) override {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const qint64 at = f.readAll().indexOf("ANI");
+            f.seek(at);
+            f.write("IWA");
+        }
+    };
+    for (const char* ext : {"ready", "txt"}) {
+        SCOPED_TRACE(ext);
+        Rewriter rewriter;
+        rewriter.path = fileOf(dir, "0002", ext);
+        // Twins load once: the ".txt" counts only when it differs from its ".ready".
+        if (QByteArray(ext) == "txt")
+            writeBytes(fileOf(dir, "0002", "ready"), QByteArray(bytes).replace("BUDI", "BUDY"));
+        ScriptedPrompter prompter;
+        EXPECT_EQ(importAll(dir, &rewriter), SubmissionImport::Outcome::Failed);
+        EXPECT_TRUE(prompter.last().contains("berubah selama import")) << prompter.last().toStdString();
+        EXPECT_TRUE(prompter.last().endsWith("Tidak ada data yang berubah.")) << prompter.last().toStdString();
+        EXPECT_EQ(TableRows("kivu_cr008"), before);
+        writeBytes(fileOf(dir, "0002", ext), bytes);
+    }
 }

@@ -7,10 +7,12 @@
 #include "login/Tfr_GetSystemDate.h"
 #include "login/Tfr_LoginBPR.h"
 #include "ui/Skins.h"
+#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +20,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -304,7 +309,12 @@ TEST_F(LoginTest, InstanceLimitStopsWithoutRegisteringAgain) {
     ScriptedPrompter prompter;
     LoginWindow l;
     l.attempt(" UjiKasir ", kPassword);
-    EXPECT_EQ(prompter.last(), "Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max 1/PC)...!");
+    // The refusal names the run that holds the limit.
+    EXPECT_TRUE(
+        prompter.last().startsWith("Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max 1/PC)...!\r\n"
+                                   "Program yang masih berjalan dengan user ini di komputer ini:\r\n- komputer " +
+                                   ComputerNameOf() + ", user " + OsUserName().toUpper().trimmed() + ", sejak "))
+        << prompter.last().toStdString();
     EXPECT_EQ(registrations(), 1);
     EXPECT_FALSE(l.ended());
     EXPECT_EQ(l.dateDialogs, 0);
@@ -618,4 +628,26 @@ TEST_F(LoginTest, FailuresInTheSameSecondAsTheLastSuccessCount) {
     right.attempt(kClerk, kPassword);
     EXPECT_EQ(right.consoleCaptions.size(), 0);
     EXPECT_EQ(prompter.last(), "Maaf, User anda sudah di Blokir, \r\nanda tidak berhak menggunakan Aplikasi ini...!");
+}
+
+// A desktop logout's SIGTERM (or SIGINT, SIGHUP) while the console is open: the run's registration is removed and
+// the program's event loops end with 128 + the signal's number.
+TEST_F(LoginTest, TerminationSignalsRemoveTheRegistration) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ScriptedPrompter prompter;
+        LoginWindow l;
+        QEventLoop program;
+        TerminationSignals onSignal([&](int s) { program.exit(128 + s); });
+        int registeredWhileOpen = -1, status = -1;
+        l.w.openConsole = [&](const QString&) {
+            registeredWhileOpen = registrations();
+            QTimer::singleShot(0, [signal] { ::kill(::getpid(), signal); });
+            status = program.exec();
+        };
+        l.attempt(kAdmin, kPassword);
+        EXPECT_EQ(registeredWhileOpen, 1);
+        EXPECT_EQ(status, 128 + signal);
+        EXPECT_EQ(registrations(), 0);
+    }
 }

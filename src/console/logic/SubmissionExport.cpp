@@ -171,6 +171,8 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
         ShowMsg(2, "Proses Export GAGAL...!\r\nFolder tidak dapat dikunci: " + lock.Error());
         return Outcome::Failed;
     }
+    // Partial files of runs that were killed (names and national IDs among them) do not stay in the folder.
+    SubmissionFile::RemoveLeftTemporaries(folder_);
     if (observer_)
         observer_->FormsBegin(int(registry.size()));
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -36,6 +37,23 @@ SubmissionFile::SubmissionFile(const QString& folder, const QString& stem) {
         QString(".%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
     txt_.setFileName(txtPath_ + run + kTempSuffix);
     ready_.setFileName(readyPath_ + run + kTempSuffix);
+}
+
+int SubmissionFile::RemoveLeftTemporaries(const QString& folder) {
+    // Exactly the names a run gives its temporary files: "<stem>.txt.<pid>-<16 hex>.part" and the ".ready" twin.
+    static const QRegularExpression name(R"(^.+\.(txt|ready)\.[0-9]+-[0-9a-f]{16}\.part$)");
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& entry :
+         dir.entryList({QString("*") + kTempSuffix}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!name.match(entry).hasMatch())
+            continue;
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 SubmissionFile::~SubmissionFile() {

@@ -18,6 +18,9 @@ public:
     static constexpr const char* kTempSuffix = ".part";
 
     SubmissionFile(const QString& folder, const QString& stem);
+    // Removes the temporary files that other runs left in the folder (a run killed before it could); only while
+    // holding the folder's export lock, when no other run can be writing there. Returns how many were removed.
+    static int RemoveLeftTemporaries(const QString& folder);
     ~SubmissionFile();
     SubmissionFile(const SubmissionFile&) = delete;
     SubmissionFile& operator=(const SubmissionFile&) = delete;

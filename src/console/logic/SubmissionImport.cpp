@@ -25,6 +25,8 @@ struct Source {
     std::unique_ptr<PipeFileReader> ready;
     int txtLines = 0; // detail lines, as the header announces and the file holds
     int readyLines = 0;
+    QByteArray txtDigest; // SHA-256 of what was checked
+    QByteArray readyDigest;
     bool twins = false; // byte for byte the same
     std::unique_ptr<PipeFileLoader> loader;
 };
@@ -149,7 +151,9 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
         try {
             s.txtLines = checkedLineCount(*s.txt);
             s.readyLines = checkedLineCount(*s.ready);
-            s.twins = s.txt->Digest() == s.ready->Digest();
+            s.txtDigest = s.txt->Digest();
+            s.readyDigest = s.ready->Digest();
+            s.twins = s.txtDigest == s.readyDigest;
             s.loader = std::make_unique<PipeFileLoader>(s.form.namaTable);
         } catch (const KivuError& e) {
             return fail(s.form.kodeForm, e.message());
@@ -186,8 +190,9 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                             observer_->RowWritten(done);
                         CurrentPrompter().ProcessEvents();
                     };
-                    // A file that changed since it was checked must not slip in: its lines are counted again.
-                    auto load = [&](PipeFileReader& file, int expected) {
+                    // A file that changed since it was checked must not slip in: its lines are counted again and
+                    // its bytes hashed again while they load (a rewrite in place may keep the count).
+                    auto load = [&](PipeFileReader& file, int expected, const QByteArray& digest) {
                         file.Rewind();
                         if (!batchesReason.isEmpty())
                             s.loader->UseBatches(batchesReason);
@@ -199,13 +204,17 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                                                 .arg(native(file.Path()))
                                                 .arg(expected)
                                                 .arg(r.lines));
+                        if (file.Digest() != digest)
+                            throw FileError(QString("File %1 berubah selama import (isinya tidak sama dengan yang "
+                                                    "diperiksa).")
+                                                .arg(native(file.Path())));
                         return r;
                     };
                     // Each load empties the table first, so the ".ready" file decides what remains; identical
                     // twins (what Export All writes) need one load.
                     if (!s.twins)
-                        load(*s.txt, s.txtLines);
-                    const PipeLoadResult r = load(*s.ready, s.readyLines);
+                        load(*s.txt, s.txtLines, s.txtDigest);
+                    const PipeLoadResult r = load(*s.ready, s.readyLines, s.readyDigest);
                     loaded << ImportedForm{f.kodeForm, f.namaTable, r.inserted, r.refused};
                     rows = r.inserted;
                 }

@@ -21,6 +21,27 @@ int connectedProfile = -2;
 
 const char* const kMenu = "fr_LoginBPR";
 
+// The server lock of one login name (case ignored, as the name is compared), held while its attempt is decided.
+class NameLock {
+public:
+    explicit NameLock(const QString& login) : name_("kivu_login_" + Md5Hex(SessionDatabase + "|" + login.toLower())) {
+        if (dm_bpr1().QueryScalar("SELECT GET_LOCK(?, 60)", {name_}) != "1")
+            throw KivuError("Maaf, login lain dengan user ini sedang diperiksa...!\r\nCoba lagi sebentar lagi.");
+    }
+    ~NameLock() {
+        try {
+            dm_bpr1().Query("SELECT RELEASE_LOCK(?)", {name_});
+        } catch (const KivuError&) {
+            // A lost connection has released it already.
+        }
+    }
+    NameLock(const NameLock&) = delete;
+    NameLock& operator=(const NameLock&) = delete;
+
+private:
+    QString name_;
+};
+
 QString errorTitle() {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("KIVU") : name;
@@ -34,6 +55,22 @@ LoginService::LoginService(Options options) : options_(std::move(options)) {}
 
 QString LoginService::RegistrationKey(const QString& loginName) {
     return "LOGIN_KIVU_" + loginName.trimmed().toUpper();
+}
+
+QString LoginService::InstanceLimitMessage(const QString& limit, const QList<Tdm_bpr1::InstanceHolder>& holders) {
+    QString text = "Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max " + limit + "/PC)...!";
+    if (holders.isEmpty())
+        return text;
+    text += "\r\nProgram yang masih berjalan dengan user ini di komputer ini:";
+    for (const Tdm_bpr1::InstanceHolder& h : holders) {
+        text +=
+            "\r\n- komputer " + h.computer + ", user " + h.user + ", sejak " + h.since.toString("dd/MM/yyyy HH:mm:ss");
+        if (h.connection > 0)
+            text += " (koneksi database " + QString::number(h.connection) + ")";
+    }
+    return text + "\r\nTutup salah satu program tersebut, lalu coba lagi. Program yang tidak menanggapi dapat "
+                  "diakhiri lewat Task Manager (atau kill), atau koneksinya dihentikan administrator database "
+                  "(KILL nomor koneksi).";
 }
 
 QString LoginService::ProfileSection(int profileIndex) {
@@ -157,8 +194,8 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
     // Step: the running-instance registry.
     key_ = RegistrationKey(request.loginName);
     if (dm.RegisterInstance(key_))
-        return stop(LoginOutcome::InstanceLimit, "Penggunaan Aplikasi melebihi jumlah yang ditetapkan (max " +
-                                                     dm.ReadParameter("MAX_LIMIT_PC", "2") + "/PC)...!");
+        return stop(LoginOutcome::InstanceLimit,
+                    InstanceLimitMessage(dm.ReadParameter("MAX_LIMIT_PC", "2"), dm.InstanceHolders()));
     registered_ = true;
 
     // Step: remember the choice (one write of the INI file; a failure is told and the attempt goes on).
@@ -184,13 +221,9 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
     if (const QString missing = missingLoginRight(); !missing.isEmpty())
         return stop(LoginOutcome::MissingRight, missing);
 
-    // Step: the password test. The core stores the MD5 of the Windows code-page bytes; a character that code page
-    // cannot hold would turn into "?" and match other passwords, so such a password is simply wrong.
-    const QString typed = request.password.trimmed();
-    const bool rightPassword = FromAnsi(ToAnsi(typed)) == typed &&
-                               dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("user") + " WHERE " +
-                                                  Tdm_bpr1::SameLoginName("user") + " AND `password` = ?",
-                                              {SessionUser, Md5Hex(typed)}) == "1";
+    // Counting earlier failures, testing the password and recording the outcome happen under one server lock per
+    // login name: runs started together take turns, so no more than three wrong passwords are ever tested.
+    const NameLock nameLock(SessionUser);
 
     // Step: the user row.
     QSqlQuery user = dm.Query(
@@ -224,8 +257,9 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
                                      " WHERE user_code = 3 AND group_menu = 'IT' ORDER BY user_id LIMIT 1");
     androidAuthorisation_ = dm.ReadParameter("OTORISASI_ANDROID", "TIDAK");
 
-    // A name whose failures reached the limit stays refused even if its block could not be set then.
-    if (rightPassword && earlierFailures() >= 3) {
+    // A name whose failures reached the limit stays refused even if its block could not be set then; its password
+    // is not tested any more.
+    if (earlierFailures() >= 3) {
         if (!dm.ExecSql("UPDATE " + Tdm_bpr1::Table("user") + " SET flg_block = 'Y' WHERE " +
                             Tdm_bpr1::SameLoginName("user"),
                         {SessionUser}))
@@ -234,6 +268,13 @@ LoginResult LoginService::checkUser(const LoginRequest& request) {
                     "Maaf, User anda sudah di Blokir, \r\nanda tidak berhak menggunakan Aplikasi ini...!", true);
     }
 
+    // Step: the password test. The core stores the MD5 of the Windows code-page bytes; a character that code page
+    // cannot hold would turn into "?" and match other passwords, so such a password is simply wrong.
+    const QString typed = request.password.trimmed();
+    const bool rightPassword = FromAnsi(ToAnsi(typed)) == typed &&
+                               dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("user") + " WHERE " +
+                                                  Tdm_bpr1::SameLoginName("user") + " AND `password` = ?",
+                                              {SessionUser, Md5Hex(typed)}) == "1";
     if (!rightPassword) {
         // The run's own count (any name) or this name's count over earlier runs, whichever is higher.
         const int count = std::max(++failures_, earlierFailures() + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Tdm_bpr1.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -75,6 +77,8 @@ public:
 
     // "LOGIN_KIVU_" + the login name, trimmed and upper-cased.
     static QString RegistrationKey(const QString& loginName);
+    // The refusal at the instance limit, naming the live runs that hold it and how to end them.
+    static QString InstanceLimitMessage(const QString& limit, const QList<Tdm_bpr1::InstanceHolder>& holders);
     // " Tanggal System : ... IP : ... OS User : ..." of the log lines.
     static QString LogTail();
     // Sets SessionProfileIndex and opens the connection unless it is already open for that profile.
