@@ -59,9 +59,9 @@ QString TlsSettings::Problem() const {
     if (mode == Mode::VerifyCa && ca.isEmpty())
         return "Mode TLS VERIFY_CA memerlukan berkas CA (SslCa)...!";
     // The driver's option text separates options with ';'.
-    for (const auto& [key, path] : {std::pair{"SslCa", ca}, {"SslCert", cert}, {"SslKey", key}})
+    for (const auto& [iniKey, path] : {std::pair{"SslCa", ca}, {"SslCert", cert}, {"SslKey", key}})
         if (path.contains(';'))
-            return QString("Nama berkas %1 tidak boleh berisi ';'...!").arg(key);
+            return QString("Nama berkas %1 tidak boleh berisi ';'...!").arg(iniKey);
     return {};
 }
 
