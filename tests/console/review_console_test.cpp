@@ -113,6 +113,28 @@ TEST_F(ReviewConsoleTest, PeriksaListsTheFindingsAndLeadsToTheRow) {
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
 }
 
+// What Export All would refuse (here a "|" inside a name) Periksa finds first, on its row, before any export.
+TEST_F(ReviewConsoleTest, PeriksaFindsWhatExportAllWouldRefuse) {
+    const QString cif = scalar("SELECT MIN(no_cif) FROM kivu_lq003");
+    const QString name = scalar("SELECT nama_nasabah FROM kivu_lq003 WHERE no_cif = '" + cif + "'");
+    exec("UPDATE kivu_lq003 SET nama_nasabah = 'A|B' WHERE no_cif = '" + cif + "'");
+    ScriptedPrompter prompter;
+    Tfr_KIVU console;
+    console.show();
+    QStringList rows;
+    QString problem;
+    OnNextWindow<Tfr_HasilPemeriksaan>([&](Tfr_HasilPemeriksaan* w) {
+        rows = listed(w);
+        problem = w->Findings().value(0).problem;
+        click(w->bt_close);
+    });
+    click(console.bt_periksa);
+    exec("UPDATE kivu_lq003 SET nama_nasabah = '" + name + "' WHERE no_cif = '" + cif + "'");
+    EXPECT_EQ(rows, QStringList{"LQ003-A (1 temuan) | no_cif " + cif + " | nama_nasabah | salah"});
+    EXPECT_EQ(problem, "Nilai \"A|B\" berisi tanda \"|\"");
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+}
+
 // With findings the regulator would refuse, Export All asks (No keeps everything back); with only figures to look
 // at it shows them and goes on.
 TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {

@@ -535,7 +535,7 @@ void WeekReview::RowCheck::checkFile() {
         const QString written = strip ? StripCode(row_.Text(i)) : row_.Text(i);
         const QString problem = ValueProblem(written);
         if (!problem.isEmpty() && review_.admit(S::Salah))
-            add(names_[i], "Nilai " + ShownValue(written) + " " + problem, S::Salah, R::Value);
+            add(names_[i], "Nilai \"" + ShownValue(written) + "\" " + problem, S::Salah, R::Value);
     }
     if (!twins_)
         return;
