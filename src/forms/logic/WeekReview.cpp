@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <charconv>
@@ -210,7 +211,8 @@ QList<ReviewFinding> WeekReview::Run() {
             continue;
         const auto fed = fed_.constFind(f.kodeForm);
         all << (fed != fed_.constEnd() ? fed.value() : CheckRows(f.kodeForm, *f.descriptor));
-        for (const ReviewFinding& w : lastWeeksRows(f.kodeForm, f.code) + weekChange(f.kodeForm, f.code))
+        for (const ReviewFinding& w :
+             writtenTwins(f.kodeForm, f.code) + lastWeeksRows(f.kodeForm, f.code) + weekChange(f.kodeForm, f.code))
             if (admit(w.severity)) {
                 if (sink_)
                     sink_(w);
@@ -264,7 +266,6 @@ public:
             if (d.keyColumns.contains(c.name))
                 writtenKeys_ << qMakePair(i, strip);
         }
-        twins_ = std::any_of(writtenKeys_.cbegin(), writtenKeys_.cend(), [](const auto& k) { return k.second; });
         flag_ = columnIndex.value("flag_detail", -1);
         name_ = columnIndex.value(d.nameColumn, -1);
         reportDate_ = columnIndex.value(d.reportDateColumn, -1);
@@ -356,12 +357,9 @@ private:
     QStringList amountControls_;
     QList<int> dateKeys_;
     QList<int> keyIndexes_;
-    QList<QPair<int, bool>> textColumns_;    // index, written through StripCode
-    QList<QPair<int, bool>> dateColumns_;    // index, the day lies in the report week
-    QList<QPair<int, bool>> writtenKeys_;    // the key columns, index and StripCode
-    bool twins_ = false;                     // a key column goes through StripCode: two rows may meet in the file
-    QHash<QByteArray, QByteArray> seenKeys_; // written key -> the first row's key as stored
-    QByteArray writtenKey_;
+    QList<QPair<int, bool>> textColumns_; // index, written through StripCode
+    QList<QPair<int, bool>> dateColumns_; // index, the day lies in the report week
+    QList<QPair<int, bool>> writtenKeys_; // the key columns, index and StripCode
     int flag_ = -1;
     int name_ = -1;
     int customer_ = -1;
@@ -537,38 +535,10 @@ void WeekReview::RowCheck::checkFile() {
         if (!problem.isEmpty() && review_.admit(S::Salah))
             add(names_[i], "Nilai \"" + ShownValue(written) + "\" " + problem, S::Salah, R::Value);
     }
-    if (!twins_)
-        return;
-    writtenKey_.resize(0);
     for (const auto& [i, strip] : writtenKeys_) {
-        const qsizetype before = writtenKey_.size();
-        for (const char c : row_.Raw(i))
-            if (!strip || !StrippedByte(c))
-                writtenKey_.append(c);
-        if (strip && writtenKey_.size() == before) {
-            if (review_.admit(S::Salah))
-                add(names_[i], "\"" + row_.Text(i) + "\" kosong di file setelah StripCode", S::Salah, R::Key);
-            return;
-        }
-        writtenKey_.append('\x1f');
-    }
-    const auto first = seenKeys_.constFind(writtenKey_);
-    if (first == seenKeys_.constEnd()) {
-        QByteArray stored;
-        for (const auto& [i, strip] : writtenKeys_)
-            stored.append(row_.Raw(i)).append(", ");
-        stored.chop(2);
-        seenKeys_.insert(writtenKey_, stored);
-        return;
-    }
-    if (review_.admit(S::Salah)) {
-        QString written = QString::fromUtf8(writtenKey_);
-        written.chop(1);
-        written.replace(QChar(0x1f), ", ");
-        add(writtenKeys_.first().second ? names_[writtenKeys_.first().first] : names_[writtenKeys_.last().first],
-            "Kunci di file \"" + written + "\" sama dengan baris " + QString::fromUtf8(first.value()) +
-                ": dua baris untuk satu rekening",
-            S::Salah, R::Key);
+        const QByteArrayView raw = row_.Raw(i);
+        if (strip && std::all_of(raw.begin(), raw.end(), StrippedByte) && review_.admit(S::Salah))
+            add(names_[i], "\"" + row_.Text(i) + "\" kosong di file setelah StripCode", S::Salah, R::Key);
     }
 }
 
@@ -690,6 +660,47 @@ QList<ReviewFinding> WeekReview::weekChange(const QString& kodeForm, const QStri
                 FormSql::FormatAmount(then.total) + " menjadi " + FormSql::FormatAmount(now.total) + " (batas " +
                 percent(ChangeLimit()) + ")";
     return {f};
+}
+
+QList<ReviewFinding> WeekReview::writtenTwins(const QString& kodeForm, const QString& form) {
+    const FormDescriptor* d = DescriptorOf(kodeForm);
+    if (!d)
+        return {};
+    const TableRules rules = RulesOfTable(d->table);
+    QStringList written;
+    QString account;
+    for (const QString& k : d->keyColumns) {
+        const bool strip = rules.ruleAt(d->columnIndex(k) + 1) == ColumnRule::StripCode;
+        if (strip && account.isEmpty())
+            account = k;
+        written << (strip ? "CAST(" + StripCodeSql(ident(k)) + " AS BINARY)" : ident(k));
+    }
+    if (account.isEmpty()) // the table's unique key keeps every other key apart in the file too
+        return {};
+    // Grouped by the server: the review's memory does not grow with the rows. Each row after the first of its group
+    // is told; a key empty once written is told on its row already.
+    QSqlQuery q = dm_bpr1().Query("SELECT GROUP_CONCAT(" + ident(account) + " ORDER BY " + ident(account) +
+                                  " SEPARATOR '\n'), MIN(" + written.join("), MIN(") + ") FROM " +
+                                  Tdm_bpr1::Table(d->table) + " WHERE " + StripCodeSql(ident(account)) +
+                                  " <> '' GROUP BY " + written.join(", ") + " HAVING COUNT(*) > 1");
+    QList<ReviewFinding> found;
+    while (q.next()) {
+        const QStringList rows = q.value(0).toString().split('\n');
+        QStringList key;
+        for (int i = 1; i < q.record().count(); ++i)
+            key << QString::fromUtf8(q.value(i).toByteArray());
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            found << ReviewFinding{kodeForm,
+                                   form,
+                                   account + " " + rows[r],
+                                   {rows[r]},
+                                   account,
+                                   "Kunci di file \"" + key.join(", ") + "\" sama dengan baris " + account + " " +
+                                       rows.first() + ": dua baris untuk satu rekening",
+                                   ReviewFinding::Severity::Salah,
+                                   ReviewFinding::Rule::Key};
+    }
+    return found;
 }
 
 QList<ReviewFinding> WeekReview::lastWeeksRows(const QString& kodeForm, const QString& form) {

@@ -104,6 +104,8 @@ private:
     class RowCheck;
     friend class RowCheck;
     QList<ReviewFinding> weekChange(const QString& kodeForm, const QString& form);
+    // Rows whose keys differ in the table but are one key as the file writes it (StripCode): each after the first.
+    QList<ReviewFinding> writtenTwins(const QString& kodeForm, const QString& form);
     // A form without a date of the week whose rows are all last archived week's: its fill found nothing this week.
     QList<ReviewFinding> lastWeeksRows(const QString& kodeForm, const QString& form);
     // The archived weeks of the report table, oldest first.
