@@ -1,11 +1,11 @@
 #include "console/logic/SubmissionExport.h"
-#include "console/logic/WeeklyOrder.h"
 
 #include "console/logic/DetailLineFormat.h"
 #include "console/logic/KodeFormRegistry.h"
 #include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
 #include "console/logic/SubmissionFormat.h"
+#include "console/logic/WeeklyOrder.h"
 #include "core/FolderLock.h"
 #include "core/Prompter.h"
 #include "core/Session.h"

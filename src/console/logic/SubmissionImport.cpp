@@ -1,8 +1,8 @@
 #include "console/logic/SubmissionImport.h"
-#include "console/logic/WeeklyOrder.h"
 
 #include "console/logic/KodeFormRegistry.h"
 #include "console/logic/SubmissionFormat.h"
+#include "console/logic/WeeklyOrder.h"
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
 #include "db/PipeFileLoader.h"
