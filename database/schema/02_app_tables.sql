@@ -120,3 +120,19 @@ CREATE TABLE kivu_backup_log (
     PRIMARY KEY (kode_arsip),
     KEY ix_kivu_backup_log_tgl (tgl_laporan)
 ) ENGINE=InnoDB;
+
+-- The weekly order's steps as they completed, per report date: EXPORT (a
+-- complete Export All), IMPORT (an Import All that loaded every registered
+-- form), SAVE (Save Point), STATUS (Update Status).  The order of the ids
+-- tells whether the restore points were made after the last export and
+-- whether they were archived since.
+DROP TABLE IF EXISTS kivu_proses_log;
+CREATE TABLE kivu_proses_log (
+    id           BIGINT      NOT NULL AUTO_INCREMENT,
+    tgl_laporan  DATE        NOT NULL,
+    proses       VARCHAR(10) NOT NULL,
+    created_by   INT         NULL,
+    last_created DATETIME    NULL,
+    PRIMARY KEY (id),
+    KEY ix_kivu_proses_log_tgl (tgl_laporan, id)
+) ENGINE=InnoDB;

@@ -3,6 +3,7 @@
 #include "console/logic/ArchiveListQuery.h"
 #include "console/logic/ArchivePoints.h"
 #include "console/logic/ConsolePeriod.h"
+#include "console/logic/WeeklyOrder.h"
 #include "db/Tdm_bpr1.h"
 
 #include <QDate>
@@ -74,6 +75,10 @@ int RunArchiveCommand(const QStringList& args) {
         ArchivePoints::Outcome outcome = ArchivePoints::Outcome::Declined;
         if (action == "save" || action == "status") {
             const ConsolePeriod p = ConsolePeriod::Read();
+            // The console's order: no Save Point before the week's export, no Update Status before its Save Point.
+            if (!WeeklyOrder::Check(action == "save" ? WeeklyOrder::Step::SavePoint : WeeklyOrder::Step::UpdateStatus,
+                                    p.perTgl))
+                return CliFailed;
             outcome =
                 action == "save" ? archive.SavePoint(p.perTgl) : archive.UpdateStatus({p.kodeLjk, p.tglAwal, p.perTgl});
         } else {

@@ -96,8 +96,12 @@ const QList<CliCommand>& CliCommands() {
          "  --ssl-cert FILE   sertifikat klien (PEM), bila server memintanya\n"
          "  --ssl-key FILE    kunci klien (PEM)\n",
          false, RunProfileCommand},
-        {"period", "tampilkan kode LJK dan periode laporan", "pemakaian: kivu-cli period [opsi login]\n", true,
-         RunPeriodCommand},
+        {"period", "tampilkan kode LJK dan periode laporan; next: Ganti Periode",
+         "pemakaian: kivu-cli period [opsi login]\n"
+         "           kivu-cli period next [--yes] [opsi login]\n"
+         "  next: Ganti Periode setelah Update Status periode ini (--yes menjawab Ya); keluar 0 hanya bila periode "
+         "berpindah, 1 bila ditolak atau gagal\n",
+         true, RunPeriodCommand},
         {"export", "Export All: tulis file laporan ke folder",
          "pemakaian: kivu-cli export --folder FOLDER [--yes] [--strict] [opsi login]\n"
          "  temuan pemeriksaan ditulis ke standard error; --strict: temuan yang akan ditolak OJK membatalkan export\n",

@@ -306,8 +306,10 @@ bool Tfr_KIVU::LoadPeriod() {
         per_tgl->setDate(per_tgl->minimumDate());
         ShowMsg(2, periodError_);
     }
-    if (!busy_)
+    if (!busy_) {
+        readWeek();
         applyGates();
+    }
     return periodError_.isEmpty();
 }
 
@@ -334,6 +336,7 @@ void Tfr_KIVU::setBusy(bool busy) {
         b->setEnabled(!busy);
     if (busy)
         return;
+    readWeek();
     applyGates();
     sGaugeStatus->hide();
     sGaugeJenisLaporan->hide();
@@ -345,8 +348,22 @@ void Tfr_KIVU::applyGates() {
     for (QPushButton* b :
          {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_periksa, bt_proses})
         b->setEnabled(period);
-    bt_save->setEnabled(period && saveGate_);
-    bt_update_status->setEnabled(period && updateGate_ && !updateRan_);
+    const QDate perTgl = per_tgl->date();
+    bt_save->setEnabled(period && WeeklyOrder::Refusal(week_, WeeklyOrder::Step::SavePoint, perTgl).isEmpty());
+    bt_update_status->setEnabled(period &&
+                                 WeeklyOrder::Refusal(week_, WeeklyOrder::Step::UpdateStatus, perTgl).isEmpty());
+}
+
+void Tfr_KIVU::readWeek() {
+    week_ = {};
+    if (!periodError_.isEmpty())
+        return;
+    try {
+        week_ = WeeklyOrder::Read(per_tgl->date());
+    } catch (const KivuError&) {
+        // Logged by the data module; the buttons wait for a reading that succeeds.
+        week_ = {};
+    }
 }
 
 void Tfr_KIVU::runWide(const std::function<void()>& action) {
@@ -399,13 +416,9 @@ void Tfr_KIVU::bt_prosesClick() {
         WeekReview review(tgl_awal->date(), per_tgl->date());
         review.SetKeepLimit(Tfr_HasilPemeriksaan::ListLimit());
         run.SetReview(&review, [this, &review] { return showReview(review); });
-        const SubmissionExport::Outcome outcome = run.Run(InitialFolder());
+        run.Run(InitialFolder());
         if (!run.Folder().isEmpty())
             lastFolder_ = run.Folder();
-        if (outcome == SubmissionExport::Outcome::Complete) {
-            saveGate_ = true;
-            periodMoved_ = false;
-        }
     });
 }
 
@@ -413,35 +426,28 @@ void Tfr_KIVU::bt_import_text_allClick() {
     runWide([this] {
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
         SubmissionImport run({kode_ljk->text(), per_tgl->date()}, &gauges);
-        const SubmissionImport::Outcome outcome = run.Run(InitialFolder());
+        run.Run(InitialFolder());
         if (!run.Folder().isEmpty())
             lastFolder_ = run.Folder();
-        if (!periodMoved_ && (outcome == SubmissionImport::Outcome::Complete ||
-                              outcome == SubmissionImport::Outcome::CompleteWithRefusals))
-            saveGate_ = true;
     });
 }
 
 void Tfr_KIVU::bt_saveClick() {
     runWide([this] {
+        // Asked again: another workstation may have moved the week on since the buttons were set.
+        if (!WeeklyOrder::Check(WeeklyOrder::Step::SavePoint, per_tgl->date()))
+            return;
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
-        // Once it ran through, Save Point waits for the next export; one given up changed nothing and can be
-        // pressed again.
-        if (ArchivePoints(&gauges).SavePoint(per_tgl->date()) == ArchivePoints::Outcome::Complete) {
-            saveGate_ = false;
-            updateGate_ = true;
-        }
+        ArchivePoints(&gauges).SavePoint(per_tgl->date());
     });
 }
 
 void Tfr_KIVU::bt_update_statusClick() {
     runWide([this] {
+        if (!WeeklyOrder::Check(WeeklyOrder::Step::UpdateStatus, per_tgl->date()))
+            return;
         GaugeObserver gauges(sGaugeJenisLaporan, sGaugeStatus);
-        const ArchivePoints::Outcome outcome =
-            ArchivePoints(&gauges).UpdateStatus({kode_ljk->text(), tgl_awal->date(), per_tgl->date()});
-        // Once the date is archived the button stays off in this window, whatever Save Point does later.
-        if (outcome == ArchivePoints::Outcome::Complete || outcome == ArchivePoints::Outcome::Warned)
-            updateRan_ = true;
+        ArchivePoints(&gauges).UpdateStatus({kode_ljk->text(), tgl_awal->date(), per_tgl->date()});
     });
 }
 
@@ -475,10 +481,7 @@ void Tfr_KIVU::bt_ganti_bulanClick() {
     guarded([this] {
         if (ChangePeriod(per_tgl->date()) != PeriodChange::Changed)
             return;
-        // The new week has not been exported: Save Point and Update Status wait for its Export All.
-        saveGate_ = false;
-        updateGate_ = false;
-        periodMoved_ = true;
+        // The buttons follow what is stored for the new week.
         LoadPeriod();
         ShowMsg(1, PeriodChangedMessage());
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/logic/WeeklyOrder.h"
 #include "ui/Tfr_template.h"
 
 #include <QDate>
@@ -91,15 +92,15 @@ private:
     void runWide(const std::function<void()>& action);
     void setBusy(bool busy);
     void applyGates();
+    // Reads the stored order of the shown report date; an unreadable one keeps both archive steps off.
+    void readWeek();
 
     QString lastFolder_;
     QString periodError_;
     bool unregistered_ = false;
     bool busy_ = false;
-    bool saveGate_ = false;    // Save Point: after a complete Export All or Import All
-    bool updateGate_ = false;  // Update Status: after a complete Save Point, until the date is archived
-    bool updateRan_ = false;   // Update Status ran in this window: never enabled again
-    bool periodMoved_ = false; // after Ganti Periode only Export All of the new week opens Save Point
+    // Save Point and Update Status follow the week's stored order (read again after every action).
+    WeeklyOrder::State week_;
     QList<QPushButton*> formButtons_;
     QPointer<QWidget> reviewWindow_; // the findings shown at the last Export All
 };

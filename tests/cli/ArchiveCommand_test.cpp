@@ -28,6 +28,7 @@ protected:
             exec("DROP TABLE IF EXISTS " + t + "_11122026");
         }
         exec("DELETE FROM kivu_backup_log");
+        exec("DELETE FROM kivu_proses_log");
         exec("DELETE FROM kivu_header");
         exec("DELETE FROM kivu_header_arsip");
         exec("UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'");
@@ -59,6 +60,8 @@ TEST_F(ArchiveCommandTest, ImportPrintsEachFormItChanged) {
 }
 
 TEST_F(ArchiveCommandTest, ArchiveCycle) {
+    QTemporaryDir sent;
+    ASSERT_EQ(kivuCli({"export", "--folder", sent.path(), "--yes"}).exitCode, 0);
     const CliRun save = kivuCli({"archive", "save", "--yes"});
     EXPECT_EQ(save.exitCode, 0) << save.err.toStdString();
     EXPECT_TRUE(save.out.startsWith("0000 kivu_cr006 -> kivu_cr006_11122026: 0 baris\n")) << save.out.toStdString();
@@ -69,11 +72,12 @@ TEST_F(ArchiveCommandTest, ArchiveCycle) {
     EXPECT_TRUE(status.out.contains("0800 kivu_lq003_11122026 -> kivu_lq003_arsip: 2 baris\n"));
     EXPECT_TRUE(status.out.endsWith("11122026 -> kivu_backup_log: 1 baris\n")) << status.out.toStdString();
 
+    // A sent week is not archived again.
     const CliRun again = kivuCli({"archive", "status", "--yes"});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.out.isEmpty());
-    // Archiving the date again needs a new Save Point first.
-    EXPECT_TRUE(again.err.contains("Table Restore Point tidak ditemukan...!")) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains("Maaf, Status Kirim Data Pelaporan Tgl Laporan=11 Desember 2026 sudah ada...!"))
+        << again.err.toStdString();
 
     const CliRun list = kivuCli({"archive", "list", "--search", "2026"});
     EXPECT_EQ(list.exitCode, 0);
@@ -117,8 +121,66 @@ TEST_F(ArchiveCommandTest, RefusalsAndBadUsage) {
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
     }
     // Declined on the terminal.
+    QTemporaryDir sent;
+    ASSERT_EQ(kivuCli({"export", "--folder", sent.path(), "--yes"}).exitCode, 0);
     const CliRun declined = kivuCli({"archive", "save"}, "n\n");
     EXPECT_EQ(declined.exitCode, 1);
     EXPECT_TRUE(declined.err.contains("Data Hasil Export akan diarsipkan, lanjutkan ?"));
     EXPECT_FALSE(dm_bpr1().TableExists("kivu_cr006_11122026"));
+}
+
+// The week's order holds for the tool as for the console: a week never exported is neither saved nor recorded as
+// sent, and "period next" moves on only once the week is sent.
+TEST_F(ArchiveCommandTest, TheWeeklyOrder) {
+    const QString notExported = "Maaf, Anda belum melakukan Export All Periode=11 Desember 2026...!";
+    const QString notSent =
+        "Maaf, Anda belum melakukan Update Status Kirim Data Pelaporan Periode=11 Desember 2026...!";
+    const QList<QPair<QStringList, QString>> refused{
+        {{"archive", "save", "--yes"}, notExported},
+        {{"archive", "status", "--yes"}, "Maaf, Anda belum melakukan Export All dan Save Point Periode=11 Desember"},
+        {{"period", "next", "--yes"}, notSent},
+    };
+    for (const auto& [args, message] : refused) {
+        const CliRun r = kivuCli(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(message)) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(dm_bpr1().TableExists("kivu_lq003_11122026"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_backup_log"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003_arsip"), "0");
+    EXPECT_EQ(kivuCli({"period", "next", "stray"}).exitCode, 2);
+
+    QTemporaryDir dir;
+    ASSERT_EQ(kivuCli({"export", "--folder", dir.path(), "--yes"}).exitCode, 0);
+    const CliRun early = kivuCli({"archive", "status", "--yes"});
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_TRUE(early.err.contains("Maaf, Anda belum melakukan Save Point setelah Export All terakhir"))
+        << early.err.toStdString();
+    ASSERT_EQ(kivuCli({"archive", "save", "--yes"}).exitCode, 0);
+    const CliRun twice = kivuCli({"archive", "save", "--yes"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(twice.err.contains("Maaf, Save Point Periode=11 Desember 2026 sudah dijalankan...!"));
+    ASSERT_EQ(kivuCli({"archive", "status", "--yes"}).exitCode, 0);
+
+    // Ganti Periode asks first; No keeps the period.
+    const CliRun declined = kivuCli({"period", "next"}, "n\n");
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_TRUE(declined.err.contains("Jalankan Proses Ganti Periode Data manjadi 11 Desember 2026 ?"));
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
+    const CliRun moved = kivuCli({"period", "next", "--yes"});
+    EXPECT_EQ(moved.exitCode, 0) << moved.err.toStdString();
+    EXPECT_TRUE(moved.err.contains("Proses Ganti Periode sudah dijalankan..."));
+    EXPECT_TRUE(moved.out.contains("Tanggal Awal: 12/12/2026\nTanggal Laporan: 18/12/2026\n"))
+        << moved.out.toStdString();
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
+    // The new week is not sent yet.
+    EXPECT_EQ(kivuCli({"period", "next", "--yes"}).exitCode, 1);
+    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
+    // Its table still holds last week's rows (nothing was filled): --strict does not write them under the new date.
+    QTemporaryDir next;
+    const CliRun stale = kivuCli({"export", "--folder", next.path(), "--yes", "--strict"});
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_TRUE(stale.err.contains("baris minggu lalu, belum diisi untuk periode ini")) << stale.err.toStdString();
+    EXPECT_TRUE(QDir(next.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
 }

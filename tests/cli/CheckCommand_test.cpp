@@ -119,6 +119,41 @@ TEST_F(CheckCommand, StrictExportRefusesFindingsTheRegulatorWouldRefuse) {
     EXPECT_EQ(QDir(plain.path()).entryList({"*.ready"}, QDir::Files).size(), 11);
 }
 
+// Each fault that passed the review before, one at a time: --strict refuses those the regulator would refuse, and
+// writes a week whose only findings are worth a look.
+TEST_F(CheckCommand, StrictExportRefusesWhatTheFileWouldCarryWrongly) {
+    struct Case {
+        const char* table;
+        const char* fault;
+        int exitCode;
+        const char* told;
+    };
+    const QList<Case> cases{
+        {"kivu_cr006", "flag_detail = 'X'", 1, "flag_detail \"X\", seharusnya \"D\""},
+        {"kivu_cr007", "no_rekening = 'A-F.I'", 1, "\"A-F.I\" kosong di file setelah StripCode"},
+        {"kivu_cr009", "tanggal_perubahan_kualitas = NULL", 1, "Tanggal kosong (di file 18991230)"},
+        {"kivu_cr007", "tanggal_topup = '2026-11-30'", 1, "Tanggal 30/11/2026 di luar periode"},
+        {"kivu_lq005", "periode_data = '2026-12-09'", 1, "bukan tanggal laporan 11/12/2026"},
+        {"kivu_cr008", "nama_debitur = 'A|B'", 1, "berisi tanda \"|\""},
+        {"kivu_cr006", "nama_debitur = ''", 0, "Nama debitur kosong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QString table = c.table;
+        exec("CREATE TABLE kept LIKE " + table);
+        exec("INSERT INTO kept SELECT * FROM " + table);
+        exec("UPDATE " + table + " SET " + c.fault + " LIMIT 1");
+        QTemporaryDir dir;
+        const CliRun r = kivuCli({"export", "--folder", dir.path(), "--yes", "--strict"});
+        exec("DELETE FROM " + table);
+        exec("INSERT INTO " + table + " SELECT * FROM kept");
+        exec("DROP TABLE kept");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.told)) << r.err.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.ready"}, QDir::Files).size(), c.exitCode == 0 ? 11 : 0);
+    }
+}
+
 TEST_F(CheckCommand, StrictExportWritesAWeekWithOnlyFiguresToLookAt) {
     exec("UPDATE kivu_op001 SET saldo_akhir = saldo_akhir + 1 WHERE tanggal = '2026-12-07' LIMIT 1");
     QTemporaryDir dir;

@@ -26,4 +26,5 @@ inline void ClearReportTables() {
         DbSuite::exec("DELETE FROM " + table);
     DbSuite::exec("DELETE FROM kivu_header");
     DbSuite::exec("DELETE FROM kivu_backup_log");
+    DbSuite::exec("DELETE FROM kivu_proses_log");
 }

@@ -245,6 +245,7 @@ TEST_F(ArchiveConsoleTest, ImportAllGates) {
     QTemporaryDir dir;
     ASSERT_EQ(SubmissionExport({"01020101", "602317", QDate(2026, 12, 11)}).WriteAll(dir.path()),
               SubmissionExport::Outcome::Complete);
+    exec("DELETE FROM kivu_proses_log"); // files made elsewhere: this week is not exported
     prompter.clear();
     const QString ready = dir.filePath("01020101.602317.0012.20261211.ready");
     QFile::rename(ready, ready + ".x");

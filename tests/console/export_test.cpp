@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <iostream>
@@ -732,10 +734,24 @@ TEST_F(ExportTest, ARunHoldsItsFolderAndWritesPrivateFiles) {
     }
     ScriptedPrompter prompter;
     ASSERT_EQ(write(dir), SubmissionExport::Outcome::Complete);
-    const QStringList files = FilesIn(dir);
-    EXPECT_EQ(files.size(), 22) << files.join(' ').toStdString();
-    for (const QString& name : files)
-        // Owner bits 0x7000, group 0x0070, others 0x0007: 0600.
-        EXPECT_EQ(int(QFileInfo(dir.filePath(name)).permissions()) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner))
-            << name.toStdString();
+    EXPECT_EQ(FilesIn(dir).size(), 22);
+    // Never readable by others; the group gets what the user's umask gives (an uploader of the bank's group).
+    const QList<QPair<mode_t, QFile::Permissions>> modes{
+        {022, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+        {077, QFile::ReadOwner | QFile::WriteOwner},
+        {002, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup},
+    };
+    for (const auto& [mask, expected] : modes) {
+        QTemporaryDir folder;
+        const mode_t before = ::umask(mask);
+        const SubmissionExport::Outcome outcome = write(folder);
+        ::umask(before);
+        ASSERT_EQ(outcome, SubmissionExport::Outcome::Complete);
+        const QStringList files = FilesIn(folder);
+        EXPECT_EQ(files.size(), 22) << files.join(' ').toStdString();
+        for (const QString& name : files)
+            // Owner bits 0x7000, group 0x0070, others 0x0007.
+            EXPECT_EQ(int(QFileInfo(folder.filePath(name)).permissions()) & 0x7077, int(expected))
+                << std::oct << mask << " " << name.toStdString();
+    }
 }

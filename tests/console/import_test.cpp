@@ -220,7 +220,8 @@ TEST_F(ImportTest, RefusedLinesEndInAWarning) {
     EXPECT_EQ(prompter.last(), "Proses Import selesai, tetapi ada baris yang ditolak:\r\n"
                                "Form 0011 (kivu_op001): 1 baris ditolak\r\n"
                                "Form 0800 (kivu_lq003): 2 baris ditolak\r\n"
-                               "Baris yang ditolak tercatat di vant_logbin.");
+                               "Baris yang ditolak tercatat di vant_logbin.\r\n" +
+                                   SubmissionImport::SaveStaysOffMessage());
     EXPECT_EQ(TableRows("kivu_lq003"), QStringList{"D|C1|A||T|1"});
     EXPECT_EQ(logRows(), 3) << "identical twins are loaded and logged once";
 }

@@ -4,6 +4,7 @@
 #include "console/Tfr_HasilPemeriksaan.h"
 #include "console/Tfr_KIVU.h"
 #include "console/logic/ArchivePoints.h"
+#include "console/logic/SubmissionImport.h"
 #include "db/Tdm_bpr1.h"
 #include "forms/framework/Tfr_ReportList.h"
 
@@ -50,14 +51,17 @@ protected:
     }
     void SetUp() override {
         exec("DELETE FROM kivu_backup_log");
+        exec("DELETE FROM kivu_proses_log");
         exec("DELETE FROM kivu_header");
         exec("UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'");
         for (const QString& t : ReportTables())
             exec("DELETE FROM " + t + "_arsip");
     }
     void TearDown() override {
-        for (const QString& t : ReportTables())
+        for (const QString& t : ReportTables()) {
             exec("DROP TABLE IF EXISTS " + t + "_11122026");
+            exec("DROP TABLE IF EXISTS " + t + "_18122026");
+        }
         exec("DELETE FROM kivu_op001 WHERE sandi_kantor = 'ZZZ' OR saldo_akhir = 0");
         exec("UPDATE kivu_op002 SET saldo_akhir = saldo_awal + debet - kredit");
     }
@@ -107,6 +111,28 @@ TEST_F(ReviewConsoleTest, PeriksaListsTheFindingsAndLeadsToTheRow) {
     EXPECT_EQ(opened[0].value(0).toString(), "ZZZ");
     EXPECT_EQ(opened[0].value(1).toDate(), QDate(2026, 12, 7));
     EXPECT_EQ(opened[1], QVariantList({op002}));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+}
+
+// What Export All would refuse (here a "|" inside a name) Periksa finds first, on its row, before any export.
+TEST_F(ReviewConsoleTest, PeriksaFindsWhatExportAllWouldRefuse) {
+    const QString cif = scalar("SELECT MIN(no_cif) FROM kivu_lq003");
+    const QString name = scalar("SELECT nama_nasabah FROM kivu_lq003 WHERE no_cif = '" + cif + "'");
+    exec("UPDATE kivu_lq003 SET nama_nasabah = 'A|B' WHERE no_cif = '" + cif + "'");
+    ScriptedPrompter prompter;
+    Tfr_KIVU console;
+    console.show();
+    QStringList rows;
+    QString problem;
+    OnNextWindow<Tfr_HasilPemeriksaan>([&](Tfr_HasilPemeriksaan* w) {
+        rows = listed(w);
+        problem = w->Findings().value(0).problem;
+        click(w->bt_close);
+    });
+    click(console.bt_periksa);
+    exec("UPDATE kivu_lq003 SET nama_nasabah = '" + name + "' WHERE no_cif = '" + cif + "'");
+    EXPECT_EQ(rows, QStringList{"LQ003-A (1 temuan) | no_cif " + cif + " | nama_nasabah | salah"});
+    EXPECT_EQ(problem, "Nilai \"A|B\" berisi tanda \"|\"");
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
 }
 
@@ -263,8 +289,9 @@ TEST_F(ReviewConsoleTest, Screens) {
     click(console.bt_periksa);
 }
 
-// The weekly order: Save Point turns itself off once it ran, Update Status never comes back in the same console,
-// and after Ganti Periode both wait for the new week's Export All.
+// The weekly order, as stored for each week: Save Point turns itself off once it ran, Update Status opens after a
+// Save Point of a week not yet sent; after Ganti Periode the new week's Import All of every form, or its Export All,
+// opens Save Point, and its Save Point opens Update Status again in the same console.
 TEST_F(ReviewConsoleTest, TheButtonsKeepTheWeeklyOrder) {
     ScriptedPrompter prompter;
     Tfr_KIVU console;
@@ -295,27 +322,52 @@ TEST_F(ReviewConsoleTest, TheButtonsKeepTheWeeklyOrder) {
     EXPECT_FALSE(console.bt_save->isEnabled());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
 
-    // Ganti Periode: both stay off until the new week is exported.
+    // Ganti Periode: both stay off until the new week is exported or imported whole.
     prompter.answerYes();
     click(console.bt_ganti_bulan);
     ASSERT_EQ(console.per_tgl->date(), QDate(2026, 12, 18));
     EXPECT_FALSE(console.bt_save->isEnabled());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
-    // Not even Import All of the new week's files opens Save Point: only its Export All does.
     QTemporaryDir next;
     ASSERT_EQ(SubmissionExport({console.kode_sektor_ljk->text(), console.kode_ljk->text(), console.per_tgl->date()})
                   .WriteAll(next.path()),
               SubmissionExport::Outcome::Complete);
+    exec("DELETE FROM kivu_proses_log WHERE tgl_laporan = '2026-12-18'"); // files made elsewhere
+    // A form without its file: the import runs, and says why Save Point stays off.
+    const QString lq006 = next.filePath("01020101.602317.1000.20261218");
+    QFile::rename(lq006 + ".txt", lq006 + ".txt.x");
     prompter.answerYes();
     prompter.folderAnswer(next.path());
     click(console.bt_import_text_all);
-    EXPECT_FALSE(console.bt_save->isEnabled()) << prompter.last().toStdString();
+    EXPECT_EQ(prompter.last(), SubmissionImport::PartialMessage({"Form 1000 (kivu_lq006)"}));
+    EXPECT_FALSE(console.bt_save->isEnabled());
+    QFile::rename(lq006 + ".txt.x", lq006 + ".txt");
+    prompter.answerYes();
+    prompter.folderAnswer(next.path());
+    click(console.bt_import_text_all);
+    EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
+    EXPECT_TRUE(console.bt_save->isEnabled());
+    EXPECT_FALSE(console.bt_update_status->isEnabled());
+
     prompter.answerYes(); // last week's dates are outside the new period: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
     click(console.bt_proses);
     ASSERT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_TRUE(console.bt_save->isEnabled());
+    EXPECT_FALSE(console.bt_update_status->isEnabled());
+    prompter.answerYes();
+    click(console.bt_save);
+    ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
+    EXPECT_FALSE(console.bt_save->isEnabled());
+    EXPECT_TRUE(console.bt_update_status->isEnabled());
+    // What the console shows is what is stored: another console opened now agrees.
+    Tfr_KIVU other;
+    EXPECT_FALSE(other.bt_save->isEnabled());
+    EXPECT_TRUE(other.bt_update_status->isEnabled());
+    prompter.answerYes();
+    click(console.bt_update_status);
+    ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
     EXPECT_EQ(prompter.pendingAnswers(), 0);
 }

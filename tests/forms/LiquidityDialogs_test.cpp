@@ -96,10 +96,9 @@ TEST_F(LiquidityDialogs, CashRatioRules) {
         {"P strictly largest", {{P, "100"}, {U, "30"}, {B, "20"}}, {{Excess, "50.00"}, {Liquid, "50.00"}}},
         {"U strictly largest", {{U, "100"}, {P, "30"}, {B, "20"}}, {{Excess, "50.00"}}},
         {"B strictly largest", {{B, "100"}, {P, "30"}, {U, "20"}}, {{Excess, "50.00"}}},
-        // A tie is the largest less the other two as well, never the figure of the keystroke before.
-        {"a tie gives the largest less the other two",
-         {{P, "100"}, {U, "30"}, {B, "20"}, {U, "100"}},
-         {{Excess, "-20.00"}}},
+        // A tie for the largest has no excess (as the import view has it), never the figure of the keystroke before.
+        {"a tie gives no excess", {{P, "100"}, {U, "30"}, {B, "20"}, {U, "100"}}, {{Excess, "0.00"}}},
+        {"a tie of all three gives no excess", {{P, "50"}, {U, "50"}, {B, "50"}}, {{Excess, "0.00"}}},
         {"all zero gives no excess", {{P, "40"}, {P, "0"}}, {{Excess, "0.00"}, {Liquid, "0.00"}}},
         {"an empty savings box counts 0",
          {{P, "100"}, {U, "30"}, {B, "20"}, {B, ""}, {P, "200"}},

@@ -1,6 +1,7 @@
 #include "console/logic/ArchivePoints.h"
 
 #include "console/logic/SubmissionFormat.h"
+#include "console/logic/WeeklyOrder.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
@@ -244,6 +245,16 @@ ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
             throw ActionStop("Proses Save Point dibatalkan...!\r\n" + reason + "\r\n" + kNothingChanged, built);
         if (built == Outcome::Failed)
             throw ActionStop("Proses Save Point GAGAL...!\r\n" + reason + "\r\n" + kNothingChanged, built);
+        try {
+            WeeklyOrder::Record(WeeklyOrder::Step::SavePoint, perTgl);
+        } catch (const TransactionAborted&) {
+            throw;
+        } catch (const KivuError& e) {
+            // The restore points stand, but Update Status would not know they were made after the export.
+            ShowMsg(2, "Restore Point sudah dibuat, tetapi Save Point tidak dapat dicatat...!\r\n" + e.message() +
+                           "\r\nJalankan Save Point lagi sebelum Update Status.");
+            return Outcome::Warned;
+        }
         ShowMsg(1, ArchivedMessage());
         return Outcome::Complete;
     });
@@ -316,6 +327,7 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                                         " (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) "
                                         "VALUES (?, ?, ?, ?, NOW())",
                                     {code, period.tglAwal, period.perTgl, userId});
+                WeeklyOrder::Record(WeeklyOrder::Step::UpdateStatus, period.perTgl);
                 changes_ << ArchiveChange{{}, code, "kivu_backup_log", 1};
             } catch (const TransactionAborted&) {
                 throw;

@@ -1,5 +1,6 @@
 #include "console/logic/ConsolePeriod.h"
 
+#include "console/logic/WeeklyOrder.h"
 #include "core/Errors.h"
 #include "core/Ini.h"
 #include "core/Prompter.h"
@@ -69,13 +70,8 @@ QDate NextReportDate(const QDate& perTgl) {
 
 PeriodChange ChangePeriod(const QDate& perTgl) {
     Tdm_bpr1& dm = dm_bpr1();
-    const QString count = dm.QueryScalar(
-        "SELECT COUNT(*) FROM " + Tdm_bpr1::Table("kivu_backup_log") + " WHERE tgl_laporan = ?", {perTgl});
-    if (count == "0") {
-        ShowMsg(2,
-                "Maaf, Anda belum melakukan Update Status Kirim Data Pelaporan Periode=" + DateTextId(perTgl) + "...!");
+    if (!WeeklyOrder::Check(WeeklyOrder::Step::ChangePeriod, perTgl))
         return PeriodChange::NotArchived;
-    }
     if (!ShowMsg(3, "Jalankan Proses Ganti Periode Data manjadi " + DateTextId(NextReportDate(perTgl)) + " ?"))
         return PeriodChange::Declined;
     // A missing row is created: an update of nothing would change nothing and still report success. The stored

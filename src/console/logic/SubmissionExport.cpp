@@ -5,6 +5,7 @@
 #include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
 #include "console/logic/SubmissionFormat.h"
+#include "console/logic/WeeklyOrder.h"
 #include "core/FolderLock.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -96,17 +97,6 @@ SubmissionExport::SubmissionExport(const ExportRequest& request, ExportObserver*
 
 SubmissionExport::~SubmissionExport() = default;
 
-bool SubmissionExport::IsArchived() {
-    const QString code = ArchiveCode(request_.perTgl);
-    const QString count = dm_bpr1().QueryScalar(
-        "SELECT COUNT(*) FROM " + Tdm_bpr1::Table("kivu_backup_log") + " WHERE kode_arsip = ?", {code});
-    if (count == "0")
-        return false;
-    ShowMsg(2, "Maaf, Status Kirim Data Pelaporan Tgl Laporan=" + DateTextId(request_.perTgl) +
-                   " sudah ada...! (Kode Arsip : " + code + ")");
-    return true;
-}
-
 bool SubmissionExport::requestUsable() {
     // The codes name the files and head every one of them: without the bank's own code nothing is written.
     if (const QString problem = CodeProblem(request_.kodeSektorLjk, request_.kodeLjk); !problem.isEmpty()) {
@@ -125,7 +115,7 @@ SubmissionExport::Outcome SubmissionExport::Run(const QString& initialFolder) {
     if (!requestUsable())
         return Outcome::Refused;
     try {
-        if (IsArchived())
+        if (!WeeklyOrder::Check(WeeklyOrder::Step::Export, request_.perTgl))
             return Outcome::Refused;
     } catch (const KivuError& e) {
         ShowMsg(2, "Proses Export GAGAL...!\r\n" + e.message());
@@ -222,6 +212,14 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
             fail(form.kodeForm, e.message());
             return Outcome::Failed;
         }
+    }
+    try {
+        WeeklyOrder::Record(WeeklyOrder::Step::Export, request_.perTgl);
+    } catch (const KivuError& e) {
+        // The files are in place, but without the record Save Point would not know they were made.
+        ShowMsg(2, "File laporan sudah ditulis, tetapi Export All tidak dapat dicatat...!\r\n" + e.message() +
+                       "\r\nJalankan Export All lagi sebelum Save Point.");
+        return Outcome::Failed;
     }
     ShowMsg(1, DoneMessage());
     return Outcome::Complete;

@@ -51,12 +51,11 @@ public:
     explicit SubmissionExport(const ExportRequest& request, ExportObserver* observer = nullptr);
     ~SubmissionExport();
 
-    // The whole action: the codes and the period, archive check, confirmation, folder choice (offered at
+    // The whole action: the codes and the period, the weekly order's gate, confirmation, folder choice (offered at
     // initialFolder), writing.
     Outcome Run(const QString& initialFolder);
-    // True (after the warning) when Update Status has archived the report date.
-    bool IsArchived();
-    // Writes every registered form into the folder; any failure stops the run with a warning.
+    // Writes every registered form into the folder; any failure stops the run with a warning. A complete run is
+    // recorded as the week's export (which opens Save Point).
     Outcome WriteAll(const QString& folder);
 
     // The week's review rides along: each form's rows are checked as they are written, and once every form is

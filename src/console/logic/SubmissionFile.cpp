@@ -80,10 +80,13 @@ bool SubmissionFile::Open() {
         return failed("File tidak dapat ditulis (" + txt_.errorString() + ")", txt_.fileName());
     if (!ready_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return failed("File tidak dapat ditulis (" + ready_.errorString() + ")", ready_.fileName());
-    // Names, national IDs and account numbers: for the owner only, before the first line is written.
-    for (QFile* f : {&txt_, &ready_})
-        if (::fchmod(f->handle(), 0600) != 0)
+    // Names, national IDs and account numbers: never for others, before the first line is written. The group keeps
+    // what the user's umask gives a new file (0640 under 022), so an uploader of the bank's group can read them.
+    for (QFile* f : {&txt_, &ready_}) {
+        struct stat created {};
+        if (::fstat(f->handle(), &created) != 0 || ::fchmod(f->handle(), created.st_mode & 0660) != 0)
             return failed("Hak akses file tidak dapat diatur (" + reasonOf(errno) + ")", f->fileName());
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/logic/KodeFormRegistry.h"
 #include "console/logic/SubmissionFormat.h"
+#include "console/logic/WeeklyOrder.h"
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
 #include "db/PipeFileLoader.h"
@@ -104,6 +105,16 @@ QString SubmissionImport::RefusedLinesMessage(const QList<ImportedForm>& forms) 
         if (f.refused > 0)
             text += QString("\r\nForm %1 (%2): %3 baris ditolak").arg(f.kodeForm, f.namaTable).arg(f.refused);
     return text + "\r\nBaris yang ditolak tercatat di vant_logbin.";
+}
+
+QString SubmissionImport::SaveStaysOffMessage() {
+    return "Save Point tetap tidak aktif: hanya Import All yang memuat file setiap form tanpa baris yang ditolak "
+           "menggantikan Export All.";
+}
+
+QString SubmissionImport::PartialMessage(const QStringList& absentForms) {
+    return "Proses Import selesai, tetapi file form berikut tidak ada di folder (tabelnya tidak berubah):\r\n" +
+           absentForms.join("\r\n") + "\r\n" + SaveStaysOffMessage();
 }
 
 SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
@@ -222,6 +233,11 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                     observer_->FormEnd(i, rows);
                 CurrentPrompter().ProcessEvents();
             }
+            // Only a week loaded whole stands for an export: then it may be saved as the week's restore point.
+            const bool whole =
+                std::all_of(loaded.cbegin(), loaded.cend(), [](const ImportedForm& f) { return f.refused == 0; });
+            if (loaded.size() == registry.size() && whole)
+                WeeklyOrder::Record(WeeklyOrder::Step::Import, request_.perTgl);
         });
     } catch (const KivuError& e) {
         return fail(failedForm, e.message());
@@ -230,9 +246,18 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
 
     for (const ImportedForm& f : forms_) {
         if (f.refused > 0) {
-            ShowMsg(2, RefusedLinesMessage(forms_));
+            ShowMsg(2, RefusedLinesMessage(forms_) + "\r\n" + SaveStaysOffMessage());
             return Outcome::CompleteWithRefusals;
         }
+    }
+    if (forms_.size() < registry.size()) {
+        QStringList absent;
+        for (const RegisteredForm& f : registry)
+            if (std::none_of(forms_.cbegin(), forms_.cend(),
+                             [&](const ImportedForm& l) { return l.kodeForm == f.kodeForm; }))
+                absent << "Form " + f.kodeForm + " (" + f.namaTable + ")";
+        ShowMsg(1, PartialMessage(absent));
+        return Outcome::Complete;
     }
     ShowMsg(1, SubmissionExport::DoneMessage());
     return Outcome::Complete;

@@ -43,6 +43,10 @@ public:
     const QList<ImportedForm>& Forms() const { return forms_; }
 
     static QString RefusedLinesMessage(const QList<ImportedForm>& forms);
+    // Why Save Point stays off after an Import All that did not load the whole week.
+    static QString SaveStaysOffMessage();
+    // A complete run that found no file for some registered forms.
+    static QString PartialMessage(const QStringList& absentForms);
 
 private:
     Outcome fail(const QString& kodeForm, const QString& detail);

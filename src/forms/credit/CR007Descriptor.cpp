@@ -21,6 +21,8 @@ FormDescriptor build() {
     d.fields << CreditForm::ChangeAmountFields();
     d.accountFill = CreditForm::HeadFill("baki_debet_sesudah");
     d.accountFill << CreditForm::DebtorKindFill();
+    d.figures = CreditForm::ChangeFigures;
+    d.weekDates = {"tanggal_topup"};
     return d;
 }
 } // namespace

@@ -4,12 +4,6 @@
 #include "forms/logic/EntryRules.h"
 
 namespace {
-// The decrease the import takes from its view: the balance before less the balance after.
-void decrease(EntryFieldAccess& f, const QString& control) {
-    if (control == "baki_debet_sebelum" || control == "baki_debet_sesudah")
-        f.setAmount("peningkatan_baki_debet", f.amount("baki_debet_sebelum") - f.amount("baki_debet_sesudah"));
-}
-
 FormDescriptor build() {
     using T = ColumnType;
     const QString title = "Debitur Penurunan Baki Debet Terbesar";
@@ -34,7 +28,7 @@ FormDescriptor build() {
     d.fields << CreditForm::ChangeAmountFields();
     d.accountFill = CreditForm::HeadFill("baki_debet_sesudah");
     d.accountFill << CreditForm::DebtorKindFill();
-    d.figures = decrease;
+    d.figures = CreditForm::ChangeFigures;
     return d;
 }
 } // namespace

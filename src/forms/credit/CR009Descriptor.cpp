@@ -52,6 +52,7 @@ FormDescriptor build() {
                                                                "tanggal_perubahan_kualitas"};
     d.accountFill = CreditForm::HeadFill("baki_debet");
     d.accountFill << CreditForm::ProfileFill();
+    d.weekDates = {"tanggal_perubahan_kualitas"};
     return d;
 }
 } // namespace

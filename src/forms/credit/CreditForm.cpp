@@ -1,11 +1,17 @@
 #include "forms/credit/CreditForm.h"
 
+#include "forms/logic/EntryRules.h"
+
+#include <array>
+#include <cmath>
+
 namespace CreditForm {
 
 FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& kindColumn,
                      const QString& kindTitle, const QString& balanceColumn, const QString& balanceTitle) {
     FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQRekeningKredit");
     d.keyColumns = {"no_rekening"};
+    d.nameColumn = "nama_debitur";
     d.grid = {{"no_rekening", "No. Rekening", CellFormat::Plain, true},
               {"no_cif", "No. CIF"},
               {"no_identitas", "No. Identitas"},
@@ -132,6 +138,20 @@ QList<EntryField> ChangeAmountFields() {
     for (const auto& [column, label] : ChangeAmounts())
         fields << Fields::Amount(column, label, label);
     return fields;
+}
+
+void ChangeFigures(EntryFieldAccess& f, const QString& control) {
+    static const QList<std::array<QString, 3>> changes{
+        {"plafon_sebelum", "plafon_sesudah", "peningkatan_plafon"},
+        {"baki_debet_sebelum", "baki_debet_sesudah", "peningkatan_baki_debet"}};
+    for (const auto& [before, after, change] : changes) {
+        if (control != before && control != after)
+            continue;
+        const double difference = f.amount(after) - f.amount(before);
+        const double typed = f.amount(change);
+        // The sign nearer the typed figure is the one it meant; only a figure far from both is told.
+        f.setAmount(change, std::fabs(typed - difference) <= std::fabs(typed + difference) ? difference : -difference);
+    }
 }
 
 QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QString>& viewNames) {

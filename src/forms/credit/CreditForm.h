@@ -39,6 +39,9 @@ QList<QPair<QString, QString>> ChangeAmounts();
 // The eight amounts as number columns and as amount fields.
 QList<ReportColumn> ChangeAmountColumns();
 QList<EntryField> ChangeAmountFields();
+// The review's figures of the two change columns: typed, not computed, so either sign of the difference (after less
+// before, or before less after) stands; a figure that is neither is worth a look. Same calling as derive.
+void ChangeFigures(EntryFieldAccess& fields, const QString& control);
 // Every table column but flag_detail from the view column of the same name, or of the name given.
 QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QString>& viewNames);
 

@@ -13,12 +13,14 @@ const QString Current = "jumlah_kewajiban_lancar";
 const QStringList kLiquidSources{"kas", "giro", Excess};
 const QStringList kCurrentSources{"kewajiban_segera_dibayar", "tabungan", "deposito"};
 
-// 1. The largest of the three savings less the other two (an empty box counts 0). A tie has the same formula
-//    (two equal largest give 0 or less), so the field never keeps a figure of savings it no longer shows.
+// 1. The savings figure strictly larger than the other two, less those two (an empty box counts 0); with no such
+//    figure (a tie for the largest) there is no excess: 0, as the import view writes it, never a negative one.
 void excess(EntryFieldAccess& f) {
     const double p = f.amount(P), u = f.amount(U), b = f.amount(B);
-    const double largest = qMax(p, qMax(u, b));
-    f.setAmount(Excess, largest - (p + u + b - largest));
+    double value = 0;
+    if ((p > u && p > b) || (u > p && u > b) || (b > p && b > u))
+        value = qMax(p, qMax(u, b)) * 2 - (p + u + b);
+    f.setAmount(Excess, value);
 }
 
 // A change runs the rules whose source it is; a changed result runs the next ones through its own change.

@@ -6,6 +6,7 @@ FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString
     FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQForm" + code);
     d.columns = {{"flag_detail", ColumnType::Text, 1}, {"periode_data", ColumnType::Date}};
     d.keyColumns = {"periode_data"};
+    d.reportDateColumn = "periode_data";
     d.searchColumn = "periode_data";
     d.deleteLog = {{" Periode Data =", "periode_data", TextFormat::DateTextId}};
     d.entryCaption = entryCaption;

@@ -104,6 +104,10 @@ struct FormDescriptor {
     QString table;
     QList<ReportColumn> columns; // table order, flag_detail first
     QStringList keyColumns;
+    // What the week's review holds the rows to, beyond codes, required fields and figures.
+    QStringList weekDates;    // date columns whose day lies in the report week (a top-up, a quality change)
+    QString reportDateColumn; // the key date that is the report date itself (the week's end), not any day of it
+    QString nameColumn;       // the debtor's name, filled from the customer: blank is worth a look
 
     // List window.
     QList<GridColumn> grid;

@@ -4,6 +4,8 @@
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormStatements.h"
 
+#include "console/logic/SubmissionCheck.h"
+#include "console/logic/SubmissionFormat.h"
 #include "core/DecimalText.h"
 #include "core/TextUtils.h"
 #include "db/RowStream.h"
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <charconv>
@@ -182,6 +185,17 @@ const QHash<QString, bool>& WeekReview::codesOf(const QString& refTable) {
     return refCodes_.insert(refTable, codes).value();
 }
 
+const QSet<QString>& WeekReview::customers() {
+    if (!customers_) {
+        QSet<QString> all;
+        QSqlQuery q = dm_bpr1().Query("SELECT `NASABAH_ID` FROM " + Tdm_bpr1::Table("nasabah"));
+        while (q.next())
+            all.insert(codeKey(q.value(0).toString()));
+        customers_ = std::move(all);
+    }
+    return *customers_;
+}
+
 double WeekReview::ChangeLimit() {
     if (limit_ < 0) {
         bool ok = false;
@@ -198,7 +212,8 @@ QList<ReviewFinding> WeekReview::Run() {
             continue;
         const auto fed = fed_.constFind(f.kodeForm);
         all << (fed != fed_.constEnd() ? fed.value() : CheckRows(f.kodeForm, *f.descriptor));
-        for (const ReviewFinding& w : weekChange(f.kodeForm, f.code))
+        for (const ReviewFinding& w :
+             writtenTwins(f.kodeForm, f.code) + lastWeeksRows(f.kodeForm, f.code) + weekChange(f.kodeForm, f.code))
             if (admit(w.severity)) {
                 if (sink_)
                     sink_(w);
@@ -237,6 +252,26 @@ public:
             if (f.kind == FieldKind::Amount && !f.readOnly)
                 typedAmounts_ << qMakePair(i, f.hint);
         }
+        for (const EntryField& f : d.fields)
+            if (f.kind == FieldKind::Customer && columnIndex.contains(f.column)) {
+                customer_ = columnIndex.value(f.column);
+                customers_ = &review.customers();
+            }
+        // What Export All would refuse, and what the file would carry wrongly, as the file writes each column.
+        const TableRules rules = RulesOfTable(d.table);
+        for (int i = 0; i < names_.size(); ++i) {
+            const ReportColumn& c = d.columns[i];
+            const bool strip = rules.ruleAt(i + 1) == ColumnRule::StripCode;
+            if (c.type == ColumnType::Text)
+                textColumns_ << qMakePair(i, strip);
+            else if (c.type == ColumnType::Date && !d.keyColumns.contains(c.name))
+                dateColumns_ << qMakePair(i, d.weekDates.contains(c.name));
+            if (d.keyColumns.contains(c.name))
+                writtenKeys_ << qMakePair(i, strip);
+        }
+        flag_ = columnIndex.value("flag_detail", -1);
+        name_ = columnIndex.value(d.nameColumn, -1);
+        reportDate_ = columnIndex.value(d.reportDateColumn, -1);
         for (const QString& k : d.keyColumns) {
             const int i = columnIndex.value(k, -1);
             keyIndexes_ << i;
@@ -248,6 +283,13 @@ public:
         figures_ = (d.derive || d.figures) && !amountControls_.isEmpty();
         // The columns a check reads must be there; the others read as empty.
         needed_.assign(size_t(names_.size()), false);
+        for (const auto& [i, strip] : textColumns_)
+            needed_[size_t(i)] = true;
+        for (const auto& [i, inWeek] : dateColumns_)
+            needed_[size_t(i)] = true;
+        for (int i : {flag_, name_, customer_})
+            if (i >= 0)
+                needed_[size_t(i)] = true;
         for (int i : keyIndexes_)
             if (i >= 0)
                 needed_[size_t(i)] = true;
@@ -303,6 +345,8 @@ private:
     std::optional<bool> lookUp(const CodeColumn& c, int i);
 
     void makeKey();
+    void checkFile();
+    void checkDates();
     void add(const QString& column, const QString& problem, ReviewFinding::Severity severity, ReviewFinding::Rule rule);
 
     WeekReview& review_;
@@ -319,6 +363,14 @@ private:
     QStringList amountControls_;
     QList<int> dateKeys_;
     QList<int> keyIndexes_;
+    QList<QPair<int, bool>> textColumns_; // index, written through StripCode
+    QList<QPair<int, bool>> dateColumns_; // index, the day lies in the report week
+    QList<QPair<int, bool>> writtenKeys_; // the key columns, index and StripCode
+    int flag_ = -1;
+    int name_ = -1;
+    int customer_ = -1;
+    int reportDate_ = -1;
+    const QSet<QString>* customers_ = nullptr;
     int balance_ = -1;
     int total_ = -1;
     bool figures_ = false;
@@ -416,6 +468,15 @@ void WeekReview::RowCheck::Check(const RowStream& row) {
             add(names_[i], label + " wajib diisi", S::Salah, R::Required);
     for (int i : dateKeys_) {
         const QDate day = row_.Date(i);
+        // The report date's own rows are keyed on the week's end, not on any day of it.
+        if (i == reportDate_) {
+            if (day != review_.perTgl_ && review_.admit(S::Salah))
+                add(names_[i],
+                    "Tanggal " + shownDate(row_.Text(i)) + " bukan tanggal laporan " +
+                        review_.perTgl_.toString("dd/MM/yyyy"),
+                    S::Salah, R::Date);
+            continue;
+        }
         if ((!day.isValid() || day < review_.tglAwal_ || day > review_.perTgl_) && review_.admit(S::Salah))
             add(names_[i],
                 "Tanggal " + shownDate(row_.Text(i)) + " di luar periode " + review_.tglAwal_.toString("dd/MM/yyyy") +
@@ -444,10 +505,13 @@ void WeekReview::RowCheck::Check(const RowStream& row) {
             if (i < 0)
                 continue;
             const double stored = row_.Number(i);
-            if (std::fabs(stored - expected) >= 0.005 && review_.admit(S::PerluDicek))
-                add(names_[i],
-                    fields_.hintOf(control) + " " + FormSql::FormatAmount(stored) + ", seharusnya " +
-                        FormSql::FormatAmount(expected),
+            if (std::fabs(stored - expected) < 0.005)
+                continue;
+            // Told to the cent, as the file writes a ratio: two figures that print the same are not a difference.
+            const QString storedText = FormSql::FormatAmount(stored);
+            const QString expectedText = FormSql::FormatAmount(expected);
+            if (storedText != expectedText && review_.admit(S::PerluDicek))
+                add(names_[i], fields_.hintOf(control) + " " + storedText + ", seharusnya " + expectedText,
                     S::PerluDicek, R::Figure);
         }
     }
@@ -456,6 +520,64 @@ void WeekReview::RowCheck::Check(const RowStream& row) {
             "Baris tidak tampil di daftar (" + d_.balanceColumn + " " + FormSql::FormatAmount(row_.Number(balance_)) +
                 ") tetapi ikut di-export",
             S::PerluDicek, R::Hidden);
+    checkFile();
+    checkDates();
+    if (name_ >= 0 && row_.Blank(name_) && review_.admit(S::PerluDicek))
+        add(names_[name_], "Nama debitur kosong", S::PerluDicek, R::Customer);
+    if (customer_ >= 0 && !row_.Blank(customer_) && !customers_->contains(codeKey(row_.Text(customer_))) &&
+        review_.admit(S::PerluDicek))
+        add(names_[customer_], "No. CIF \"" + row_.Text(customer_) + "\" tidak ada di tabel nasabah", S::PerluDicek,
+            R::Customer);
+}
+
+// What Export All would refuse or write wrongly: the flag, each value as written, an empty written key, two rows
+// that meet in the file.
+void WeekReview::RowCheck::checkFile() {
+    using S = ReviewFinding::Severity;
+    using R = ReviewFinding::Rule;
+    if (flag_ >= 0) {
+        const QByteArrayView flag = row_.Raw(flag_);
+        if (!(flag.size() == 1 && flag[0] == 'D') && review_.admit(S::Salah))
+            add(names_[flag_], "flag_detail \"" + row_.Text(flag_) + "\", seharusnya \"D\"", S::Salah, R::Flag);
+    }
+    for (const auto& [i, strip] : textColumns_) {
+        // Printable ASCII without "|" is written as it is; only other bytes need a closer look.
+        const QByteArrayView raw = row_.Raw(i);
+        if (std::all_of(raw.begin(), raw.end(), [](char c) { return c >= ' ' && c < 0x7f && c != '|'; }))
+            continue;
+        const QString written = strip ? StripCode(row_.Text(i)) : row_.Text(i);
+        const QString problem = ValueProblem(written);
+        if (!problem.isEmpty() && review_.admit(S::Salah))
+            add(names_[i], "Nilai \"" + ShownValue(written) + "\" " + problem, S::Salah, R::Value);
+    }
+    for (const auto& [i, strip] : writtenKeys_) {
+        const QByteArrayView raw = row_.Raw(i);
+        if (strip && std::all_of(raw.begin(), raw.end(), StrippedByte) && review_.admit(S::Salah))
+            add(names_[i], "\"" + row_.Text(i) + "\" kosong di file setelah StripCode", S::Salah, R::Key);
+    }
+}
+
+// A date the file writes must be one (not NULL nor the zero date 18991230); a top-up or a quality change lies in
+// the report week.
+void WeekReview::RowCheck::checkDates() {
+    using S = ReviewFinding::Severity;
+    using R = ReviewFinding::Rule;
+    for (const auto& [i, inWeek] : dateColumns_) {
+        const QDate day = row_.Date(i);
+        if (!day.isValid() || day == QDate(1899, 12, 30)) {
+            if (review_.admit(S::Salah))
+                add(names_[i],
+                    row_.Raw(i).isNull() ? QString("Tanggal kosong (di file 18991230)")
+                                         : "Tanggal " + shownDate(row_.Text(i)) + " bukan tanggal (di file 18991230)",
+                    S::Salah, R::Date);
+            continue;
+        }
+        if (inWeek && (day < review_.tglAwal_ || day > review_.perTgl_) && review_.admit(S::Salah))
+            add(names_[i],
+                "Tanggal " + day.toString("dd/MM/yyyy") + " di luar periode " +
+                    review_.tglAwal_.toString("dd/MM/yyyy") + " s/d " + review_.perTgl_.toString("dd/MM/yyyy"),
+                S::Salah, R::Date);
+    }
 }
 
 QList<ReviewFinding> WeekReview::CheckRows(const QString& kodeForm, const FormDescriptor& d) {
@@ -553,6 +675,80 @@ QList<ReviewFinding> WeekReview::weekChange(const QString& kodeForm, const QStri
                 FormSql::FormatAmount(then.total) + " menjadi " + FormSql::FormatAmount(now.total) + " (batas " +
                 percent(ChangeLimit()) + ")";
     return {f};
+}
+
+QList<ReviewFinding> WeekReview::writtenTwins(const QString& kodeForm, const QString& form) {
+    const FormDescriptor* d = DescriptorOf(kodeForm);
+    if (!d)
+        return {};
+    const TableRules rules = RulesOfTable(d->table);
+    QStringList written;
+    QString account;
+    for (const QString& k : d->keyColumns) {
+        const bool strip = rules.ruleAt(d->columnIndex(k) + 1) == ColumnRule::StripCode;
+        if (strip && account.isEmpty())
+            account = k;
+        written << (strip ? "CAST(" + StripCodeSql(ident(k)) + " AS BINARY)" : ident(k));
+    }
+    if (account.isEmpty()) // the table's unique key keeps every other key apart in the file too
+        return {};
+    // Grouped by the server: the review's memory does not grow with the rows. Each row after the first of its group
+    // is told; a key empty once written is told on its row already.
+    QSqlQuery q = dm_bpr1().Query("SELECT GROUP_CONCAT(" + ident(account) + " ORDER BY " + ident(account) +
+                                  " SEPARATOR '\n'), MIN(" + written.join("), MIN(") + ") FROM " +
+                                  Tdm_bpr1::Table(d->table) + " WHERE " + StripCodeSql(ident(account)) +
+                                  " <> '' GROUP BY " + written.join(", ") + " HAVING COUNT(*) > 1");
+    QList<ReviewFinding> found;
+    while (q.next()) {
+        const QStringList rows = q.value(0).toString().split('\n');
+        QStringList key;
+        for (int i = 1; i < q.record().count(); ++i)
+            key << QString::fromUtf8(q.value(i).toByteArray());
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            found << ReviewFinding{kodeForm,
+                                   form,
+                                   account + " " + rows[r],
+                                   {rows[r]},
+                                   account,
+                                   "Kunci di file \"" + key.join(", ") + "\" sama dengan baris " + account + " " +
+                                       rows.first() + ": dua baris untuk satu rekening",
+                                   ReviewFinding::Severity::Salah,
+                                   ReviewFinding::Rule::Key};
+    }
+    return found;
+}
+
+QList<ReviewFinding> WeekReview::lastWeeksRows(const QString& kodeForm, const QString& form) {
+    const FormDescriptor* d = DescriptorOf(kodeForm);
+    if (!d || !d->weekDates.isEmpty() || !d->reportDateColumn.isEmpty())
+        return {};
+    for (const QString& k : d->keyColumns)
+        if (const ReportColumn* c = d->column(k); c && c->type == ColumnType::Date)
+            return {}; // its days are held to the week row by row
+    const qlonglong rows = now_.value(kodeForm).rows;
+    if (rows == 0)
+        return {};
+    const QList<WeekFigures> last = archived(*d, 1);
+    if (last.isEmpty() || last.first().rows != rows)
+        return {};
+    // Both hold `rows` distinct rows (the report table's unique key): the union is as large only when they are equal.
+    const QString columns = FormSql::ColumnList(*d);
+    const QString together = dm_bpr1().QueryScalar(
+        "SELECT COUNT(*) FROM (SELECT " + columns + " FROM " + Tdm_bpr1::Table(d->table) + " UNION SELECT " + columns +
+            " FROM " + Tdm_bpr1::Table(d->table + "_arsip") + " WHERE `kode_arsip` = ?) u",
+        {last.first().kodeArsip});
+    if (together.toLongLong() != rows)
+        return {};
+    return {ReviewFinding{kodeForm,
+                          form,
+                          {},
+                          {},
+                          d->keyColumns.value(0),
+                          "Semua " + QString::number(rows) + " baris sama dengan minggu " +
+                              last.first().tglLaporan.toString("dd/MM/yyyy") + " (arsip " + last.first().kodeArsip +
+                              "): baris minggu lalu, belum diisi untuk periode ini",
+                          ReviewFinding::Severity::Salah,
+                          ReviewFinding::Rule::Week}};
 }
 
 bool WeekReview::admit(ReviewFinding::Severity severity) {

@@ -6,11 +6,13 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct FormDescriptor;
 
@@ -20,7 +22,18 @@ struct ReviewFinding {
         Salah,     // the regulator's upload would refuse it
         PerluDicek // a figure to look at before it leaves
     };
-    enum class Rule { Code, Required, Figure, Hidden, Date, Week };
+    enum class Rule {
+        Code,
+        Required,
+        Figure,
+        Hidden,
+        Date,
+        Week,
+        Flag,     // flag_detail other than "D"
+        Key,      // a key empty once written, or two rows with one key in the file
+        Value,    // a value that would corrupt the file (what Export All refuses)
+        Customer, // a debtor without a name, a customer number the core does not hold
+    };
 
     QString kodeForm;       // registry code, "0000"
     QString form;           // form code, "CR006-A"
@@ -91,9 +104,15 @@ private:
     class RowCheck;
     friend class RowCheck;
     QList<ReviewFinding> weekChange(const QString& kodeForm, const QString& form);
+    // Rows whose keys differ in the table but are one key as the file writes it (StripCode): each after the first.
+    QList<ReviewFinding> writtenTwins(const QString& kodeForm, const QString& form);
+    // A form without a date of the week whose rows are all last archived week's: its fill found nothing this week.
+    QList<ReviewFinding> lastWeeksRows(const QString& kodeForm, const QString& form);
     // The archived weeks of the report table, oldest first.
     QList<WeekFigures> archived(const FormDescriptor& d, int weeks);
     const QHash<QString, bool>& codesOf(const QString& refTable);
+    // The core's customer numbers (upper case, as the server compares them).
+    const QSet<QString>& customers();
 
     // Counts a finding; true when it is kept.
     bool admit(ReviewFinding::Severity severity);
@@ -107,6 +126,7 @@ private:
     QDate perTgl_;
     double limit_ = -1;
     QHash<QString, QHash<QString, bool>> refCodes_; // code (upper case) -> selectable, per reference table
-    QMap<QString, WeekFigures> now_;                // per kode_form
-    QMap<QString, QList<ReviewFinding>> fed_;       // per kode_form: findings of rows fed from outside
+    std::optional<QSet<QString>> customers_;
+    QMap<QString, WeekFigures> now_;          // per kode_form
+    QMap<QString, QList<ReviewFinding>> fed_; // per kode_form: findings of rows fed from outside
 };
