@@ -39,8 +39,16 @@ TEST(FormCatalogTest, NamesAndBuiltForms) {
         const CatalogForm* f = FindForm(name);
         EXPECT_EQ(f ? f->kodeForm : QString(), kode) << name.toStdString();
     }
-    for (const CatalogForm& f : FormCatalog())
-        EXPECT_EQ(f.descriptor ? f.descriptor->kodeForm : f.kodeForm, f.kodeForm);
+    // A descriptor takes its registry code and table from its catalogue row, found by the code it names itself with.
+    for (const CatalogForm& f : FormCatalog()) {
+        ASSERT_NE(f.descriptor, nullptr) << f.code.toStdString();
+        EXPECT_EQ(f.descriptor->kodeForm, f.kodeForm);
+        EXPECT_EQ(f.descriptor->table, f.table);
+        EXPECT_EQ(f.descriptor->windowName, "fr_FormKivu" + f.code.left(5));
+    }
+    EXPECT_EQ(TrendForms(), QStringList({"0901", "1000", "0011", "0000", "0001", "0002", "0003"}));
+    EXPECT_EQ(FindForm("0901")->TrendTitle(), "LQ005-A Cash Ratio %");
+    EXPECT_EQ(FindForm("0000")->ConsoleCaption(), "Form CR006-A - Debitur Baru Plafon Terbesar");
     EXPECT_EQ(DescriptorOf("0901"), &LQ005Descriptor());
     EXPECT_EQ(DescriptorOf("9999"), nullptr);
 }

@@ -35,7 +35,7 @@ struct ReviewFinding {
         Customer, // a debtor without a name, a customer number the core does not hold
     };
 
-    QString kodeForm;       // registry code, "0000"
+    QString kodeForm;       // registry code
     QString form;           // form code, "CR006-A"
     QString key;            // the row's key as the clerk reads it; empty for the form as a whole
     QVariantList keyValues; // the key in the list window's terms (table order of the key columns)
