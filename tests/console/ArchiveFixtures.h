@@ -90,16 +90,14 @@ inline QStringList TableRows(const QString& table, bool asExported = false) {
               "table_name = '" +
               table + "' ORDER BY ordinal_position");
     const TableRules rules = RulesOfTable(table);
-    int position = 0;
     while (cols.next()) {
-        ++position;
         const QString c = "`" + cols.value(0).toString() + "`";
         const QString type = cols.value(1).toString();
         if (!asExported)
             select << c;
         else if (type == "date")
             select << "COALESCE(" + c + ", DATE '1899-12-30')";
-        else if (rules.ruleAt(position) == ColumnRule::TwoDecimals)
+        else if (rules.ruleOf(cols.value(0).toString()) == ColumnRule::TwoDecimals)
             select << "ROUND(COALESCE(" + c + ", 0), 2)";
         else if (type == "double" || type == "decimal" || type == "int")
             select << "COALESCE(" + c + ", 0)";

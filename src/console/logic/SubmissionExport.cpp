@@ -293,7 +293,7 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     const TableRules rules = RulesOfTable(namaTable);
     QList<bool> keyStripped;
     for (const int at : keyAt)
-        keyStripped << (rules.ruleAt(at + 1) == ColumnRule::StripCode);
+        keyStripped << (rules.ruleOf(rows->Columns()[at].name) == ColumnRule::StripCode);
     const bool anyStripped = keyStripped.contains(true);
     std::vector<quint64> keyHashes;
     if (anyStripped)
@@ -362,13 +362,12 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
 
 QStringList SubmissionExport::writtenTwins(const QString& namaTable, const QStringList& keyColumns) {
     const TableRules rules = RulesOfTable(namaTable);
-    const QSqlRecord columns = dm_bpr1().Query("SELECT * FROM " + Tdm_bpr1::Table(namaTable) + " LIMIT 0").record();
     QStringList written;
     QStringList shown;
     bool stripped = false;
     for (const QString& k : keyColumns) {
         const QString column = Tdm_bpr1::Ident(k);
-        const bool strip = rules.ruleAt(columns.indexOf(k) + 1) == ColumnRule::StripCode;
+        const bool strip = rules.ruleOf(k) == ColumnRule::StripCode;
         stripped = stripped || strip;
         written << (strip ? "CAST(" + StripCodeSql(column) + " AS BINARY)" : column);
         shown << "'" + k + "=', " + column;
