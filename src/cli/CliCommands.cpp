@@ -21,6 +21,8 @@ const char* kEnvironment = "variabel lingkungan:\n"
                            "  KIVU_PASSWORD     kata sandi login; tanpa itu ditanyakan di terminal\n"
                            "  KIVU_DB_PASSWORD  kata sandi akun database untuk profile; tanpa itu dibaca dari "
                            "masukan standar\n"
+                           "  KIVU_APPROVER_PASSWORD  kata sandi penyetuju untuk approve; tanpa itu ditanyakan di "
+                           "terminal\n"
                            "  kata sandi tidak pernah diambil dari baris perintah\n";
 
 const char* kExitStatuses = "status keluar:\n"
@@ -79,6 +81,15 @@ const QList<CliCommand>& CliCommands() {
          "  satu baris per temuan (--json: satu objek JSON per baris) di standard output\n"
          "  keluar 0 tanpa temuan, 1 bila ada temuan, 2 bila pemakaian salah\n",
          true, RunCheckCommand},
+        {"approve", "Setujui: persetujuan data minggu ini oleh login kedua",
+         "pemakaian: kivu-cli approve --approver NAMA [--yes] [opsi login]\n"
+         "  ringkasan pemeriksaan di standard error; kata sandi penyetuju dari KIVU_APPROVER_PASSWORD atau terminal\n",
+         true, RunApproveCommand},
+        {"history", "riwayat perubahan baris laporan, terbaru dahulu",
+         "pemakaian: kivu-cli history --form KODE [--key KUNCI] [--since YYYY-MM-DD] [--json] [opsi login]\n"
+         "  KUNCI: nilai kunci baris, beberapa kolom dipisah \"|\" (tanggal YYYY-MM-DD)\n"
+         "  satu baris per perubahan (--json: satu objek JSON per baris) di standard output\n",
+         true, RunHistoryCommand},
     };
     return commands;
 }

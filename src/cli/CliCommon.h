@@ -65,3 +65,5 @@ int RunExportCommand(const QStringList& args);
 int RunImportCommand(const QStringList& args);
 int RunArchiveCommand(const QStringList& args);
 int RunCheckCommand(const QStringList& args);
+int RunHistoryCommand(const QStringList& args);
+int RunApproveCommand(const QStringList& args);

@@ -4,6 +4,7 @@
 #include "console/logic/SubmissionFormat.h"
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
+#include "db/ChangeHistory.h"
 #include "db/PipeFileLoader.h"
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
@@ -179,6 +180,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                 int rows = 0;
                 if (next != sources.end() && next->index == i) {
                     Source& s = *next++;
+                    const qlonglong before = ChangeHistory::CountRows(f.namaTable);
                     if (observer_)
                         observer_->RowsBegin(s.readyLines);
                     auto progress = [this](int done, int) {
@@ -206,6 +208,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                     if (!s.twins)
                         load(*s.txt, s.txtLines);
                     const PipeLoadResult r = load(*s.ready, s.readyLines);
+                    ChangeHistory::RecordRunAction(f.kodeForm, ChangeHistory::kImportAll, before, r.inserted);
                     loaded << ImportedForm{f.kodeForm, f.namaTable, r.inserted, r.refused};
                     rows = r.inserted;
                 }
