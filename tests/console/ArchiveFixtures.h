@@ -5,8 +5,8 @@
 #include "TestDatabase.h"
 #include "TestWindows.h"
 #include "console/logic/SubmissionExport.h"
-#include "console/logic/SubmissionFormat.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

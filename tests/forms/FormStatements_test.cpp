@@ -13,7 +13,7 @@
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormStatements.h"
 
-#include "console/logic/SubmissionFormat.h"
+#include "submission/SubmissionFormat.h"
 
 #include "db/Tdm_bpr1.h"
 

@@ -1,7 +1,7 @@
 #include "console/logic/DetailLineFormat.h"
 
-#include "console/logic/SubmissionCheck.h"
 #include "core/TextUtils.h"
+#include "submission/SubmissionCheck.h"
 
 #include <QDateTime>
 

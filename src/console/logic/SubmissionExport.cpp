@@ -2,9 +2,7 @@
 
 #include "console/logic/DetailLineFormat.h"
 #include "console/logic/KodeFormRegistry.h"
-#include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
-#include "console/logic/SubmissionFormat.h"
 #include "console/logic/WeekApproval.h"
 #include "console/logic/WeeklyOrder.h"
 #include "core/FolderLock.h"
@@ -13,6 +11,8 @@
 #include "core/TextUtils.h"
 #include "db/RowStream.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionCheck.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "forms/logic/FormStatements.h"
 
-#include "console/logic/SubmissionFormat.h"
 #include "core/DecimalText.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -4,12 +4,12 @@
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormStatements.h"
 
-#include "console/logic/SubmissionCheck.h"
-#include "console/logic/SubmissionFormat.h"
 #include "core/DecimalText.h"
 #include "core/TextUtils.h"
 #include "db/RowStream.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionCheck.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/logic/ExportReview.h"
+#include "submission/ExportReview.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "console/logic/SubmissionFormat.h"
+#include "submission/SubmissionFormat.h"
 
 #include "core/Session.h"
 
