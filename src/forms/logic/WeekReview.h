@@ -36,7 +36,7 @@ struct ReviewFinding {
     };
 
     QString kodeForm;       // registry code
-    QString form;           // form code, "CR006-A"
+    QString form;           // form code with its suffix, as the catalogue names it
     QString key;            // the row's key as the clerk reads it; empty for the form as a whole
     QVariantList keyValues; // the key in the list window's terms (table order of the key columns)
     QString column;
