@@ -40,14 +40,7 @@ QMap<QString, QList<WeekFigures>> readTrends(WeekReview& review) {
 
 QString trendTitle(const QString& kodeForm) {
     const CatalogForm* f = FindForm(kodeForm);
-    const FormDescriptor* d = f ? f->descriptor : nullptr;
-    if (!d)
-        return kodeForm;
-    if (kodeForm == "0901")
-        return f->code + " Cash Ratio %";
-    if (kodeForm == "1000")
-        return f->code + " LDR %";
-    return f->code + " " + d->totalLabel;
+    return f ? f->TrendTitle() : kodeForm;
 }
 
 // A step of 1, 2 or 5 times a power of ten, about a quarter of the span.
@@ -159,7 +152,7 @@ QChartView* trendChart(const QString& kodeForm, const QList<WeekFigures>& weeks,
 } // namespace
 
 const QStringList& Tfr_HasilPemeriksaan::TrendForms() {
-    static const QStringList forms{"0901", "1000", "0011", "0000", "0001", "0002", "0003"};
+    static const QStringList forms = ::TrendForms();
     return forms;
 }
 

@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "db/Tdm_bpr1.h"
 #include "forms/framework/FormRegistry.h"
+#include "forms/logic/FormCatalog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -32,27 +33,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
-struct FormButton {
-    const char* code;
-    const char* caption;
-};
-
 // Three columns: credit, operations, liquidity.
-const QList<QList<FormButton>> kFormColumns{
-    {{"0000", "Form CR006-A - Debitur Baru Plafon Terbesar"},
-     {"0001", "Form CR007-A - Debitur Top-Up Plafon Terbesar"},
-     {"0002", "Form CR008-A - Debitur Penurunan Baki Debet Terbesar"},
-     {"0003", "Form CR009-A - Debitur Perubahan Kualitas Berdasarkan Baki Debet Terbesar"}},
-    {{"0011", "Form OP001-A - Pemantauan Mutasi Kas Harian"},
-     {"0012", "Form OP002-A - Pemantauan Penempatan pada Bank Lain"},
-     {"0100", "Form OP003-A - Pengelolaan Buku Tabungan dan Bilyet Deposito"}},
-    {{"0800", "Form LQ003-A - 10 Nasabah dengan Dana Masuk Terbesar"},
-     {"0900", "Form LQ004-A - 10 Nasabah dengan Dana Keluar Terbesar"},
-     {"0901", "Form LQ005-A - Pemantauan Cash Ratio Mingguan"},
-     {"1000", "Form LQ006-A - Pemantauan Loan to Deposit Ratio (LDR)"}}};
-
 const char* kPanelNames[] = {"sPanelZotraLeft", "sPanelZotraMiddle", "sPanelZotraRight"};
 
 // Runs a handler; database and conversion errors end it with the error shown.
@@ -264,20 +249,23 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
     auto* group = new QGroupBox("Form Laporan Mingguan BPR", this);
     group->setObjectName("sGroupBoxForm");
     auto* columns = new QHBoxLayout(group);
-    for (int c = 0; c < kFormColumns.size(); ++c) {
+    for (int c = 0; c < int(std::size(kPanelNames)); ++c) {
         auto* panel = new QFrame(group);
         panel->setObjectName(kPanelNames[c]);
         auto* v = new QVBoxLayout(panel);
         v->setContentsMargins(0, 0, 0, 0);
-        for (const FormButton& f : kFormColumns[c]) {
-            const QString code = f.code;
-            auto* b = new QPushButton(f.caption, panel);
+        for (const CatalogForm& f : FormCatalog()) {
+            if (int(f.column) != c)
+                continue;
+            const QString code = f.kodeForm;
+            const QString caption = f.ConsoleCaption();
+            auto* b = new QPushButton(caption, panel);
             b->setObjectName("bt_form" + code);
             b->setMinimumHeight(44);
             b->setFixedWidth(300);
             b->setStyleSheet("text-align: left; padding-left: 8px;");
             // Long captions wrap onto a second line.
-            auto* text = new QLabel(f.caption, b);
+            auto* text = new QLabel(caption, b);
             text->setObjectName("lbl_form" + code);
             text->setWordWrap(true);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -285,8 +273,8 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
             inner->setContentsMargins(8, 2, 8, 2);
             inner->addWidget(text);
             b->setText(QString());
-            b->setToolTip(f.caption);
-            b->setAccessibleName(f.caption);
+            b->setToolTip(caption);
+            b->setAccessibleName(caption);
             connect(b, &QPushButton::clicked, this, [this, code] { openForm(code); });
             formButtons_ << b;
             v->addWidget(b);

@@ -5,8 +5,8 @@
 #include "TestDatabase.h"
 #include "TestWindows.h"
 #include "console/logic/SubmissionExport.h"
-#include "console/logic/SubmissionFormat.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -90,16 +90,14 @@ inline QStringList TableRows(const QString& table, bool asExported = false) {
               "table_name = '" +
               table + "' ORDER BY ordinal_position");
     const TableRules rules = RulesOfTable(table);
-    int position = 0;
     while (cols.next()) {
-        ++position;
         const QString c = "`" + cols.value(0).toString() + "`";
         const QString type = cols.value(1).toString();
         if (!asExported)
             select << c;
         else if (type == "date")
             select << "COALESCE(" + c + ", DATE '1899-12-30')";
-        else if (rules.ruleAt(position) == ColumnRule::TwoDecimals)
+        else if (rules.ruleOf(cols.value(0).toString()) == ColumnRule::TwoDecimals)
             select << "ROUND(COALESCE(" + c + ", 0), 2)";
         else if (type == "double" || type == "decimal" || type == "int")
             select << "COALESCE(" + c + ", 0)";

@@ -3,9 +3,9 @@
 #include "ServerTools.h"
 #include "TestDatabase.h"
 #include "console/logic/SubmissionExport.h"
-#include "console/logic/SubmissionFormat.h"
 #include "core/Errors.h"
 #include "core/FolderLock.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QDir>
 #include <QFile>

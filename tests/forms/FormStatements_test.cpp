@@ -13,9 +13,13 @@
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormStatements.h"
 
+#include "submission/SubmissionFormat.h"
+
 #include "db/Tdm_bpr1.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,10 +43,71 @@ TEST(FormCatalogTest, NamesAndBuiltForms) {
         const CatalogForm* f = FindForm(name);
         EXPECT_EQ(f ? f->kodeForm : QString(), kode) << name.toStdString();
     }
-    for (const CatalogForm& f : FormCatalog())
-        EXPECT_EQ(f.descriptor ? f.descriptor->kodeForm : f.kodeForm, f.kodeForm);
+    // A descriptor takes its registry code and table from its catalogue row, found by the code it names itself with.
+    for (const CatalogForm& f : FormCatalog()) {
+        ASSERT_NE(f.descriptor, nullptr) << f.code.toStdString();
+        EXPECT_EQ(f.descriptor->kodeForm, f.kodeForm);
+        EXPECT_EQ(f.descriptor->table, f.table);
+        EXPECT_EQ(f.descriptor->windowName, "fr_FormKivu" + f.code.left(5));
+    }
+    EXPECT_EQ(TrendForms(), QStringList({"0901", "1000", "0011", "0000", "0001", "0002", "0003"}));
+    EXPECT_EQ(FindForm("0901")->TrendTitle(), "LQ005-A Cash Ratio %");
+    EXPECT_EQ(FindForm("0000")->ConsoleCaption(), "Form CR006-A - Debitur Baru Plafon Terbesar");
     EXPECT_EQ(DescriptorOf("0901"), &LQ005Descriptor());
     EXPECT_EQ(DescriptorOf("9999"), nullptr);
+}
+
+// The layout the regulator reads: each written rule sits on its column, by name and by place in the line
+// (the descriptor's order is the table's, checked below); every other column is written plainly.
+TEST(SubmissionLayoutTest, EveryRuleSitsOnItsColumn) {
+    using R = ColumnRule;
+    struct RuleAt {
+        int position; // 1-based, in the detail line
+        QString column;
+        ColumnRule rule;
+    };
+    struct Layout {
+        QString form;
+        bool dateRule;
+        QList<RuleAt> rules;
+    };
+    const QList<Layout> layouts{
+        {"CR006-A", true, {{7, "no_rekening", R::StripCode}, {14, "suku_bunga_persentase", R::TwoDecimals}}},
+        {"CR007-A", true, {{7, "no_rekening", R::StripCode}}},
+        {"CR008-A", false, {{7, "no_rekening", R::StripCode}}},
+        {"CR009-A", false, {{7, "no_rekening", R::StripCode}, {12, "suku_bunga_persentase", R::TwoDecimals}}},
+        {"OP001-A", true, {}},
+        {"OP002-A", false, {{5, "no_rekening_bank", R::StripCode}}},
+        {"OP003-A", true, {}},
+        {"LQ003-A", true, {}},
+        {"LQ004-A", true, {}},
+        {"LQ005-A", true, {{14, "cash_ratio", R::TwoDecimals}}},
+        {"LQ006-A", true, {{14, "ldr", R::TwoDecimals}}}};
+    ASSERT_EQ(layouts.size(), FormCatalog().size());
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.form.toStdString());
+        const CatalogForm* f = FindForm(layout.form);
+        ASSERT_NE(f, nullptr);
+        const TableRules rules = RulesOfTable(f->table);
+        EXPECT_TRUE(rules.known);
+        EXPECT_EQ(rules.dateRule, layout.dateRule);
+        EXPECT_EQ(rules.special.size(), layout.rules.size());
+        const QStringList columns = f->descriptor->columnNames();
+        for (const RuleAt& r : layout.rules) {
+            ASSERT_LE(r.position, columns.size());
+            EXPECT_EQ(columns[r.position - 1], r.column);
+            EXPECT_EQ(rules.ruleOf(r.column), r.rule) << r.column.toStdString();
+            EXPECT_EQ(rules.ruleOf(r.column.toUpper()), r.rule) << r.column.toStdString();
+        }
+        for (const QString& c : columns) {
+            const bool ruled =
+                std::any_of(layout.rules.begin(), layout.rules.end(), [&](const RuleAt& r) { return r.column == c; });
+            if (!ruled) {
+                EXPECT_EQ(rules.ruleOf(c), R::General) << c.toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(RulesOfTable("kivu_lain").known);
 }
 
 // The table in the database is the descriptor: same columns in the same order, same kinds and widths,

@@ -1,6 +1,5 @@
 #include "console/logic/ArchivePoints.h"
 
-#include "console/logic/SubmissionFormat.h"
 #include "console/logic/WeekApproval.h"
 #include "console/logic/WeeklyOrder.h"
 #include "core/Prompter.h"
@@ -9,6 +8,7 @@
 #include "db/ChangeHistory.h"
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "console/logic/DetailLineFormat.h"
 
-#include "console/logic/SubmissionCheck.h"
 #include "core/TextUtils.h"
+#include "submission/SubmissionCheck.h"
 
 #include <QDateTime>
 
@@ -163,7 +163,7 @@ DetailLineFormat::DetailLineFormat(const QList<RowStream::Column>& columns, cons
         Column c;
         c.name = s.name;
         c.type = driverType(s);
-        c.rule = rules.ruleAt(i + 1);
+        c.rule = rules.ruleOf(s.name);
         c.dateRule = rules.dateRule;
         c.binary = s.binary;
         c.serverType = s.type;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/logic/SubmissionFormat.h"
 #include "db/RowStream.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QByteArray>
 #include <QList>

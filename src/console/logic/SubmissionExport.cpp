@@ -2,9 +2,7 @@
 
 #include "console/logic/DetailLineFormat.h"
 #include "console/logic/KodeFormRegistry.h"
-#include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
-#include "console/logic/SubmissionFormat.h"
 #include "console/logic/WeekApproval.h"
 #include "console/logic/WeeklyOrder.h"
 #include "core/FolderLock.h"
@@ -13,6 +11,8 @@
 #include "core/TextUtils.h"
 #include "db/RowStream.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionCheck.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -299,7 +299,7 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     const TableRules rules = RulesOfTable(namaTable);
     QList<bool> keyStripped;
     for (const int at : keyAt)
-        keyStripped << (rules.ruleAt(at + 1) == ColumnRule::StripCode);
+        keyStripped << (rules.ruleOf(rows->Columns()[at].name) == ColumnRule::StripCode);
     const bool anyStripped = keyStripped.contains(true);
     std::vector<quint64> keyHashes;
     if (anyStripped)
@@ -368,13 +368,12 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
 
 QStringList SubmissionExport::writtenTwins(const QString& namaTable, const QStringList& keyColumns) {
     const TableRules rules = RulesOfTable(namaTable);
-    const QSqlRecord columns = dm_bpr1().Query("SELECT * FROM " + Tdm_bpr1::Table(namaTable) + " LIMIT 0").record();
     QStringList written;
     QStringList shown;
     bool stripped = false;
     for (const QString& k : keyColumns) {
         const QString column = Tdm_bpr1::Ident(k);
-        const bool strip = rules.ruleAt(columns.indexOf(k) + 1) == ColumnRule::StripCode;
+        const bool strip = rules.ruleOf(k) == ColumnRule::StripCode;
         stripped = stripped || strip;
         written << (strip ? "CAST(" + StripCodeSql(column) + " AS BINARY)" : column);
         shown << "'" + k + "=', " + column;

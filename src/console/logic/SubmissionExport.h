@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/logic/ExportReview.h"
+#include "submission/ExportReview.h"
 
 class SubmissionFile;
 

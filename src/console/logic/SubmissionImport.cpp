@@ -1,7 +1,6 @@
 #include "console/logic/SubmissionImport.h"
 
 #include "console/logic/KodeFormRegistry.h"
-#include "console/logic/SubmissionFormat.h"
 #include "console/logic/WeeklyOrder.h"
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
@@ -9,6 +8,7 @@
 #include "db/PipeFileLoader.h"
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,6 @@
 
 #include "console/logic/DetailLineFormat.h"
 #include "console/logic/KodeFormRegistry.h"
-#include "console/logic/SubmissionFormat.h"
 #include "core/Errors.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
@@ -11,6 +10,7 @@
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
 #include "login/logic/LoginService.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QCryptographicHash>
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
 #include "console/logic/WeeklyOrder.h"
 
-#include "console/logic/SubmissionFormat.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QSqlQuery>
 

@@ -6,8 +6,8 @@ namespace {
 FormDescriptor build() {
     using T = ColumnType;
     using CreditForm::F0600;
-    FormDescriptor d = CreditForm::Slots("CR006", "0000", "Debitur Baru Plafon Terbesar", "jenis_kredit",
-                                         "Jenis Kredit", "baki_debet", "Baki Debet");
+    FormDescriptor d = CreditForm::Slots("CR006", "Debitur Baru Plafon Terbesar", "jenis_kredit", "Jenis Kredit",
+                                         "baki_debet", "Baki Debet");
     d.columns = CreditForm::HeadColumns();
     d.columns << ReportColumn{"jenis_kredit", T::Text, 2} << ReportColumn{"tanggal_mulai", T::Date}
               << ReportColumn{"tanggal_jatuh_tempo", T::Date};

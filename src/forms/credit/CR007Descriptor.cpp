@@ -5,8 +5,8 @@
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d = CreditForm::Slots("CR007", "0001", "Debitur Top-Up Plafon Terbesar", "jenis_debitur",
-                                         "Jenis Debitur", "baki_debet_sesudah", "Baki Debet Sesudah");
+    FormDescriptor d = CreditForm::Slots("CR007", "Debitur Top-Up Plafon Terbesar", "jenis_debitur", "Jenis Debitur",
+                                         "baki_debet_sesudah", "Baki Debet Sesudah");
     d.columns = CreditForm::HeadColumns();
     d.columns << ReportColumn{"jenis_debitur", T::Text, 3} << ReportColumn{"tanggal_topup", T::Date};
     d.columns << CreditForm::ChangeAmountColumns();

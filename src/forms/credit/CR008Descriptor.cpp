@@ -7,8 +7,8 @@ namespace {
 FormDescriptor build() {
     using T = ColumnType;
     const QString title = "Debitur Penurunan Baki Debet Terbesar";
-    FormDescriptor d = CreditForm::Slots("CR008", "0002", title, "jenis_debitur", "Jenis Debitur", "baki_debet_sesudah",
-                                         "Baki Debet Sesudah");
+    FormDescriptor d =
+        CreditForm::Slots("CR008", title, "jenis_debitur", "Jenis Debitur", "baki_debet_sesudah", "Baki Debet Sesudah");
     d.balanceColumn.clear(); // every row of the chosen office is listed, a balance of 0 too
     d.entryCaption = "Form CR008 - Entry  " + title;
     d.columns = CreditForm::HeadColumns();

@@ -5,7 +5,7 @@
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d = CreditForm::Slots("CR009", "0003", "Debitur Perubahan Kualitas Berdasarkan Baki Debet Terbesar",
+    FormDescriptor d = CreditForm::Slots("CR009", "Debitur Perubahan Kualitas Berdasarkan Baki Debet Terbesar",
                                          "jenis_kredit", "Jenis Kredit", "baki_debet", "Baki Debet");
     d.columns = CreditForm::HeadColumns();
     d.columns << ReportColumn{"jenis_kredit", T::Text, 2};

@@ -7,9 +7,9 @@
 
 namespace CreditForm {
 
-FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& kindColumn,
-                     const QString& kindTitle, const QString& balanceColumn, const QString& balanceTitle) {
-    FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQRekeningKredit");
+FormDescriptor Slots(const QString& code, const QString& title, const QString& kindColumn, const QString& kindTitle,
+                     const QString& balanceColumn, const QString& balanceTitle) {
+    FormDescriptor d = NamedDescriptor(code, title, "MyQRekeningKredit");
     d.keyColumns = {"no_rekening"};
     d.nameColumn = "nama_debitur";
     d.grid = {{"no_rekening", "No. Rekening", CellFormat::Plain, true},

@@ -10,8 +10,8 @@ namespace CreditForm {
 
 // code "CR007", title "Debitur Top-Up Plafon Terbesar"; the grid's fifth column is the form's kind column,
 // its last the balance that is totalled (and, unless the form clears it, the balance condition).
-FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& kindColumn,
-                     const QString& kindTitle, const QString& balanceColumn, const QString& balanceTitle);
+FormDescriptor Slots(const QString& code, const QString& title, const QString& kindColumn, const QString& kindTitle,
+                     const QString& balanceColumn, const QString& balanceTitle);
 // flag_detail … no_rekening.
 QList<ReportColumn> HeadColumns();
 // nomor_cif, sandi_kantor, no_rekening, no_identitas, kode_kelompok_kredit.

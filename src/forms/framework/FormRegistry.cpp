@@ -11,6 +11,7 @@
 #include "forms/liquidity_operations/Tfr_FormKivuOP001.h"
 #include "forms/liquidity_operations/Tfr_FormKivuOP002.h"
 #include "forms/liquidity_operations/Tfr_FormKivuOP003.h"
+#include "forms/logic/FormCatalog.h"
 
 #include <functional>
 #include <map>
@@ -29,19 +30,20 @@ template <class List, class Entry> Windows windows() {
             }};
 }
 
-const std::map<QString, Windows>& registry() {
-    static const std::map<QString, Windows> all{
-        {"0000", windows<Tfr_FormKivuCR006, Tfr_EntryFormKivuCR006>()},
-        {"0001", windows<Tfr_FormKivuCR007, Tfr_EntryFormKivuCR007>()},
-        {"0002", windows<Tfr_FormKivuCR008, Tfr_EntryFormKivuCR008>()},
-        {"0003", windows<Tfr_FormKivuCR009, Tfr_EntryFormKivuCR009>()},
-        {"0011", windows<Tfr_FormKivuOP001, Tfr_EntryFormKivuOP001>()},
-        {"0012", windows<Tfr_FormKivuOP002, Tfr_EntryFormKivuOP002>()},
-        {"0100", windows<Tfr_FormKivuOP003, Tfr_EntryFormKivuOP003>()},
-        {"0800", windows<Tfr_FormKivuLQ003, Tfr_EntryFormKivuLQ003>()},
-        {"0900", windows<Tfr_FormKivuLQ004, Tfr_EntryFormKivuLQ004>()},
-        {"0901", windows<Tfr_FormKivuLQ005, Tfr_EntryFormKivuLQ005>()},
-        {"1000", windows<Tfr_FormKivuLQ006, Tfr_EntryFormKivuLQ006>()},
+// The windows of each form by its descriptor; the catalogue maps the registry code to the descriptor.
+const std::map<const FormDescriptor*, Windows>& registry() {
+    static const std::map<const FormDescriptor*, Windows> all{
+        {&CR006Descriptor(), windows<Tfr_FormKivuCR006, Tfr_EntryFormKivuCR006>()},
+        {&CR007Descriptor(), windows<Tfr_FormKivuCR007, Tfr_EntryFormKivuCR007>()},
+        {&CR008Descriptor(), windows<Tfr_FormKivuCR008, Tfr_EntryFormKivuCR008>()},
+        {&CR009Descriptor(), windows<Tfr_FormKivuCR009, Tfr_EntryFormKivuCR009>()},
+        {&OP001Descriptor(), windows<Tfr_FormKivuOP001, Tfr_EntryFormKivuOP001>()},
+        {&OP002Descriptor(), windows<Tfr_FormKivuOP002, Tfr_EntryFormKivuOP002>()},
+        {&OP003Descriptor(), windows<Tfr_FormKivuOP003, Tfr_EntryFormKivuOP003>()},
+        {&LQ003Descriptor(), windows<Tfr_FormKivuLQ003, Tfr_EntryFormKivuLQ003>()},
+        {&LQ004Descriptor(), windows<Tfr_FormKivuLQ004, Tfr_EntryFormKivuLQ004>()},
+        {&LQ005Descriptor(), windows<Tfr_FormKivuLQ005, Tfr_EntryFormKivuLQ005>()},
+        {&LQ006Descriptor(), windows<Tfr_FormKivuLQ006, Tfr_EntryFormKivuLQ006>()},
     };
     return all;
 }
@@ -49,7 +51,7 @@ const std::map<QString, Windows>& registry() {
 
 bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDate& periodEnd, QWidget* parent,
                     const QVariantList& key) {
-    const auto it = registry().find(kodeForm);
+    const auto it = registry().find(DescriptorOf(kodeForm));
     if (it == registry().end())
         return false;
     std::unique_ptr<Tfr_ReportList> list(it->second.list(parent));
@@ -66,6 +68,6 @@ bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDa
 }
 
 Tfr_ReportEntry* CreateEntryDialog(const FormDescriptor& d, QWidget* parent) {
-    const auto it = registry().find(d.kodeForm);
+    const auto it = registry().find(&d);
     return it != registry().end() ? it->second.entry(parent) : new Tfr_ReportEntry(d, parent);
 }

@@ -9,7 +9,7 @@ class Tfr_ReportEntry;
 class QWidget;
 
 // Opens the list window of one report form, modally, and destroys it when it closes.
-// kodeForm is the registry code and console button suffix ("0000" CR006-A ... "1000" LQ006-A).
+// kodeForm is the registry code and console button suffix (the form catalogue).
 // The console hands over its period; forms that take only the report date ignore periodStart.
 // With a key the list opens on that row (or the nearest one). Returns false (nothing shown) for a form that has no
 // list window.

@@ -2,11 +2,11 @@
 
 namespace {
 // code "LQ003" or "LQ004"; what "Masuk" or "Keluar": the funds in or out.
-FormDescriptor build(const QString& code, const QString& kodeForm, const QString& what) {
+FormDescriptor build(const QString& code, const QString& what) {
     using T = ColumnType;
     using K = FieldKind;
     const QString title = "10 Nasabah dengan Dana " + what + " Terbesar";
-    FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQForm" + code);
+    FormDescriptor d = NamedDescriptor(code, title, "MyQForm" + code);
     d.columns = {{"flag_detail", T::Text, 1},   {"no_cif", T::Text, 20},   {"nama_nasabah", T::Text, 150, "nama_cif"},
                  {"no_identitas", T::Text, 25}, {"jenis_dpk", T::Text, 1}, {"nominal", T::Number}};
     d.keyColumns = {"no_cif"};
@@ -39,11 +39,11 @@ FormDescriptor build(const QString& code, const QString& kodeForm, const QString
 } // namespace
 
 const FormDescriptor& LQ003Descriptor() {
-    static const FormDescriptor d = build("LQ003", "0800", "Masuk");
+    static const FormDescriptor d = build("LQ003", "Masuk");
     return d;
 }
 
 const FormDescriptor& LQ004Descriptor() {
-    static const FormDescriptor d = build("LQ004", "0900", "Keluar");
+    static const FormDescriptor d = build("LQ004", "Keluar");
     return d;
 }

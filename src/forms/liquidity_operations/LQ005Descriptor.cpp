@@ -37,7 +37,7 @@ void derive(EntryFieldAccess& f, const QString& control) {
 
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d = RatioForm::Slots("LQ005", "0901", "Pemantauan Cash Ratio Mingguan",
+    FormDescriptor d = RatioForm::Slots("LQ005", "Pemantauan Cash Ratio Mingguan",
                                         "Form LQ005 - Entry Pemantauan Cash Ratio Mingguan");
     const QList<QPair<QString, QString>> amounts{{"kas", "Kas"},
                                                  {"giro", "Giro"},

@@ -26,7 +26,7 @@ void derive(EntryFieldAccess& f, const QString& control) {
 }
 
 FormDescriptor build() {
-    FormDescriptor d = RatioForm::Slots("LQ006", "1000", "Pemantauan Loan to Deposit Ratio (LDR)",
+    FormDescriptor d = RatioForm::Slots("LQ006", "Pemantauan Loan to Deposit Ratio (LDR)",
                                         "Form LQ006 -  Entry Pemantauan Loan to Deposit Ratio (LDR)");
     d.periodEndOnly = true;
     const QList<QPair<QString, QString>> amounts{

@@ -12,7 +12,7 @@ void closingBalance(EntryFieldAccess& f, const QString& control) {
 
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d = NamedDescriptor("OP001", "0011", "Pemantauan Mutasi Kas Harian", "MyQFormOP001");
+    FormDescriptor d = NamedDescriptor("OP001", "Pemantauan Mutasi Kas Harian", "MyQFormOP001");
     d.columns = {{"flag_detail", T::Text, 1}, {"sandi_kantor", T::Text, 3}, {"tanggal", T::Date},
                  {"saldo_awal", T::Number},   {"debet", T::Number},         {"kredit", T::Number},
                  {"saldo_akhir", T::Number}};

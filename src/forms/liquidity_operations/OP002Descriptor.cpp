@@ -15,7 +15,7 @@ void closingBalance(EntryFieldAccess& f, const QString& control) {
 
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d = NamedDescriptor("OP002", "0012", "Pemantauan Penempatan pada Bank Lain", "MyQFormOP002");
+    FormDescriptor d = NamedDescriptor("OP002", "Pemantauan Penempatan pada Bank Lain", "MyQFormOP002");
     d.columns = {{"flag_detail", T::Text, 1},
                  {"no_cif", T::Text, 20},
                  {"sandi_bank", T::Text, 6},

@@ -15,8 +15,7 @@ void stockRule(EntryFieldAccess& f, const QString& control) {
 
 FormDescriptor build() {
     using T = ColumnType;
-    FormDescriptor d =
-        NamedDescriptor("OP003", "0100", "Pengelolaan Buku Tabungan dan Bilyet Deposito", "MyQFormOP003");
+    FormDescriptor d = NamedDescriptor("OP003", "Pengelolaan Buku Tabungan dan Bilyet Deposito", "MyQFormOP003");
     d.periodEndOnly = true;
     d.columns = {{"flag_detail", T::Text, 1},     {"sandi_kantor", T::Text, 3},
                  {"jenis_buku", T::Text, 1},      {"tanggal", T::Date},

@@ -2,8 +2,8 @@
 
 namespace RatioForm {
 
-FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& entryCaption) {
-    FormDescriptor d = NamedDescriptor(code, kodeForm, title, "MyQForm" + code);
+FormDescriptor Slots(const QString& code, const QString& title, const QString& entryCaption) {
+    FormDescriptor d = NamedDescriptor(code, title, "MyQForm" + code);
     d.columns = {{"flag_detail", ColumnType::Text, 1}, {"periode_data", ColumnType::Date}};
     d.keyColumns = {"periode_data"};
     d.reportDateColumn = "periode_data";

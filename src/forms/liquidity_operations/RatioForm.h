@@ -9,7 +9,7 @@ namespace RatioForm {
 
 // code "LQ005", title "Pemantauan Cash Ratio Mingguan": the list slots, flag_detail and periode_data, and the
 // dialog's date field; the amounts are the form's own.
-FormDescriptor Slots(const QString& code, const QString& kodeForm, const QString& title, const QString& entryCaption);
+FormDescriptor Slots(const QString& code, const QString& title, const QString& entryCaption);
 
 // target := the sum of the sources; an emptied box counts 0, so a total never keeps a value it no longer has.
 void Sum(EntryFieldAccess& f, const QStringList& sources, const QString& target);

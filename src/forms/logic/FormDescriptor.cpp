@@ -54,19 +54,6 @@ QStringList FormDescriptor::fillOrder() const {
     return order;
 }
 
-FormDescriptor NamedDescriptor(const QString& code, const QString& kodeForm, const QString& title,
-                               const QString& mainQueryName) {
-    FormDescriptor d;
-    d.kodeForm = kodeForm;
-    d.windowName = "fr_FormKivu" + code;
-    d.caption = "Form " + code + " - " + title;
-    d.mainQueryName = mainQueryName;
-    d.table = "kivu_" + code.toLower();
-    d.entryName = "fr_EntryFormKivu" + code;
-    d.entryGroup = "Data " + title;
-    return d;
-}
-
 namespace Fields {
 
 EntryField Code(const QString& name, const QString& label, const QString& hint, const QString& column,

@@ -94,7 +94,8 @@ struct FillStep {
 
 struct FormDescriptor {
     // Registry and windows.
-    QString kodeForm;   // "0000"
+    QString kodeForm;   // registry code, from the catalogue
+    QString title;      // "Debitur Baru Plafon Terbesar"
     QString windowName; // "fr_FormKivuCR006"
     QString caption;
     QString mainQueryName; // "MyQRekeningKredit"
@@ -158,9 +159,8 @@ struct FormDescriptor {
 };
 
 // A descriptor with the names every form derives from its code ("CR006") and title: window and entry window,
-// caption, table kivu_cr006 and the entry group "Data " + title.
-FormDescriptor NamedDescriptor(const QString& code, const QString& kodeForm, const QString& title,
-                               const QString& mainQueryName);
+// caption and the entry group "Data " + title; registry code and table come from the form's catalogue row.
+FormDescriptor NamedDescriptor(const QString& code, const QString& title, const QString& mainQueryName);
 
 // Builders of the usual entry fields.
 namespace Fields {

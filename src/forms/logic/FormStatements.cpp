@@ -1,10 +1,10 @@
 #include "forms/logic/FormStatements.h"
 
-#include "console/logic/SubmissionFormat.h"
 #include "core/DecimalText.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -134,8 +134,7 @@ QString SearchFallback(const FormDescriptor& d) {
 }
 
 bool WrittenStripped(const FormDescriptor& d, const QString& column) {
-    const int at = d.columnIndex(column);
-    return at >= 0 && RulesOfTable(d.table).ruleAt(at + 1) == ColumnRule::StripCode;
+    return d.column(column) && RulesOfTable(d.table).ruleOf(column) == ColumnRule::StripCode;
 }
 
 QString WrittenEqual(const FormDescriptor& d, const QString& column) {

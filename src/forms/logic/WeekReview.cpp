@@ -4,12 +4,12 @@
 #include "forms/logic/FormCatalog.h"
 #include "forms/logic/FormStatements.h"
 
-#include "console/logic/SubmissionCheck.h"
-#include "console/logic/SubmissionFormat.h"
 #include "core/DecimalText.h"
 #include "core/TextUtils.h"
 #include "db/RowStream.h"
 #include "db/Tdm_bpr1.h"
+#include "submission/SubmissionCheck.h"
+#include "submission/SubmissionFormat.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -261,7 +261,7 @@ public:
         const TableRules rules = RulesOfTable(d.table);
         for (int i = 0; i < names_.size(); ++i) {
             const ReportColumn& c = d.columns[i];
-            const bool strip = rules.ruleAt(i + 1) == ColumnRule::StripCode;
+            const bool strip = rules.ruleOf(c.name) == ColumnRule::StripCode;
             if (c.type == ColumnType::Text)
                 textColumns_ << qMakePair(i, strip);
             else if (c.type == ColumnType::Date && !d.keyColumns.contains(c.name))
@@ -685,7 +685,7 @@ QList<ReviewFinding> WeekReview::writtenTwins(const QString& kodeForm, const QSt
     QStringList written;
     QString account;
     for (const QString& k : d->keyColumns) {
-        const bool strip = rules.ruleAt(d->columnIndex(k) + 1) == ColumnRule::StripCode;
+        const bool strip = rules.ruleOf(k) == ColumnRule::StripCode;
         if (strip && account.isEmpty())
             account = k;
         written << (strip ? "CAST(" + StripCodeSql(ident(k)) + " AS BINARY)" : ident(k));

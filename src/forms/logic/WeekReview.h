@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/logic/ExportReview.h"
+#include "submission/ExportReview.h"
 
 #include <QDate>
 #include <QHash>
@@ -35,8 +35,8 @@ struct ReviewFinding {
         Customer, // a debtor without a name, a customer number the core does not hold
     };
 
-    QString kodeForm;       // registry code, "0000"
-    QString form;           // form code, "CR006-A"
+    QString kodeForm;       // registry code
+    QString form;           // form code with its suffix, as the catalogue names it
     QString key;            // the row's key as the clerk reads it; empty for the form as a whole
     QVariantList keyValues; // the key in the list window's terms (table order of the key columns)
     QString column;

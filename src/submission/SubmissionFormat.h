@@ -40,11 +40,12 @@ QString SubmissionFileStem(const QString& kodeLjk, const QString& kodeForm, cons
 // How the columns of one report table are written.
 enum class ColumnRule { General, StripCode, TwoDecimals };
 struct TableRules {
-    bool known = false;                    // one of the eleven report tables; unknown tables give empty lines
-    bool dateRule = false;                 // DATE columns as yyyyMMdd
-    QList<QPair<int, ColumnRule>> special; // 1-based column positions
+    bool known = false;                        // one of the eleven report tables; unknown tables give empty lines
+    bool dateRule = false;                     // DATE columns as yyyyMMdd
+    QList<QPair<QString, ColumnRule>> special; // by column name: a column added to the table moves no rule
 
-    ColumnRule ruleAt(int position) const;
+    // The rule of a column by its name (any case, as the server compares names); General for the others.
+    ColumnRule ruleOf(const QString& column) const;
 };
 TableRules RulesOfTable(const QString& table);
 

@@ -1,4 +1,4 @@
-#include "console/logic/SubmissionFormat.h"
+#include "submission/SubmissionFormat.h"
 
 #include "core/Session.h"
 
@@ -48,9 +48,9 @@ QString SubmissionFileStem(const QString& kodeLjk, const QString& kodeForm, cons
     return "01020101." + kodeLjk + "." + kodeForm + "." + ReportDateText(perTgl);
 }
 
-ColumnRule TableRules::ruleAt(int position) const {
-    for (const auto& [pos, rule] : special)
-        if (pos == position)
+ColumnRule TableRules::ruleOf(const QString& column) const {
+    for (const auto& [name, rule] : special)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
             return rule;
     return ColumnRule::General;
 }
@@ -59,21 +59,21 @@ TableRules RulesOfTable(const QString& table) {
     using R = ColumnRule;
     const QString t = table.toLower();
     if (t == "kivu_cr006")
-        return {true, true, {{7, R::StripCode}, {14, R::TwoDecimals}}};
+        return {true, true, {{"no_rekening", R::StripCode}, {"suku_bunga_persentase", R::TwoDecimals}}};
     if (t == "kivu_cr007")
-        return {true, true, {{7, R::StripCode}}};
+        return {true, true, {{"no_rekening", R::StripCode}}};
     if (t == "kivu_cr008")
-        return {true, false, {{7, R::StripCode}}};
+        return {true, false, {{"no_rekening", R::StripCode}}};
     if (t == "kivu_cr009")
-        return {true, false, {{7, R::StripCode}, {12, R::TwoDecimals}}};
+        return {true, false, {{"no_rekening", R::StripCode}, {"suku_bunga_persentase", R::TwoDecimals}}};
     if (t == "kivu_lq003" || t == "kivu_lq004" || t == "kivu_op001" || t == "kivu_op003")
         return {true, true, {}};
     if (t == "kivu_lq005")
-        return {true, true, {{14, R::TwoDecimals}}};
+        return {true, true, {{"cash_ratio", R::TwoDecimals}}};
     if (t == "kivu_lq006")
-        return {true, true, {{14, R::TwoDecimals}}};
+        return {true, true, {{"ldr", R::TwoDecimals}}};
     if (t == "kivu_op002")
-        return {true, false, {{5, R::StripCode}}};
+        return {true, false, {{"no_rekening_bank", R::StripCode}}};
     return {};
 }
 
@@ -162,7 +162,7 @@ QStringList DetailValues(const QSqlRecord& row, const TableRules& rules) {
     values.reserve(row.count());
     for (int i = 0; i < row.count(); ++i) {
         const QSqlField f = row.field(i);
-        values << ExportValue(withoutPadding(f), f.metaType(), rules.ruleAt(i + 1), rules.dateRule);
+        values << ExportValue(withoutPadding(f), f.metaType(), rules.ruleOf(row.fieldName(i)), rules.dateRule);
     }
     return values;
 }

@@ -1,4 +1,4 @@
-#include "console/logic/SubmissionCheck.h"
+#include "submission/SubmissionCheck.h"
 
 #include "core/TextUtils.h"
 
