@@ -212,6 +212,9 @@ TEST_F(RunGuardsTest, ATooLongLoginNameIsUnknown) {
 
 // Import All of a file far larger than the memory the run may take: the files are streamed, never held.
 TEST_F(RunGuardsTest, ImportOfAFileLargerThanItsMemoryLimit) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's shadow memory does not fit under an address-space limit";
+#endif
     exec("DELETE FROM kivu_lq003");
     QTemporaryDir dir;
     const QString txt = dir.filePath("01020101.602317.0800.20261211.txt");
