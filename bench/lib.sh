@@ -142,3 +142,34 @@ fill_reports() {
 
 all_reports=(kivu_cr006 kivu_cr007 kivu_cr008 kivu_cr009 kivu_lq003 kivu_lq004 kivu_lq005 kivu_lq006 kivu_op001
     kivu_op002 kivu_op003)
+
+# period_loans ROWS: ROWS loans disbursed in the demo period, each with its customer, limit, disbursement, regulatory
+# row and collateral: view_imp_cr006 gives one row per loan.
+period_loans() {
+    sql kivu_bench <<SQL
+DELETE FROM kredit WHERE tgl_realisasi BETWEEN '2026-12-05' AND '2026-12-11';
+INSERT INTO nasabah (NASABAH_ID, NAMA_NASABAH, no_id, kode_kantor, tgl_register)
+    SELECT CONCAT('B', LPAD(seq, 9, '0')), CONCAT('NASABAH BENCH ', seq), LPAD(seq, 16, '3'), '0001', '2026-01-02'
+    FROM seq_1_to_$1;
+INSERT INTO kredit (no_rekening, nasabah_id, kode_kantor, kode_produk, kode_kelompok, tgl_realisasi, jangka_waktu,
+                    tgl_jatuh_tempo, plafond, suku_bunga)
+    SELECT CONCAT('009-31-', LPAD(seq, 9, '0')), CONCAT('B', LPAD(seq, 9, '0')), '0001', 'KUM', 'MK01',
+           '2026-12-05' + INTERVAL seq % 7 DAY, 12, '2027-12-05', 1000000 * (1 + seq % 50), 12.5
+    FROM seq_1_to_$1;
+INSERT INTO kredit_plafond_hist (no_rekening, tgl_perubahan, jenis_perubahan, plafond_baru)
+    SELECT CONCAT('009-31-', LPAD(seq, 9, '0')), '2026-12-05' + INTERVAL seq % 7 DAY, 'R', 1000000 * (1 + seq % 50)
+    FROM seq_1_to_$1;
+INSERT INTO kredit_transaksi (no_rekening, tgl_trans, kode_trans, pokok_debet, kode_kantor)
+    SELECT CONCAT('009-31-', LPAD(seq, 9, '0')), '2026-12-05' + INTERVAL seq % 7 DAY, 'REA', 1000000 * (1 + seq % 50),
+           '0001'
+    FROM seq_1_to_$1;
+INSERT INTO zotra_f0600_kredit (no_rekening, nasabah_id, sandi_kantor, jenis, jenis_debitur, sektor_ekonomi,
+                                kategori_usaha, suku_bunga_persentase, suku_bunga_cara_hitung, plafon_awal,
+                                plafon_efektif, jangka_waktu_mulai, jangka_waktu_jatuh_tempo)
+    SELECT CONCAT('009-31-', LPAD(seq, 9, '0')), CONCAT('B', LPAD(seq, 9, '0')), '001', '10', '1', '011000', 'U',
+           12.5, '01', 1000000 * (1 + seq % 50), 1000000 * (1 + seq % 50), '2026-12-05', '2027-12-05'
+    FROM seq_1_to_$1 WHERE seq % 10 <> 0;
+INSERT INTO kredit_agunan (no_rekening, jenis_agunan, nilai_agunan)
+    SELECT CONCAT('009-31-', LPAD(seq, 9, '0')), '310', 2000000 + seq FROM seq_1_to_$1;
+SQL
+}

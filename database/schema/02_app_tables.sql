@@ -136,3 +136,49 @@ CREATE TABLE kivu_proses_log (
     PRIMARY KEY (id),
     KEY ix_kivu_proses_log_tgl (tgl_laporan, id)
 ) ENGINE=InnoDB;
+
+-- Every change of a report row, one row per changed column (Tambah, Edit, Delete), and one row per form of a
+-- run-wide action (fill, import, restore) with the form's row counts before and after. Written in the same
+-- transaction as the change; the program never updates or deletes these rows.
+DROP TABLE IF EXISTS kivu_riwayat;
+CREATE TABLE kivu_riwayat (
+    id              BIGINT       NOT NULL AUTO_INCREMENT,
+    waktu           DATETIME     NOT NULL,
+    `user`          VARCHAR(30)  NOT NULL,
+    workstation     VARCHAR(100) NULL,
+    tgl_laporan     DATE         NULL COMMENT 'report date of the open period at the change',
+    kode_form       CHAR(4)      NOT NULL,
+    aksi            VARCHAR(20)  NOT NULL,
+    kunci           VARCHAR(500) NULL COMMENT 'key values joined by |',
+    kolom           VARCHAR(64)  NULL,
+    nilai_lama      TEXT         NULL,
+    nilai_baru      TEXT         NULL,
+    jumlah_sebelum  BIGINT       NULL,
+    jumlah_sesudah  BIGINT       NULL,
+    PRIMARY KEY (id),
+    KEY ix_kivu_riwayat_form (kode_form, kunci(100), id),
+    KEY ix_kivu_riwayat_tgl (tgl_laporan, `user`)
+) ENGINE=InnoDB;
+
+-- The week's approval by a second login: who, when, and a digest of the eleven report tables as Export All
+-- writes them. id_riwayat is the last history row at the approval: a later change of the week voids it.
+DROP TABLE IF EXISTS kivu_persetujuan;
+CREATE TABLE kivu_persetujuan (
+    tgl_laporan     DATE         NOT NULL,
+    disetujui_oleh  VARCHAR(30)  NOT NULL,
+    waktu           DATETIME     NOT NULL,
+    digest          CHAR(64)     NOT NULL,
+    id_riwayat      BIGINT       NOT NULL DEFAULT 0,
+    PRIMARY KEY (tgl_laporan)
+) ENGINE=InnoDB;
+
+-- The approval of an archived week, recorded by Update Status beside kivu_backup_log.
+DROP TABLE IF EXISTS kivu_persetujuan_arsip;
+CREATE TABLE kivu_persetujuan_arsip (
+    kode_arsip      VARCHAR(25)  NOT NULL,
+    disetujui_oleh  VARCHAR(30)  NOT NULL,
+    waktu           DATETIME     NOT NULL,
+    digest          CHAR(64)     NOT NULL,
+    dicatat         DATETIME     NOT NULL,
+    PRIMARY KEY (kode_arsip)
+) ENGINE=InnoDB;

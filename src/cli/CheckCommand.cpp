@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliRun.h"
 #include "console/logic/ConsolePeriod.h"
+#include "console/logic/WeekApproval.h"
 #include "forms/logic/WeekReview.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ int RunCheckCommand(const QStringList& args) {
         review.Run();
         if (!json)
             std::fprintf(stderr, "%lld temuan, %lld salah\n", review.FoundCount(), review.SalahCount());
+        PrintError(WeekApproval::Status(p.perTgl, false).Text());
         if (review.SalahCount() > 0)
             return CliRefusable;
         return review.FoundCount() == 0 ? CliOk : CliNotice;

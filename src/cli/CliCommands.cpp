@@ -26,6 +26,8 @@ const char* kEnvironment = "variabel lingkungan:\n"
                            "  dengan login tersendiri (tiga kata sandi salah memblokir nama login)\n"
                            "  KIVU_DB_PASSWORD  kata sandi akun database untuk profile; tanpa itu dibaca dari "
                            "masukan standar\n"
+                           "  KIVU_APPROVER_PASSWORD  kata sandi penyetuju untuk approve; tanpa itu ditanyakan di "
+                           "terminal\n"
                            "  kata sandi tidak pernah diambil dari baris perintah\n";
 
 const char* kExitStatuses =
@@ -132,6 +134,15 @@ const QList<CliCommand>& CliCommands() {
          "  diubah, tetap dan dihapus; kode yang tidak ada di berkas tetapi masih dipakai baris laporan disimpan\n"
          "  dengan selectable = 0 dan disebutkan (keluar 3)\n",
          true, RunReferenceCommand},
+        {"approve", "Setujui: persetujuan data minggu ini oleh login kedua",
+         "pemakaian: kivu-cli approve --approver NAMA [--yes] [opsi login]\n"
+         "  ringkasan pemeriksaan di standard error; kata sandi penyetuju dari KIVU_APPROVER_PASSWORD atau terminal\n",
+         true, RunApproveCommand},
+        {"history", "riwayat perubahan baris laporan, terbaru dahulu",
+         "pemakaian: kivu-cli history --form KODE [--key KUNCI] [--since YYYY-MM-DD] [--json] [opsi login]\n"
+         "  KUNCI: nilai kunci baris, beberapa kolom dipisah \"|\" (tanggal YYYY-MM-DD)\n"
+         "  satu baris per perubahan (--json: satu objek JSON per baris) di standard output\n",
+         true, RunHistoryCommand},
     };
     return commands;
 }

@@ -71,3 +71,5 @@ int RunImportCommand(const QStringList& args);
 int RunArchiveCommand(const QStringList& args);
 int RunCheckCommand(const QStringList& args);
 int RunReferenceCommand(const QStringList& args);
+int RunHistoryCommand(const QStringList& args);
+int RunApproveCommand(const QStringList& args);

@@ -1,5 +1,7 @@
 #include "console/Tfr_HasilPemeriksaan.h"
 
+#include "console/logic/WeekApproval.h"
+
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "forms/framework/FormRegistry.h"
@@ -208,6 +210,15 @@ void Tfr_HasilPemeriksaan::build(const QMap<QString, QList<WeekFigures>>& trends
     bold.setBold(true);
     lbl_ringkasan->setFont(bold);
     root->addWidget(lbl_ringkasan);
+
+    lbl_persetujuan = new QLabel(this);
+    lbl_persetujuan->setObjectName("lbl_persetujuan");
+    try {
+        lbl_persetujuan->setText(WeekApproval::Status(perTgl_, false).Text());
+    } catch (const KivuError& e) {
+        lbl_persetujuan->setText(e.message());
+    }
+    root->addWidget(lbl_persetujuan);
 
     // The count per form, in kode_form order.
     QMap<QString, int> perForm; // of the listed findings

@@ -43,6 +43,7 @@ public:
     void OpenCurrent();
 
     QLabel* lbl_ringkasan = nullptr;
+    QLabel* lbl_persetujuan = nullptr; // the week's approval
     QLabel* lbl_jumlah_form = nullptr;
     QTabWidget* pc_periksa = nullptr;
     QTreeWidget* tv_temuan = nullptr;

@@ -2,10 +2,12 @@
 
 #include "console/Tfr_DaftarBackupZOTRA.h"
 #include "console/Tfr_HasilPemeriksaan.h"
+#include "console/Tfr_Persetujuan.h"
 #include "console/logic/ArchivePoints.h"
 #include "console/logic/ConsolePeriod.h"
 #include "console/logic/SubmissionExport.h"
 #include "console/logic/SubmissionImport.h"
+#include "console/logic/WeekApproval.h"
 #include "core/Errors.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -141,12 +143,17 @@ Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
     bt_save = makeButton("bt_save", "Save Point", this);
     bt_proses = makeButton("bt_proses", "Export All", this);
     bt_periksa = makeButton("bt_periksa", "Periksa", this);
+    bt_setujui = makeButton("bt_setujui", "Setujui", this);
     bt_close = makeButton("bt_close", "Close", this);
     for (QPushButton* b : {bt_setting, bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status})
         bar->addWidget(b);
     bar->addStretch(1);
-    for (QPushButton* b : {bt_import_text_all, bt_periksa, bt_save, bt_proses, bt_close})
+    for (QPushButton* b : {bt_import_text_all, bt_periksa, bt_setujui, bt_save, bt_proses, bt_close})
         bar->addWidget(b);
+    lbl_persetujuan = new QLabel(this);
+    lbl_persetujuan->setObjectName("lbl_persetujuan");
+    lbl_persetujuan->setContentsMargins(12, 2, 12, 0);
+    root->addWidget(lbl_persetujuan);
     root->addLayout(bar);
 
     SetHint(bt_proses, QStringList{":: PERHATIAN ::", "Pastikan anda sudah memeriksa tiap form pelaporan ",
@@ -170,6 +177,7 @@ Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
 
     connect(bt_proses, &QPushButton::clicked, this, [this] { bt_prosesClick(); });
     connect(bt_periksa, &QPushButton::clicked, this, [this] { bt_periksaClick(); });
+    connect(bt_setujui, &QPushButton::clicked, this, [this] { bt_setujuiClick(); });
     connect(bt_ganti_bulan, &QPushButton::clicked, this, [this] { bt_ganti_bulanClick(); });
     connect(bt_setting, &QPushButton::clicked, this, [this] { bt_settingClick(); });
     connect(S1, &QAction::triggered, this, [this] { S1Click(); });
@@ -325,12 +333,13 @@ void Tfr_KIVU::openForm(const QString& kodeForm) {
         if (!OpenReportForm(kodeForm, tgl_awal->date(), per_tgl->date(), this))
             ShowMsg(1, "Form ini belum tersedia.");
     });
+    showApproval(); // a change in the form may have voided it
 }
 
 void Tfr_KIVU::setBusy(bool busy) {
     busy_ = busy;
     for (QPushButton* b : {bt_setting, bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_update_status,
-                           bt_import_text_all, bt_periksa, bt_save, bt_proses, bt_close})
+                           bt_import_text_all, bt_periksa, bt_setujui, bt_save, bt_proses, bt_close})
         b->setEnabled(!busy);
     for (QPushButton* b : formButtons_)
         b->setEnabled(!busy);
@@ -346,12 +355,39 @@ void Tfr_KIVU::applyGates() {
     // Without a period no action over all forms can run.
     const bool period = periodError_.isEmpty();
     for (QPushButton* b :
-         {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_periksa, bt_proses})
+         {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_periksa, bt_setujui, bt_proses})
         b->setEnabled(period);
     const QDate perTgl = per_tgl->date();
     bt_save->setEnabled(period && WeeklyOrder::Refusal(week_, WeeklyOrder::Step::SavePoint, perTgl).isEmpty());
     bt_update_status->setEnabled(period &&
                                  WeeklyOrder::Refusal(week_, WeeklyOrder::Step::UpdateStatus, perTgl).isEmpty());
+    showApproval();
+}
+
+void Tfr_KIVU::showApproval() {
+    if (!periodError_.isEmpty()) {
+        lbl_persetujuan->clear();
+        return;
+    }
+    try {
+        lbl_persetujuan->setText(WeekApproval::Status(per_tgl->date(), false).Text());
+    } catch (const KivuError& e) {
+        lbl_persetujuan->setText(e.message());
+    }
+}
+
+void Tfr_KIVU::bt_setujuiClick() {
+    runWide([this] {
+        WeekReview review(tgl_awal->date(), per_tgl->date());
+        review.Run();
+        const QString summary =
+            QString("Pemeriksaan periode %1 s/d %2: %3 temuan, %4 salah (akan ditolak OJK).")
+                .arg(tgl_awal->date().toString("dd/MM/yyyy"), per_tgl->date().toString("dd/MM/yyyy"))
+                .arg(review.FoundCount())
+                .arg(review.SalahCount());
+        Tfr_Persetujuan dialog(per_tgl->date(), summary, this);
+        dialog.exec();
+    });
 }
 
 void Tfr_KIVU::readWeek() {

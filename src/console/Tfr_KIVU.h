@@ -56,6 +56,8 @@ public:
     QPushButton* bt_save = nullptr;
     QPushButton* bt_proses = nullptr;
     QPushButton* bt_periksa = nullptr;
+    QPushButton* bt_setujui = nullptr;
+    QLabel* lbl_persetujuan = nullptr; // the week's approval, or that a change voided it
     QPushButton* bt_close = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* S1 = nullptr;
@@ -71,6 +73,9 @@ private:
     void openForm(const QString& kodeForm);
     void bt_prosesClick();
     void bt_periksaClick();
+    // Setujui: the review's summary, then the approver's login and password.
+    void bt_setujuiClick();
+    void showApproval();
     // Export All, once every form is written and before anything is put in place: the week's findings shown
     // beside the console; with findings the regulator would refuse, the question. False keeps the export back.
     bool showReview(WeekReview& review);

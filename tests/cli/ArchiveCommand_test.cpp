@@ -166,7 +166,7 @@ TEST_F(ArchiveCommandTest, TheWeeklyOrder) {
     // Ganti Periode asks first; No keeps the period.
     const CliRun declined = kivuCli({"period", "next"}, "n\n");
     EXPECT_EQ(declined.exitCode, 1);
-    EXPECT_TRUE(declined.err.contains("Jalankan Proses Ganti Periode Data manjadi 11 Desember 2026 ?"));
+    EXPECT_TRUE(declined.err.contains("Jalankan Proses Ganti Periode Data manjadi 18 Desember 2026 ?"));
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
     const CliRun moved = kivuCli({"period", "next", "--yes"});
     EXPECT_EQ(moved.exitCode, 0) << moved.err.toStdString();

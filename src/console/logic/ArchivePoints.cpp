@@ -1,13 +1,16 @@
 #include "console/logic/ArchivePoints.h"
 
 #include "console/logic/SubmissionFormat.h"
+#include "console/logic/WeekApproval.h"
 #include "console/logic/WeeklyOrder.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/TextUtils.h"
+#include "db/ChangeHistory.h"
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace {
@@ -266,6 +269,8 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
     const QString code = ArchiveCode(period.perTgl);
     return perform("Update Status", [&] {
         Tdm_bpr1& dm = dm_bpr1();
+        if (const QString refusal = WeekApproval::ArchiveRefusal(period.perTgl); !refusal.isEmpty())
+            throw ActionStop(refusal, Outcome::Refused);
         const QList<Form> forms = readForms(code);
         // Every restore point and archive table is checked before any archived row is deleted.
         QStringList missing, problems;
@@ -329,6 +334,7 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                                     {code, period.tglAwal, period.perTgl, userId});
                 WeeklyOrder::Record(WeeklyOrder::Step::UpdateStatus, period.perTgl);
                 changes_ << ArchiveChange{{}, code, "kivu_backup_log", 1};
+                WeekApproval::RecordOnArchive(period.perTgl, code);
             } catch (const TransactionAborted&) {
                 throw;
             } catch (const DbError& e) {
@@ -360,17 +366,23 @@ void ArchivePoints::refill(const QString& action, const QList<Form>& forms, cons
     if (observer_)
         observer_->FormsBegin(int(forms.size()));
     TransactionGuard::Run([&] {
+        QHash<QString, qlonglong> before;
         copyEachForm(
             action, forms, sourceTable, [](const Form& f) { return f.reg.namaTable; },
             [&](const Form& f) {
                 Tdm_bpr1& dm = dm_bpr1();
                 const QString cols = columnList(f.columns);
+                before[f.reg.kodeForm] = ChangeHistory::CountRows(f.reg.namaTable);
                 dm.ExecSqlRaise("DELETE FROM " + table(f.reg.namaTable));
                 dm.ExecSqlRaise("INSERT INTO " + table(f.reg.namaTable) + " (" + cols + ") SELECT " + cols + " FROM " +
                                     table(sourceTable(f)) + condition,
                                 values);
             });
         writePeriodStart(archive.tglAwal);
+        // Recorded once the period has moved: the rows now belong to the restored week.
+        for (const Form& f : forms)
+            ChangeHistory::RecordRunAction(f.reg.kodeForm, action, before.value(f.reg.kodeForm),
+                                           ChangeHistory::CountRows(f.reg.namaTable));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "console/logic/SubmissionCheck.h"
 #include "console/logic/SubmissionFile.h"
 #include "console/logic/SubmissionFormat.h"
+#include "console/logic/WeekApproval.h"
 #include "console/logic/WeeklyOrder.h"
 #include "core/FolderLock.h"
 #include "core/Prompter.h"
@@ -117,6 +118,11 @@ SubmissionExport::Outcome SubmissionExport::Run(const QString& initialFolder) {
     try {
         if (!WeeklyOrder::Check(WeeklyOrder::Step::Export, request_.perTgl))
             return Outcome::Refused;
+        // With approval required, a week without a standing approval does not leave.
+        if (const QString refusal = WeekApproval::ExportRefusal(request_.perTgl); !refusal.isEmpty()) {
+            ShowMsg(2, refusal);
+            return Outcome::Refused;
+        }
     } catch (const KivuError& e) {
         ShowMsg(2, "Proses Export GAGAL...!\r\n" + e.message());
         return Outcome::Failed;

@@ -5,6 +5,7 @@
 #include "console/logic/WeeklyOrder.h"
 #include "core/Prompter.h"
 #include "core/TextUtils.h"
+#include "db/ChangeHistory.h"
 #include "db/PipeFileLoader.h"
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
@@ -194,6 +195,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                 int rows = 0;
                 if (next != sources.end() && next->index == i) {
                     Source& s = *next++;
+                    const qlonglong before = ChangeHistory::CountRows(f.namaTable);
                     if (observer_)
                         observer_->RowsBegin(s.readyLines);
                     auto progress = [this](int done, int) {
@@ -226,6 +228,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
                     if (!s.twins)
                         load(*s.txt, s.txtLines, s.txtDigest);
                     const PipeLoadResult r = load(*s.ready, s.readyLines, s.readyDigest);
+                    ChangeHistory::RecordRunAction(f.kodeForm, ChangeHistory::kImportAll, before, r.inserted);
                     loaded << ImportedForm{f.kodeForm, f.namaTable, r.inserted, r.refused};
                     rows = r.inserted;
                 }

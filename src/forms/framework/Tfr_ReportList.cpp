@@ -4,6 +4,8 @@
 #include "forms/framework/FormWidgets.h"
 #include "forms/framework/KeysetQueryModel.h"
 #include "forms/framework/Tfr_ReportEntry.h"
+#include "forms/framework/Tfr_Riwayat.h"
+#include "forms/logic/RowHistory.h"
 #include "ui/GridColourDelegate.h"
 
 #include "core/Errors.h"
@@ -25,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -183,10 +186,11 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
     bt_tambah = button("bt_tambah", "&Tambah", sPanel1);
     bt_edit = button("bt_edit", "&Edit", sPanel1);
     bt_delete = button("bt_delete", "&Delete", sPanel1);
+    bt_riwayat = button("bt_riwayat", "Riwayat (F7)", sPanel1);
     bt_close = button("bt_close", "&Close", sPanel1);
     buttons->addWidget(bt_import);
     buttons->addStretch();
-    for (QPushButton* b : {bt_tambah, bt_edit, bt_delete, bt_close})
+    for (QPushButton* b : {bt_tambah, bt_edit, bt_delete, bt_riwayat, bt_close})
         buttons->addWidget(b);
 
     auto* layout = new QVBoxLayout(this);
@@ -201,6 +205,12 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
     connect(bt_edit, &QPushButton::clicked, this, [this] { RunReported([this] { bt_editClick(); }); });
     connect(bt_delete, &QPushButton::clicked, this, [this] { RunReported([this] { bt_deleteClick(); }); });
     connect(bt_import, &QPushButton::clicked, this, [this] { RunReported([this] { bt_importClick(); }); });
+    connect(bt_riwayat, &QPushButton::clicked, this, [this] { RunReported([this] { bt_riwayatClick(); }); });
+    auto* historyKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(historyKey, &QShortcut::activated, this, [this] {
+        if (bt_riwayat->isEnabled())
+            bt_riwayat->click();
+    });
     connect(bt_close, &QPushButton::clicked, this, [this] { reject(); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
         if (bt_edit->isEnabled())
@@ -536,9 +546,14 @@ void Tfr_ReportList::bt_deleteClick() {
     Refresh();
 }
 
+void Tfr_ReportList::bt_riwayatClick() {
+    Tfr_Riwayat history(d_, hasRows() ? RowHistory::KeyOf(d_, CurrentRecord()) : QString(), this);
+    history.exec();
+}
+
 void Tfr_ReportList::SetBusy(bool busy) {
     busy_ = busy;
-    for (QPushButton* b : {bt_search, bt_import, bt_tambah, bt_edit, bt_delete, bt_close})
+    for (QPushButton* b : {bt_search, bt_import, bt_tambah, bt_edit, bt_delete, bt_riwayat, bt_close})
         b->setEnabled(!busy);
     if (cb_kantor)
         cb_kantor->setEnabled(!busy);

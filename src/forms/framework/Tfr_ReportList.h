@@ -50,6 +50,8 @@ public:
     void bt_editClick();
     void bt_deleteClick();
     void bt_importClick();
+    // Riwayat (F7): the current row's history; without rows, the form's.
+    void bt_riwayatClick();
 
     // While an import runs every action of the window is off.
     void SetBusy(bool busy);
@@ -75,6 +77,7 @@ public:
     QPushButton* bt_tambah = nullptr;
     QPushButton* bt_edit = nullptr;
     QPushButton* bt_delete = nullptr;
+    QPushButton* bt_riwayat = nullptr;
     QPushButton* bt_close = nullptr;
 
 public slots:

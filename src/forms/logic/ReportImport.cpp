@@ -7,6 +7,7 @@
 
 #include "core/Errors.h"
 #include "core/Prompter.h"
+#include "db/ChangeHistory.h"
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
 
@@ -51,8 +52,22 @@ ImportOutcome ReportImport::Run() {
     };
     try {
         TransactionGuard::RunCommitIf([&] {
+            const qlonglong before = ChangeHistory::CountRows(d_.table);
             outcome = d_.ownImport ? d_.ownImport(*this) : rowUpsert();
-            return outcome == ImportOutcome::Complete;
+            if (outcome != ImportOutcome::Complete)
+                return false;
+            // One history row for the whole fill: a fill without its history is not kept.
+            try {
+                ChangeHistory::RecordRunAction(d_.kodeForm, ChangeHistory::kFill, before,
+                                               ChangeHistory::CountRows(d_.table));
+            } catch (const TransactionAborted&) {
+                throw;
+            } catch (const DbError& e) {
+                TellLater(2, "Riwayat perubahan tidak dapat dicatat, import dibatalkan...!\r\n" + e.message());
+                outcome = ImportOutcome::Refused;
+                return false;
+            }
+            return true;
         });
     } catch (...) {
         tell();

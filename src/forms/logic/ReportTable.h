@@ -10,7 +10,8 @@
 // gives the database's reason, read back from the log row ExecSql has just written.
 bool ExecSqlWithReason(const QString& sql, const QVariantList& values, QString* reason);
 
-// The writes and reads of one report table, apart from any window.
+// The writes and reads of one report table, apart from any window. Each write keeps its history: one row per
+// changed column, in the same transaction, so that the change and its history stand or fall together.
 class ReportTable {
 public:
     explicit ReportTable(const FormDescriptor& d) : d_(d) {}
@@ -27,5 +28,11 @@ public:
     QVariantList KeyOf(const QVariantList& row) const;
 
 private:
+    // Runs the statement between reading the row of oldKey and the row of newKey, and records the difference.
+    bool write(const char* aksi, const QString& sql, const QVariantList& values, const QVariantList& oldKey,
+               const QVariantList& newKey, QString* reason) const;
+    // The row with exact values (decimals as their text); an empty record when there is none.
+    QSqlRecord readExact(const QVariantList& key) const;
+
     const FormDescriptor& d_;
 };
