@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 // The four forms CR007-A, CR008-A, CR009-A and OP002-A, each as the clerk meets it: the demo period
 // imported, the entry dialog's fields, Delete's log line, the account fill, OP002-A's closing balance,
@@ -474,9 +475,10 @@ TEST_F(FormMembers, ImportWithOneStatementEqualsRowByRow) {
         exec("CREATE TRIGGER t_refuse_one BEFORE INSERT ON " + d.table + " FOR EACH ROW BEGIN IF NEW." +
              Tdm_bpr1::Ident(d.keyColumns.first()) + " = '" + one.rows.first().section('|', key, key) +
              "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF; END");
+        std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_one"});
         const ImportResult fellBack = importWith(d, false);
         const ImportResult asked = importWith(d, true);
-        exec("DROP TRIGGER t_refuse_one");
+        repair1.reset();
         EXPECT_FALSE(fellBack.setBased);
         EXPECT_EQ(fellBack.outcome, ImportOutcome::Complete);
         EXPECT_EQ(fellBack.refused, 1);
