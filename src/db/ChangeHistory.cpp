@@ -75,15 +75,15 @@ void RecordRowChange(const QString& kodeForm, const QString& aksi, const QString
     }
     if (tuples.isEmpty())
         return;
-    dm_bpr1().ExecSqlLogged("INSERT INTO " + table() + " (" + kCommonColumns +
-                                ", kunci, kolom, nilai_lama, nilai_baru) VALUES " + tuples.join(", "),
-                            values);
+    dm_bpr1().ExecSqlLogRaise("INSERT INTO " + table() + " (" + kCommonColumns +
+                                  ", kunci, kolom, nilai_lama, nilai_baru) VALUES " + tuples.join(", "),
+                              values);
 }
 
 void RecordRunAction(const QString& kodeForm, const QString& aksi, qlonglong before, qlonglong after) {
-    dm_bpr1().ExecSqlLogged("INSERT INTO " + table() + " (" + kCommonColumns +
-                                ", jumlah_sebelum, jumlah_sesudah) VALUES (" + kCommonValues + ", ?, ?)",
-                            commonValues(kodeForm, aksi) << before << after);
+    dm_bpr1().ExecSqlLogRaise("INSERT INTO " + table() + " (" + kCommonColumns +
+                                  ", jumlah_sebelum, jumlah_sesudah) VALUES (" + kCommonValues + ", ?, ?)",
+                              commonValues(kodeForm, aksi) << before << after);
 }
 
 qlonglong CountRows(const QString& reportTable) {

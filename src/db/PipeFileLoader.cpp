@@ -3,9 +3,8 @@
 #include "core/Session.h"
 #include "core/TextUtils.h"
 #include "db/LocalInfile.h"
-#include "db/RawStatement.h"
+#include "db/PipeRowSenders.h"
 #include "db/Tdm_bpr1.h"
-#include "db/TransactionGuard.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,10 +13,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <algorithm>
-#include <cstring>
-#include <map>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -26,16 +21,8 @@ namespace {
 constexpr int kBatchRows = 4000;
 // Bound values per statement; the protocol allows 65535.
 constexpr int kMaxValues = 60000;
-// A few megabytes per statement at most, and always under the server's packet limit.
-constexpr qsizetype kBatchBytes = 4 << 20;
-// What a value costs in an execute packet beyond its bytes: its type, its length prefix, its null bit.
-constexpr qsizetype kValueOverhead = 12;
 // The execute packet's own header, with room to spare.
 constexpr qsizetype kPacketReserve = 16 * 1024;
-// Prepared statements kept for batches cut short by the byte limit.
-constexpr std::size_t kShorterKept = 8;
-// Rows per LOAD DATA statement: memory stays a few megabytes, a statement redone as INSERTs stays short.
-constexpr int kChunkRows = 12800;
 
 bool loadDataAllowed = true;
 bool arraysAllowed = true;
@@ -140,16 +127,6 @@ bool isAscii(QByteArrayView s) {
     return true;
 }
 
-// Windows-1252 text; only the bytes 0x80..0x9F differ from Latin-1.
-QString decode(QByteArrayView s) {
-    for (char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0)
-            return FromAnsi(s.toByteArray());
-    }
-    return QString::fromLatin1(s);
-}
-
 // The white space QString::trimmed removes, as bytes of the Windows code page.
 bool isBlankByte(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -165,22 +142,17 @@ QByteArrayView trimmed(QByteArrayView s) {
     return s.sliced(from, to - from);
 }
 
-// A logged line or value list: enough to find the line, never the whole of a hostile one.
-QString ShortLogText(const QString& text) {
-    constexpr qsizetype kShown = 500;
-    if (text.size() <= kShown)
-        return text;
-    return text.left(kShown) + QString("... (%1 karakter)").arg(text.size());
-}
-
-QString valuesText(const QList<QByteArrayView>& values) {
-    QStringList parts;
-    for (const QByteArrayView& v : values)
-        parts << (v.data() ? QString::fromUtf8(v) : QStringLiteral("NULL"));
-    return parts.join(", ");
-}
-
 } // namespace
+
+QString DecodeField(QByteArrayView s) {
+    // Windows-1252 text; only the bytes 0x80..0x9F differ from Latin-1.
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b < 0xA0)
+            return FromAnsi(s.toByteArray());
+    }
+    return QString::fromLatin1(s);
+}
 
 FieldKind FieldKindOf(QMetaType columnType) {
     switch (columnType.id()) {
@@ -213,7 +185,7 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
         if (isAscii(field)) {
             text = field.isNull() ? QByteArrayView("") : field;
         } else {
-            made.push_back(decode(field).toUtf8());
+            made.push_back(DecodeField(field).toUtf8());
             text = made.back();
         }
         return true;
@@ -228,7 +200,7 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
             return true;
         }
         if (!isInteger(t)) {
-            reason = "bukan bilangan bulat: '" + decode(field) + "'";
+            reason = "bukan bilangan bulat: '" + DecodeField(field) + "'";
             return false;
         }
         text = t;
@@ -239,7 +211,7 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
             return true;
         }
         if (!isNumber(t)) {
-            reason = "bukan angka: '" + decode(field) + "'";
+            reason = "bukan angka: '" + DecodeField(field) + "'";
             return false;
         }
         text = t;
@@ -251,7 +223,7 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
         }
         const QDate d = parseDate(t);
         if (!d.isValid()) {
-            reason = "bukan tanggal: '" + decode(field) + "'";
+            reason = "bukan tanggal: '" + DecodeField(field) + "'";
             return false;
         }
         // yyyy-MM-dd by hand: QDate::toString goes through the calendar's formatter for every value.
@@ -302,7 +274,7 @@ PipeFileLoader::PipeFileLoader(const QString& table) : table_(qualifiedTable(tab
     columnList_ = names.join(", ");
     batchesReason_ = loadDataAllowed ? LocalInfile::Unavailable() : QStringLiteral("LOAD DATA dimatikan");
     maxPacket_ = dm_bpr1().MaxAllowedPacket();
-    statementBytes_ = qMax<qsizetype>(1, qMin(kBatchBytes, maxPacket_ - kPacketReserve));
+    statementBytes_ = qMax<qsizetype>(1, qMin(kPipeRoundBytes, maxPacket_ - kPacketReserve));
     // The statement's text goes to the server in one packet too.
     const qsizetype perRow = qsizetype(ColumnCount()) * 3 + 4;
     const qsizetype textRoom = maxPacket_ - kPacketReserve - insertSql(0).toUtf8().size();
@@ -336,336 +308,88 @@ QString PipeFileLoader::insertSql(int rows) const {
     return "INSERT INTO " + table_ + " (" + columnList_ + ") VALUES " + QStringList(rows, one).join(", ");
 }
 
-namespace {
-
-// A value in LOAD DATA's text form: a backslash before backslash, TAB, LF, CR and NUL. No value is NULL, so "\N"
-// never stands alone.
-void appendEscaped(QByteArray& out, QByteArrayView v) {
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        char e;
-        switch (v[i]) {
-        case '\\':
-            e = '\\';
-            break;
-        case '\t':
-            e = 't';
-            break;
-        case '\n':
-            e = 'n';
-            break;
-        case '\r':
-            e = 'r';
-            break;
-        case '\0':
-            e = '0';
-            break;
-        default:
-            continue;
-        }
-        out.append(v.data() + from, i - from);
-        out.append('\\');
-        out.append(e);
-        from = i + 1;
-    }
-    out.append(v.data() + from, v.size() - from);
-}
-
-// The checked rows of one LOAD DATA statement, or of one batch: their lines, their values side by side (pointing
-// into `kept` or into `made`), their line numbers, and where the batches of INSERTs end.
-struct Rows {
-    std::deque<QByteArray> kept;
-    std::deque<QByteArray> made;
-    QList<QByteArrayView> values;
-    QList<qint64> lineNumbers;
-    QList<int> batchEnds; // the row after each closed batch
-    int openRows = 0;     // rows of the batch not yet closed
-    qsizetype openBytes = 0;
-    qsizetype bytes = 0;
-
-    int count() const { return int(lineNumbers.size()); }
-    void clear() {
-        kept.clear();
-        made.clear();
-        values.clear();
-        lineNumbers.clear();
-        batchEnds.clear();
-        openRows = 0;
-        openBytes = 0;
-        bytes = 0;
-    }
-};
-
-} // namespace
-
 PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const std::function<void(int, int)>& progress,
                                     int expectedLines) {
-    Tdm_bpr1& dm = dm_bpr1();
     if (!keepRows)
-        dm.ExecSqlRaise("DELETE FROM " + table_);
+        dm_bpr1().ExecSqlRaise("DELETE FROM " + table_);
 
-    PipeLoadResult result;
     const int columns = ColumnCount();
-    const int batchRows = BatchRows();
-    const qsizetype budget = StatementBytes();
-    const QString batchSql = insertSql(batchRows);
     const QString singleSql = insertSql(1);
-    const QString loadSql = "INTO TABLE " + table_ +
-                            // Hexadecimal bytes: read alike whether or not the session escapes with backslashes.
-                            " CHARACTER SET utf8mb4 FIELDS TERMINATED BY 0x09 ESCAPED BY 0x5C LINES TERMINATED BY "
-                            "0x0A (" +
-                            columnList_ + ")";
-    const QString where = "\n-- " + QDir::toNativeSeparators(file.Path()) + " baris ";
-    std::optional<RawStatement> batch, single;
+    const QString where = singleSql + "\n-- " + QDir::toNativeSeparators(file.Path()) + " baris ";
+    PipeLineChecker lines(file, kinds_, BatchRows(), StatementBytes(), maxPacket_, where);
+    LoadDataChunk loadData("INTO TABLE " + table_ +
+                           // Hexadecimal bytes: read alike whether or not the session escapes with backslashes.
+                           " CHARACTER SET utf8mb4 FIELDS TERMINATED BY 0x09 ESCAPED BY 0x5C LINES TERMINATED BY "
+                           "0x0A (" +
+                           columnList_ + ")");
     // On MariaDB a batch goes as one row's INSERT bound to arrays of values (array binding): the server stores the
     // rows at nearly LOAD DATA's pace, where a multi-row INSERT costs it about twice that.
-    std::optional<RawStatement> arrays;
+    std::optional<ArrayInsert> arrays;
     bool useArrays = false;
-    // Batches cut short by the byte limit: each size prepared once, a few sizes kept.
-    std::map<int, std::unique_ptr<RawStatement>> shorter;
-    Rows rows;
-    rows.values.reserve(qsizetype(batchRows) * columns);
-    bool atEnd = false;
+    MultiRowInsert multiRow([this](int rows) { return insertSql(rows); }, BatchRows());
+    RowByRowInsert rowByRow(singleSql, where);
+    PipeRows rows;
+    rows.values.reserve(qsizetype(BatchRows()) * columns);
 
-    // Reads lines until one passes the checks and joins `rows`; false at the end of the file. A refused line is
-    // logged at once: during a LOAD DATA that only queues it, since the load runs inside a guarded block.
-    QByteArray line;
-    bool cut = false;
-    auto readRow = [&]() -> bool {
-        while (!atEnd && file.Next(line, cut)) {
-            if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
-                continue;
-            ++result.lines;
-            QString reason;
-            if (cut) {
-                reason = QString("baris lebih panjang dari %1 byte").arg(PipeFileReader::kMaxLine);
-            } else {
-                rows.kept.push_back(std::move(line));
-                line = QByteArray();
-                const QList<QByteArrayView> fields = SplitPipeLine(rows.kept.back());
-                if (fields.size() != columns) {
-                    reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
-                } else {
-                    for (int c = 0; c < columns; ++c) {
-                        QByteArrayView v;
-                        if (!FieldText(fields[c], kinds_[c], rows.made, v, reason)) {
-                            reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
-                            rows.values.resize(qsizetype(rows.count()) * columns);
-                            break;
-                        }
-                        rows.values << v;
-                    }
-                }
-            }
-            qsizetype rowBytes = qsizetype(columns) * kValueOverhead;
-            if (reason.isEmpty()) {
-                const qsizetype first = qsizetype(rows.count()) * columns;
-                for (int c = 0; c < columns; ++c)
-                    rowBytes += rows.values[first + c].size();
-                // One row alone must fit a statement: a server with a small packet limit would drop the connection.
-                if (rowBytes > budget) {
-                    reason = QString("baris terlalu besar untuk batas paket server (max_allowed_packet %1 byte)")
-                                 .arg(maxPacket_);
-                    rows.values.resize(first);
-                }
-            }
-            if (!reason.isEmpty()) {
-                const QByteArray& bad = cut ? line : rows.kept.back();
-                dm.LogFailure(singleSql + where + QString::number(file.LineNumber()) + ": " + ShortLogText(decode(bad)),
-                              ShortLogText(reason), false);
-                ++result.refused;
-                if (!cut)
-                    rows.kept.pop_back();
-                continue;
-            }
-            // A batch closes before the row that would take it over the byte limit.
-            if (rows.openRows > 0 && rows.openBytes + rowBytes > budget) {
-                rows.batchEnds << rows.count();
-                rows.openRows = 0;
-                rows.openBytes = 0;
-            }
-            rows.bytes += rowBytes;
-            rows.openBytes += rowBytes;
-            rows.lineNumbers << file.LineNumber();
-            if (++rows.openRows == batchRows) {
-                rows.batchEnds << rows.count();
-                rows.openRows = 0;
-                rows.openBytes = 0;
-            }
-            return true;
-        }
-        atEnd = true;
-        return false;
-    };
-    // Whether `rows` holds a round of INSERTs: a closed batch, or as many bytes as a round may hold.
-    auto full = [&] {
-        return rows.count() > 0 && (!rows.batchEnds.isEmpty() || rows.bytes > kBatchBytes);
-    };
-    // The rows of the batch not yet closed start the next round: copied, since the round's buffers are let go.
-    auto carryOpenRows = [&] {
-        Rows next;
-        const int from = rows.count() - rows.openRows;
-        for (int r = from; r < rows.count(); ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const QByteArrayView v = rows.values[qsizetype(r) * columns + c];
-                if (v.isEmpty()) {
-                    next.values << QByteArrayView("");
-                } else {
-                    next.made.emplace_back(v.data(), v.size());
-                    next.values << QByteArrayView(next.made.back());
-                }
-            }
-            next.lineNumbers << rows.lineNumbers[r];
-        }
-        next.openRows = rows.openRows;
-        next.openBytes = rows.openBytes;
-        next.bytes = rows.openBytes;
-        rows = std::move(next);
-    };
-
-    auto insertOne = [&](int row) {
-        if (!single)
-            single.emplace(singleSql);
-        const QList<QByteArrayView> one = rows.values.sliced(qsizetype(row) * columns, columns);
-        try {
-            single->Execute(one);
-            ++result.inserted;
-        } catch (const TransactionAborted&) {
-            throw;
-        } catch (const DbError& e) {
-            dm.LogFailure(singleSql + where + QString::number(rows.lineNumbers[row]) + ": " +
-                              ShortLogText(valuesText(one)),
-                          e.message(), true);
-            ++result.refused;
-        }
-    };
+    PipeLoadResult result;
     // The rows as INSERTs, batch by batch; a refused batch line by line. keepOpen: the batch not yet closed waits
     // for more rows instead of going as a short statement.
     auto insertBatches = [&](bool keepOpen) {
         QList<int> ends = rows.batchEnds;
         if (rows.openRows > 0 && !keepOpen)
-            ends << rows.count();
+            ends << rows.Count();
         int from = 0;
         for (const int to : ends) {
             const int n = to - from;
-            const QList<QByteArrayView> values = rows.values.sliced(qsizetype(from) * columns, qsizetype(n) * columns);
+            const QList<QByteArrayView> values = rows.Values(from, n, columns);
             if (!arrays) {
                 arrays.emplace(singleSql);
-                useArrays = arraysAllowed && arrays->ArraysSupported();
+                useArrays = arraysAllowed && arrays->Supported();
             }
-            bool stored = false;
-            if (useArrays) {
-                // A savepoint of its own: a row the server refuses takes back every row of its array.
-                stored = TransactionGuard::RunCommitIf([&] {
-                    try {
-                        arrays->ExecuteArray(values, n);
-                        return true;
-                    } catch (const TransactionAborted&) {
-                        throw;
-                    } catch (const DbError&) {
-                        return false;
-                    }
-                });
-            } else {
-                try {
-                    if (n == batchRows) {
-                        if (!batch)
-                            batch.emplace(batchSql);
-                        batch->Execute(values);
-                    } else if (const auto it = shorter.find(n); it != shorter.end()) {
-                        it->second->Execute(values);
-                    } else if (shorter.size() < kShorterKept) {
-                        shorter.emplace(n, std::make_unique<RawStatement>(insertSql(n))).first->second->Execute(values);
-                    } else {
-                        RawStatement(insertSql(n)).Execute(values);
-                    }
-                    stored = true;
-                } catch (const TransactionAborted&) {
-                    throw;
-                } catch (const DbError&) {
-                }
-            }
-            if (stored) {
+            if (useArrays ? arrays->Send(values, n) : multiRow.Send(values, n)) {
                 result.inserted += n;
             } else {
                 // The statement was refused as a whole; line by line only the bad lines stay out.
-                for (int row = from; row < to; ++row)
-                    insertOne(row);
+                for (int row = from; row < to; ++row) {
+                    if (rowByRow.Send(rows.Values(row, 1, columns), rows.lineNumbers[row]))
+                        ++result.inserted;
+                    else
+                        ++result.refused;
+                }
             }
             from = to;
             if (progress)
-                progress(result.lines, expectedLines);
+                progress(lines.Lines(), expectedLines);
         }
         if (keepOpen && rows.openRows > 0)
-            carryOpenRows();
+            rows.KeepOpenBatch(columns);
         else
-            rows.clear();
+            rows.Clear();
     };
 
-    // LOAD DATA's data: each row escaped as it is read, so the server stores rows while the next lines are checked.
-    QByteArray pending;
-    qsizetype pendingAt = 0;
-    auto feed = [&](char* buffer, qsizetype size) -> qsizetype {
-        qsizetype n = 0;
-        while (n < size) {
-            if (pendingAt == pending.size()) {
-                pending.resize(0);
-                pendingAt = 0;
-                if (rows.count() >= kChunkRows || rows.bytes > kBatchBytes || !readRow())
-                    break;
-                const qsizetype first = qsizetype(rows.count() - 1) * columns;
-                for (int c = 0; c < columns; ++c) {
-                    if (c > 0)
-                        pending += '\t';
-                    appendEscaped(pending, rows.values[first + c]);
-                }
-                pending += '\n';
-            }
-            const qsizetype k = qMin(size - n, pending.size() - pendingAt);
-            std::memcpy(buffer + n, pending.constData() + pendingAt, size_t(k));
-            n += k;
-            pendingAt += k;
-        }
-        return n;
-    };
-
-    file.Next(line, cut); // the header line is not read for content
-    while (!atEnd) {
+    lines.SkipHeader();
+    while (!lines.AtEnd()) {
         if (batchesReason_.isEmpty()) {
-            rows.clear();
-            pending.resize(0);
-            pendingAt = 0;
-            bool asked = false;
-            bool stored = false;
-            try {
-                // A savepoint of its own: rows LOAD DATA did not store exactly as given are taken back.
-                stored = TransactionGuard::RunCommitIf([&] {
-                    const LocalInfile::Outcome o = LocalInfile::Run(loadSql, feed, asked);
-                    // LOAD DATA LOCAL stores a value that does not fit converted and skips a duplicate key, each with
-                    // a warning, where an INSERT is refused: those rows then go as INSERTs, which decide as always.
-                    return o.warnings == 0 && o.rows == rows.count();
-                });
-            } catch (const TransactionAborted&) {
-                throw;
-            } catch (const DbError& e) {
-                // Refused before any data was asked for: the server does not take LOAD DATA LOCAL at all.
-                if (!asked)
-                    batchesReason_ = "LOAD DATA LOCAL ditolak: " + e.message();
-            }
-            if (stored) {
-                result.inserted += rows.count();
-                result.loadedFast += rows.count();
+            QString refusal;
+            const LoadDataChunk::Result sent = loadData.Send(lines, rows, columns, refusal);
+            if (sent == LoadDataChunk::Result::Stored) {
+                result.inserted += rows.Count();
+                result.loadedFast += rows.Count();
                 if (progress)
-                    progress(result.lines, expectedLines);
+                    progress(lines.Lines(), expectedLines);
             } else {
+                if (sent == LoadDataChunk::Result::Refused)
+                    batchesReason_ = "LOAD DATA LOCAL ditolak: " + refusal;
                 insertBatches(false);
             }
             continue;
         }
-        while (!full() && readRow()) {
+        while (!rows.HoldsARound() && lines.Next(rows)) {
         }
-        insertBatches(!atEnd);
+        insertBatches(!lines.AtEnd());
     }
+    result.lines = lines.Lines();
+    result.refused += lines.Refused();
     if (progress)
         progress(result.lines, expectedLines);
 

@@ -23,6 +23,8 @@ enum class FieldKind {
     Date       // yyyyMMdd, yyyy-mm-dd or M/d/yyyy, bound as a date; a blank field is 30/12/1899
 };
 FieldKind FieldKindOf(QMetaType columnType);
+// A field's bytes as text: Windows-1252, the code page of the submission files.
+QString DecodeField(QByteArrayView field);
 // The text one field of a line is bound as (UTF-8; the server converts it to the column's type), by the type of
 // its column: `text` points into the field itself or into a value appended to `made` (decoded text, a date in
 // yyyy-mm-dd); false, with the reason, when the field does not fit its column.

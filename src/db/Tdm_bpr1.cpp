@@ -315,6 +315,9 @@ bool Tdm_bpr1::ExecSql(const QString& sql, const QVariantList& values) {
     } catch (const DbError& e) {
         lastExecError_ = e.message();
         LogFailure(values.isEmpty() ? sql : sql + "\n-- " + valuesText(values), e.message(), true);
+        // A guarded block goes on only past a failure its code catches: ignoring a false here would commit the rest.
+        if (guardDepth_ > 0)
+            throw;
         return false;
     }
 }
@@ -324,7 +327,7 @@ bool Tdm_bpr1::ExecSqlRaise(const QString& sql, const QVariantList& values) {
     return true;
 }
 
-QSqlQuery Tdm_bpr1::ExecSqlLogged(const QString& sql, const QVariantList& values) {
+QSqlQuery Tdm_bpr1::ExecSqlLogRaise(const QString& sql, const QVariantList& values) {
     try {
         return run(sql, values, true);
     } catch (const TransactionAborted&) {

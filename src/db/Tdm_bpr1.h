@@ -86,13 +86,16 @@ public:
     // Server errors that mean the connection is gone (gone away, lost, MySQL 8's idle disconnect).
     static bool IsConnectionLost(const QString& nativeCode);
 
-    // Tagged statement; a failure leaves a vant_logbin row and returns false.
+    // The ways to run a statement, by how a failure ends:
+    // - ExecSql: tagged; a failure leaves a vant_logbin row and returns false. Inside a guarded block the failure
+    //   is logged (after the block) and raised as DbError, so the block is rolled back: it never commits the
+    //   statements around one that failed.
+    // - ExecSqlRaise: tagged; a failure raises DbError, nothing logged.
+    // - ExecSqlLogRaise: tagged; a failure is logged as ExecSql logs it and raised as DbError; returns the query.
+    // - Query (below): untagged, for reads and the windows' own statements; a failure raises DbError.
     bool ExecSql(const QString& sql, const QVariantList& values = {});
-    // Tagged statement; a failure raises DbError.
     bool ExecSqlRaise(const QString& sql, const QVariantList& values = {});
-    // Tagged statement whose failure is recorded as ExecSql records it (inside a guarded block: after the
-    // block) and then raised as DbError.
-    QSqlQuery ExecSqlLogged(const QString& sql, const QVariantList& values = {});
+    QSqlQuery ExecSqlLogRaise(const QString& sql, const QVariantList& values = {});
     // Tagged query: first column of the first row as text (empty for no row or NULL); dates as MM/dd/yyyy.
     QString QueryScalar(const QString& sql, const QVariantList& values = {});
     // Untagged query for the windows' own statements; raises DbError. The query is positioned before the first row.

@@ -12,6 +12,8 @@
 // - Failures logged during the block (Tdm_bpr1::LogFailure, ExecSql) are written to vant_logbin and
 //   "Zotra.err" after the outermost block ends, since a rollback would erase them; a rollback adds its
 //   cause to "Zotra.err".
+// - Every failed statement raises inside a block, ExecSql's included: a block that catches nothing is rolled back
+//   whole; one that goes on past a failure says so by catching it.
 // TRUNCATE, DROP, CREATE, ALTER and RENAME commit implicitly and are refused inside a block.
 class TransactionGuard {
 public:

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 // kivu-cli fill: each named form's Import as its list window runs it, for a scheduler.
 namespace {
@@ -88,8 +89,9 @@ TEST_F(FillCommand, AllImportsEveryFormAndTheExportHasRowsInEachFile) {
 TEST_F(FillCommand, RefusalsExitWithOne) {
     exec("CREATE TRIGGER t_refuse_cr008 BEFORE INSERT ON kivu_cr008 FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
+    std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_cr008"});
     const CliRun rows = fill({"--form", "CR008-A", "--yes"});
-    exec("DROP TRIGGER t_refuse_cr008");
+    repair1.reset();
     EXPECT_EQ(rows.exitCode, 1);
     EXPECT_EQ(rows.out, "CR008-A kivu_cr008: 0 baris diimpor, " + viewCount("view_imp_cr008") + " baris ditolak\n");
     EXPECT_TRUE(rows.err.contains("Error : No Rek :001-34-000069 (ditolak")) << rows.err.toStdString();
@@ -97,8 +99,9 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
     exec("INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')");
     exec("CREATE TRIGGER t_keep_cr009 BEFORE DELETE ON kivu_cr009 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
          "MESSAGE_TEXT = 'baris dijaga'");
+    std::optional<ScopedRepair> repair2(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_keep_cr009"});
     const CliRun emptying = fill({"--form", "CR009-A", "--yes"});
-    exec("DROP TRIGGER t_keep_cr009");
+    repair2.reset();
     EXPECT_EQ(emptying.exitCode, 1);
     EXPECT_EQ(emptying.out, "CR009-A kivu_cr009: ditolak, tabel tidak diubah\n");
     EXPECT_TRUE(emptying.err.contains("Perhatian: Tabel kivu_cr009 tidak dapat dikosongkan, import dibatalkan...!"))
@@ -108,8 +111,10 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
     // An own import whose source is gone: refused, the table as it was.
     exec("INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('009', '2026-11-27', 1)");
     exec("RENAME TABLE view_imp_op001 TO gone_view_imp_op001");
+    std::optional<ScopedRepair> repair3(std::in_place,
+                                        QStringList{"RENAME TABLE gone_view_imp_op001 TO view_imp_op001"});
     const CliRun gone = fill({"--form", "OP001-A", "--yes"});
-    exec("RENAME TABLE gone_view_imp_op001 TO view_imp_op001");
+    repair3.reset();
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_EQ(gone.out, "OP001-A kivu_op001: ditolak, tabel tidak diubah\n");
     EXPECT_TRUE(gone.err.contains("Perhatian: Data view_imp_op001 tidak dapat dibaca, tabel kivu_op001 tidak diubah"))
@@ -131,8 +136,10 @@ TEST_F(FillCommand, AFormWithoutRowsThisWeekIsToLookAtOnlyWhenItsTableHoldsOther
     const CliRun left = fill({"--form", "CR009-A", "--yes"});
     // A failure of another form outweighs the rows to look at.
     exec("RENAME TABLE view_imp_op001 TO gone_view_imp_op001");
+    std::optional<ScopedRepair> repair4(std::in_place,
+                                        QStringList{"RENAME TABLE gone_view_imp_op001 TO view_imp_op001"});
     const CliRun withAFailure = fill({"--form", "CR009-A", "--form", "OP001-A", "--yes"});
-    exec("RENAME TABLE gone_view_imp_op001 TO view_imp_op001");
+    repair4.reset();
     exec("UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'");
     EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
     EXPECT_EQ(empty.out, "CR009-A kivu_cr009: tidak ada data minggu ini\n");

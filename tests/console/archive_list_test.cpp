@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -174,6 +175,8 @@ TEST_F(ArchiveListTest, SelectionSurvivesReactivation) {
 TEST_F(ArchiveListTest, UnreadableListToldOnce) {
     ScriptedPrompter prompter;
     exec("RENAME TABLE kivu_backup_log TO kivu_backup_log_x");
+    std::optional<ScopedRepair> repair1(std::in_place,
+                                        QStringList{"RENAME TABLE kivu_backup_log_x TO kivu_backup_log"});
     {
         Tfr_DaftarBackupZOTRA list;
         QWidget other;
@@ -185,7 +188,7 @@ TEST_F(ArchiveListTest, UnreadableListToldOnce) {
         QTest::mouseClick(list.bt_pilih, Qt::LeftButton);
         EXPECT_TRUE(list.isVisible());
     }
-    exec("RENAME TABLE kivu_backup_log_x TO kivu_backup_log");
+    repair1.reset();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].kind, 0);
     EXPECT_TRUE(prompter.messages()[0].text.contains("kivu_backup_log"));

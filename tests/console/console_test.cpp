@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -202,11 +203,12 @@ TEST_F(ConsoleTest, GantiPeriodeFailureKeepsThePeriod) {
          "('11122026','2026-12-05','2026-12-11')");
     exec("CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'");
+    std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS sistem_locked"});
     ScriptedPrompter prompter;
     Tfr_KIVU w;
     prompter.answerYes();
     click(w.bt_ganti_bulan);
-    exec("DROP TRIGGER sistem_locked");
+    repair1.reset();
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[1].kind, 2);
     EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
@@ -229,9 +231,10 @@ TEST_F(ConsoleTest, GantiPeriodeThatWouldChangeNothingSaysSo) {
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
 
     exec("CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW SET NEW.tanggal = OLD.tanggal");
+    std::optional<ScopedRepair> repair2(std::in_place, QStringList{"DROP TRIGGER IF EXISTS sistem_locked"});
     prompter.answerYes();
     click(w.bt_ganti_bulan);
-    exec("DROP TRIGGER sistem_locked");
+    repair2.reset();
     EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));

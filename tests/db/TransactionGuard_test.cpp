@@ -49,8 +49,9 @@ TEST_F(GuardTest, RollsBackAndLogsTheFailuresAfterwards) {
     ScriptedPrompter prompter;
     EXPECT_THROW(TransactionGuard::Run([] {
                      insert("A");
-                     EXPECT_FALSE(dm_bpr1().ExecSql("INSERT INTO " + Tdm_bpr1::Table("kivu_lq003") +
-                                                    " (no_cif, jenis_dpk) VALUES ('B', 'terlalu panjang')"));
+                     EXPECT_THROW(dm_bpr1().ExecSql("INSERT INTO " + Tdm_bpr1::Table("kivu_lq003") +
+                                                    " (no_cif, jenis_dpk) VALUES ('B', 'terlalu panjang')"),
+                                  DbError);
                      EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin"), "0") << "kept until the block ends";
                      throw KivuError("berhenti");
                  }),
@@ -70,6 +71,42 @@ TEST_F(GuardTest, RollsBackAndLogsTheFailuresAfterwards) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin = 'baris 7' AND error_msg = 'bukan angka'"),
               "1");
     EXPECT_TRUE(driverLog().contains("bukan angka"));
+}
+
+// ExecSql's quiet false is no way past a failure inside a block: a caller that ignores it has the whole block
+// rolled back, statements before and after the failure alike; the failure is still logged once, after the block.
+TEST_F(GuardTest, FailedExecSqlRollsTheWholeBlockBack) {
+    const QString tooLong =
+        "INSERT INTO " + Tdm_bpr1::Table("kivu_lq003") + " (no_cif, jenis_dpk) VALUES ('B', 'terlalu panjang')";
+    bool afterRan = false;
+    EXPECT_THROW(TransactionGuard::Run([&] {
+                     insert("A");
+                     dm_bpr1().ExecSql(tooLong); // the result ignored, as most callers do
+                     insert("C");
+                     afterRan = true;
+                 }),
+                 DbError);
+    EXPECT_FALSE(afterRan);
+    EXPECT_EQ(cifs(), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin LIKE '%terlalu panjang%'"), "1");
+    EXPECT_FALSE(dm_bpr1().LastExecError().isEmpty());
+
+    // In a nested block the failure undoes that part only, and the outer block decides to go on.
+    TransactionGuard::Run([&] {
+        insert("A");
+        EXPECT_THROW(TransactionGuard::Run([&] {
+                         insert("B");
+                         dm_bpr1().ExecSql(tooLong);
+                     }),
+                     DbError);
+        insert("C");
+    });
+    EXPECT_EQ(cifs(), "A,C");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin LIKE '%terlalu panjang%'"), "2");
+
+    // Outside a block ExecSql stays the tolerant path.
+    EXPECT_FALSE(dm_bpr1().ExecSql(tooLong));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE source_bin LIKE '%terlalu panjang%'"), "3");
 }
 
 // A nested block is a savepoint: its failure undoes only its own statements.

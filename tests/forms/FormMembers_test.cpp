@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 // The four forms CR007-A, CR008-A, CR009-A and OP002-A, each as the clerk meets it: the demo period
 // imported, the entry dialog's fields, Delete's log line, the account fill, OP002-A's closing balance,
@@ -162,17 +163,7 @@ TEST_F(FormMembers, EditWritesTheStoredRowBack) {
 // Every field of each dialog as its form gives it: label, hint, maximum length (from the first Tambah on),
 // required, read-only, page and group, and the reference table its button opens.
 TEST_F(FormMembers, EntryDialogFieldsAsTheFormsGiveThem) {
-    struct Field {
-        QString control;
-        QString label;
-        QString hint;
-        int maxLength; // -1: not a text box
-        bool required;
-        bool readOnly;
-        QString lookup; // reference table, or empty
-        int page;
-        QString group;
-    };
+    using Field = EntryFieldSpec;
     struct Form {
         const FormDescriptor* d;
         QString caption;
@@ -269,38 +260,7 @@ TEST_F(FormMembers, EntryDialogFieldsAsTheFormsGiveThem) {
         auto* pages = e->findChild<QTabWidget*>("sPageControl1");
         ASSERT_EQ(pages->count(), form.pages);
         e->PrepareNew(SessionDate);
-        QStringList controls;
-        for (const Field& f : form.fields) {
-            SCOPED_TRACE((form.d->table + " " + f.control).toStdString());
-            controls << f.control;
-            QWidget* w = e->Field(f.control);
-            ASSERT_NE(w, nullptr);
-            EXPECT_EQ(e->findChild<QLabel*>("lbl_" + f.control)->text(), f.label);
-            EXPECT_EQ(e->hintOf(f.control), f.hint);
-            EXPECT_EQ(Tfr_template::TagOf(w) == 1, f.required);
-            EXPECT_TRUE(pages->widget(f.page - 1)->isAncestorOf(w));
-            auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
-            EXPECT_EQ(group && group->objectName() != "GroupEdit" ? group->title() : QString(), f.group);
-            if (auto* line = qobject_cast<QLineEdit*>(w)) {
-                EXPECT_EQ(line->maxLength(), f.maxLength);
-                EXPECT_EQ(line->isReadOnly(), f.readOnly);
-            } else {
-                EXPECT_EQ(f.maxLength, -1);
-                auto* box = qobject_cast<QAbstractSpinBox*>(w);
-                ASSERT_NE(box, nullptr);
-                EXPECT_EQ(box->isReadOnly(), f.readOnly);
-            }
-            auto* button = e->findChild<QPushButton*>("bt_" + f.control);
-            ASSERT_EQ(button != nullptr, !f.lookup.isEmpty());
-            if (!button)
-                continue;
-            EXPECT_EQ(LookupOpenedBy(button), databaseName() + "." + f.lookup);
-            EXPECT_NE(e->findChild<QLineEdit*>("nm_" + f.control), nullptr);
-        }
-        QStringList all;
-        for (const EntryField& f : form.d->fields)
-            all << f.control;
-        EXPECT_EQ(all, controls) << form.d->table.toStdString(); // every field, in tab order
+        ExpectEntryFields(*e, *form.d, form.fields);
     }
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
 }
@@ -515,9 +475,10 @@ TEST_F(FormMembers, ImportWithOneStatementEqualsRowByRow) {
         exec("CREATE TRIGGER t_refuse_one BEFORE INSERT ON " + d.table + " FOR EACH ROW BEGIN IF NEW." +
              Tdm_bpr1::Ident(d.keyColumns.first()) + " = '" + one.rows.first().section('|', key, key) +
              "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'; END IF; END");
+        std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_one"});
         const ImportResult fellBack = importWith(d, false);
         const ImportResult asked = importWith(d, true);
-        exec("DROP TRIGGER t_refuse_one");
+        repair1.reset();
         EXPECT_FALSE(fellBack.setBased);
         EXPECT_EQ(fellBack.outcome, ImportOutcome::Complete);
         EXPECT_EQ(fellBack.refused, 1);

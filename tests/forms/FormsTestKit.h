@@ -9,12 +9,17 @@
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -128,4 +133,60 @@ inline void ExpectDeleteLogs(const QList<QPair<const FormDescriptor*, QString>>&
             DbSuite::scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
             log);
     }
+}
+
+// One field of an entry dialog as its form gives it.
+struct EntryFieldSpec {
+    QString control;
+    QString label;
+    QString hint;
+    int maxLength; // -1: not a text box
+    bool required;
+    bool readOnly;
+    QString lookup; // reference table, or empty
+    int page = 1;
+    QString group = {};
+};
+
+// Every field of a dialog as given (from the first Tambah on): label, hint, maximum length, required, read-only,
+// page and group, the date format of a date, the reference table its button opens and the name box beside it;
+// and these are all of the dialog's fields, in tab order.
+inline void ExpectEntryFields(Tfr_ReportEntry& e, const FormDescriptor& d, const QList<EntryFieldSpec>& fields) {
+    auto* pages = e.findChild<QTabWidget*>("sPageControl1");
+    ASSERT_NE(pages, nullptr);
+    QStringList controls;
+    for (const EntryFieldSpec& f : fields) {
+        SCOPED_TRACE((d.table + " " + f.control).toStdString());
+        controls << f.control;
+        QWidget* w = e.Field(f.control);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(e.findChild<QLabel*>("lbl_" + f.control)->text(), f.label);
+        EXPECT_EQ(e.hintOf(f.control), f.hint);
+        EXPECT_EQ(Tfr_template::TagOf(w) == 1, f.required);
+        EXPECT_TRUE(pages->widget(f.page - 1)->isAncestorOf(w));
+        auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+        EXPECT_EQ(group && group->objectName() != "GroupEdit" ? group->title() : QString(), f.group);
+        if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(line->maxLength(), f.maxLength);
+            EXPECT_EQ(line->isReadOnly(), f.readOnly);
+        } else {
+            EXPECT_EQ(f.maxLength, -1);
+            auto* box = qobject_cast<QAbstractSpinBox*>(w);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->isReadOnly(), f.readOnly);
+            if (auto* picker = qobject_cast<QDateEdit*>(w)) {
+                EXPECT_EQ(picker->displayFormat(), "dd/MM/yyyy");
+            }
+        }
+        auto* button = e.findChild<QPushButton*>("bt_" + f.control);
+        ASSERT_EQ(button != nullptr, !f.lookup.isEmpty());
+        if (!button)
+            continue;
+        EXPECT_EQ(LookupOpenedBy(button), DbSuite::databaseName() + "." + f.lookup);
+        EXPECT_NE(e.findChild<QLineEdit*>("nm_" + f.control), nullptr);
+    }
+    QStringList all;
+    for (const EntryField& f : d.fields)
+        all << f.control;
+    EXPECT_EQ(all, controls) << d.table.toStdString(); // every field, in tab order
 }

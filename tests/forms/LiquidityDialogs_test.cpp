@@ -394,13 +394,10 @@ TEST_F(LiquidityDialogs, EditOfTheOfficeForms) {
 // The windows and dialogs as their forms give them: captions, the list's grid titles and total label, the office
 // filter, and every dialog field with its label, hint, limits and lookup.
 TEST_F(LiquidityDialogs, WindowsAndFieldsAsTheFormsGiveThem) {
-    struct Field {
-        QString control;
-        QString label;
-        int maxLength; // -1: not a text box
-        bool required;
-        bool readOnly;
-        QString lookup;
+    // The hint of each field is its label.
+    struct Field : EntryFieldSpec {
+        Field(const QString& name, const QString& text, int max, bool req, bool ro, const QString& table)
+            : EntryFieldSpec{name, text, text, max, req, ro, table} {}
     };
     struct Form {
         const FormDescriptor* d;
@@ -500,37 +497,7 @@ TEST_F(LiquidityDialogs, WindowsAndFieldsAsTheFormsGiveThem) {
         EXPECT_EQ(e->findChild<QGroupBox*>("GroupEdit")->title(), form.group);
         EXPECT_EQ(e->findChild<QTabWidget*>("sPageControl1")->count(), 1);
         e->PrepareNew(SessionDate);
-        QStringList controls;
-        for (const Field& f : form.fields) {
-            SCOPED_TRACE(f.control.toStdString());
-            controls << f.control;
-            QWidget* w = e->Field(f.control);
-            ASSERT_NE(w, nullptr);
-            EXPECT_EQ(e->findChild<QLabel*>("lbl_" + f.control)->text(), f.label);
-            EXPECT_EQ(e->hintOf(f.control), f.label);
-            EXPECT_EQ(Tfr_template::TagOf(w) == 1, f.required);
-            if (auto* line = qobject_cast<QLineEdit*>(w)) {
-                EXPECT_EQ(line->maxLength(), f.maxLength);
-                EXPECT_EQ(line->isReadOnly(), f.readOnly);
-            } else {
-                EXPECT_EQ(f.maxLength, -1);
-                auto* box = qobject_cast<QAbstractSpinBox*>(w);
-                ASSERT_NE(box, nullptr);
-                EXPECT_EQ(box->isReadOnly(), f.readOnly);
-                if (auto* picker = qobject_cast<QDateEdit*>(w)) {
-                    EXPECT_EQ(picker->displayFormat(), "dd/MM/yyyy");
-                }
-            }
-            auto* button = e->findChild<QPushButton*>("bt_" + f.control);
-            ASSERT_EQ(button != nullptr, !f.lookup.isEmpty());
-            if (!button)
-                continue;
-            EXPECT_EQ(LookupOpenedBy(button), databaseName() + "." + f.lookup);
-        }
-        QStringList all;
-        for (const EntryField& f : form.d->fields)
-            all << f.control;
-        EXPECT_EQ(all, controls); // every field, in tab order
+        ExpectEntryFields(*e, *form.d, QList<EntryFieldSpec>(form.fields.begin(), form.fields.end()));
     }
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
 }

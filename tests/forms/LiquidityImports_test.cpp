@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <optional>
 
 // The imports of LQ005-A, LQ006-A, OP001-A and OP003-A over the demo period and when their source fails, the
 // date search, the delete log lines and the submission lines of the four forms.
@@ -133,10 +134,12 @@ TEST_F(LiquidityImports, MissingSourceLeavesTheTable) {
         SCOPED_TRACE(c.d->table.toStdString());
         const QString before = all(c.d->table);
         exec("RENAME TABLE " + c.source + " TO gone_" + c.source);
+        std::optional<ScopedRepair> renameBack(std::in_place,
+                                               QStringList{"RENAME TABLE gone_" + c.source + " TO " + c.source});
         ScriptedPrompter prompter;
         Tfr_ReportList list(*c.d);
         import(list, prompter);
-        exec("RENAME TABLE gone_" + c.source + " TO " + c.source);
+        renameBack.reset();
         EXPECT_EQ(all(c.d->table), before);
         ASSERT_EQ(prompter.messages().size(), 2);
         const ScriptedPrompter::Message& told = prompter.messages().last();
@@ -177,11 +180,12 @@ TEST_F(LiquidityImports, CoreImportsReplaceOnlyWhatTheSourceAnswered) {
     exec("CREATE TRIGGER t_refuse_op003 BEFORE INSERT ON kivu_op003 FOR EACH ROW "
          "BEGIN IF NEW.sandi_kantor = '003' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'stok ditolak'; END IF; "
          "END");
+    std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_op003"});
     const QString before = all("kivu_op003");
     ScriptedPrompter prompter;
     Tfr_FormKivuOP003 list;
     import(list, prompter);
-    exec("DROP TRIGGER t_refuse_op003");
+    repair1.reset();
     EXPECT_EQ(all("kivu_op003"), before);
     EXPECT_TRUE(prompter.last().startsWith("Import dibatalkan, tabel kivu_op003 tidak diubah...!\r\n"))
         << prompter.last().toStdString();
@@ -196,10 +200,11 @@ TEST_F(LiquidityImports, DailyCashIsAllOrNothing) {
     const QString before = all("kivu_op001");
     exec("CREATE TRIGGER t_refuse_update BEFORE UPDATE ON kivu_op001 FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'saldo ditolak'");
+    std::optional<ScopedRepair> repair2(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_update"});
     ScriptedPrompter prompter;
     Tfr_FormKivuOP001 list;
     import(list, prompter);
-    exec("DROP TRIGGER t_refuse_update");
+    repair2.reset();
     EXPECT_EQ(all("kivu_op001"), before);
     EXPECT_TRUE(prompter.last().startsWith("Import dibatalkan, tabel kivu_op001 tidak diubah...!\r\n"))
         << prompter.last().toStdString();
@@ -212,10 +217,11 @@ TEST_F(LiquidityImports, DailyCashNamesAFailedDay) {
     exec("CREATE TRIGGER t_refuse_day BEFORE INSERT ON kivu_op001 FOR EACH ROW "
          "BEGIN IF NEW.tanggal = '2026-12-07' AND NEW.sandi_kantor = '003' THEN "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'hari ditolak'; END IF; END");
+    std::optional<ScopedRepair> repair3(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_day"});
     ScriptedPrompter prompter;
     Tfr_FormKivuOP001 list;
     import(list, prompter);
-    exec("DROP TRIGGER t_refuse_day");
+    repair3.reset();
     EXPECT_EQ(prompter.messages().last().kind, 2);
     EXPECT_EQ(prompter.last(), "Proses Import Selesai, kecuali tanggal 07/12/2026 yang gagal diimpor (lihat log)...!");
     // The server undid the refused day's statement whole: no office of that day is left half in.

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
+#include <optional>
 
 namespace {
 
@@ -95,10 +96,13 @@ TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
         SCOPED_TRACE(oneRefused ? "row by row" : "one statement");
         exec("DELETE FROM kivu_lq003");
         // A refused row makes the server refuse the one statement: the rows then go one by one.
-        if (oneRefused)
+        std::optional<ScopedRepair> refuseOne;
+        if (oneRefused) {
             exec("CREATE TRIGGER t_refuse_one BEFORE INSERT ON kivu_lq003 FOR EACH ROW BEGIN IF NEW.no_cif = "
                  "(SELECT MIN(nasabah_id) FROM view_imp_lq003) THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
                  "'ditolak'; END IF; END");
+            refuseOne.emplace(QStringList{"DROP TRIGGER IF EXISTS t_refuse_one"});
+        }
         struct Pumping : ScriptedPrompter {
             std::function<void()> pump;
             void ProcessEvents() override {
@@ -120,8 +124,7 @@ TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
         };
         prompter.answerYes();
         list.bt_importClick();
-        if (oneRefused)
-            exec("DROP TRIGGER t_refuse_one");
+        refuseOne.reset();
         ASSERT_FALSE(steps.isEmpty());
         EXPECT_EQ(steps.first(), oneRefused ? 1 : 10);
         EXPECT_EQ(steps.size(), oneRefused ? 10 : 1);
@@ -176,13 +179,14 @@ TEST_F(ReportList, ImportRefusesAnEmptyView) {
 TEST_F(ReportList, ImportTellsTheRowsTheTableRefused) {
     exec("CREATE TRIGGER t_refuse_lq004 BEFORE INSERT ON kivu_lq004 FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
+    std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_lq004"});
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ004 list;
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
     list.bt_importClick();
-    exec("DROP TRIGGER t_refuse_lq004");
+    repair1.reset();
     const QStringList lines = list.sMemo1->toPlainText().split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_FALSE(list.sMemo1->isHidden());
@@ -326,10 +330,11 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
 
     // Even when the failure cannot be logged it is told the same way, and the window goes on.
     exec("RENAME TABLE vant_logbin TO vant_logbin_off");
+    std::optional<ScopedRepair> repair2(std::in_place, QStringList{"RENAME TABLE vant_logbin_off TO vant_logbin"});
     prompter.clear();
     moveTo("T0002");
     EXPECT_NO_THROW(list.bt_editClick());
-    exec("RENAME TABLE vant_logbin_off TO vant_logbin");
+    repair2.reset();
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_TRUE(prompter.last().startsWith("Data gagal disimpan...!\r\n")) << prompter.last().toStdString();
 }
@@ -358,12 +363,13 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
     exec("INSERT INTO kivu_lq004 VALUES ('D', 'C9', 'SEMBILAN', '9', '3', 9)");
     exec("CREATE TRIGGER t_keep_lq004 BEFORE DELETE ON kivu_lq004 FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'terkunci'");
+    std::optional<ScopedRepair> repair3(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_keep_lq004"});
     Tfr_FormKivuLQ004 lq4;
     lq4.FormActivate();
     prompter.clear();
     prompter.answerYes();
     lq4.bt_deleteClick();
-    exec("DROP TRIGGER t_keep_lq004");
+    repair3.reset();
     EXPECT_TRUE(prompter.last().startsWith("Data gagal dihapus...!\r\n"));
     EXPECT_TRUE(prompter.last().contains("terkunci"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq004"), "1");
@@ -371,13 +377,15 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
 
     // Even when the failure cannot be logged, the delete's error is told as a refused delete.
     exec("RENAME TABLE vant_logbin TO vant_logbin_off");
+    std::optional<ScopedRepair> repair4(std::in_place, QStringList{"RENAME TABLE vant_logbin_off TO vant_logbin"});
     exec("CREATE TRIGGER t_keep_lq004 BEFORE DELETE ON kivu_lq004 FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'terkunci'");
+    std::optional<ScopedRepair> repair5(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_keep_lq004"});
     prompter.clear();
     prompter.answerYes();
     EXPECT_NO_THROW(lq4.bt_deleteClick());
-    exec("DROP TRIGGER t_keep_lq004");
-    exec("RENAME TABLE vant_logbin_off TO vant_logbin");
+    repair5.reset();
+    repair4.reset();
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages().last().kind, 2);
     EXPECT_TRUE(prompter.last().startsWith("Data gagal dihapus...!\r\n")) << prompter.last().toStdString();
@@ -491,13 +499,14 @@ TEST_F(ReportList, RefusedEmptyingStopsTheImport) {
     exec("INSERT INTO kivu_cr007 (no_rekening, sandi_kantor, baki_debet_sesudah) VALUES ('HAND-1', '001', 5)");
     exec("CREATE TRIGGER t_keep_cr007 BEFORE DELETE ON kivu_cr007 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
          "MESSAGE_TEXT = 'baris dijaga'");
+    std::optional<ScopedRepair> repair6(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_keep_cr007"});
     ScriptedPrompter prompter;
     Tfr_FormKivuCR007 list;
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
     list.bt_importClick();
-    exec("DROP TRIGGER t_keep_cr007");
+    repair6.reset();
     ASSERT_EQ(prompter.texts().size(), 2);
     EXPECT_EQ(prompter.messages()[1].kind, 2);
     EXPECT_TRUE(prompter.last().startsWith("Tabel kivu_cr007 tidak dapat dikosongkan, import dibatalkan...!\r\n"))
@@ -523,10 +532,11 @@ TEST_F(ReportList, ScrollingErrorIsShownAndLogged) {
     const int before = list.MainQuery()->rowCount();
     ASSERT_TRUE(list.MainQuery()->canFetchMore());
     exec("RENAME TABLE kivu_lq003 TO kivu_lq003_off");
+    std::optional<ScopedRepair> repair7(std::in_place, QStringList{"RENAME TABLE kivu_lq003_off TO kivu_lq003"});
     QScrollBar* bar = list.DBGrid1->verticalScrollBar();
     bar->setValue(bar->maximum());
     QTest::qWait(20);
-    exec("RENAME TABLE kivu_lq003_off TO kivu_lq003");
+    repair7.reset();
     EXPECT_EQ(list.MainQuery()->rowCount(), before);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().kind, 0);

@@ -56,15 +56,9 @@ TEST_F(LoginSettingsTest, CtrlF6ShowsTheSettingButtonWhoseWindowChangesTheLoginL
 // A full or read-only INI folder: the start, the attempt and the end each say so; the file stays as it was
 // and the login itself goes on.
 TEST_F(LoginSettingsTest, UnwritableIniFolderIsToldAndTheOldFileStays) {
-    const QString folder = ProgramFolder;
-    const QString ini = IniFilePath;
-    const QByteArray old = FileBytes(ini) + "\n[SID]\nx=1\n"; // the start wants to erase [SID]
-    for (const UnwritableFolder::Kind kind : {UnwritableFolder::Full, UnwritableFolder::ReadOnly}) {
+    const QByteArray old = FileBytes(IniFilePath) + "\n[SID]\nx=1\n"; // the start wants to erase [SID]
+    ForEachUnwritableFolder({{"kivu.ini", old}}, [&](UnwritableFolder& unwritable, const std::string& how) {
         SetUp();
-        UnwritableFolder unwritable(kind, {{"kivu.ini", old}});
-        ASSERT_TRUE(unwritable.ok()) << "kind " << kind;
-        const std::string how = unwritable.how().toStdString();
-        SetProgramPaths(unwritable.path(), unwritable.file("kivu.ini"));
         ScriptedPrompter prompter;
         QStringList consoles;
         {
@@ -89,6 +83,5 @@ TEST_F(LoginSettingsTest, UnwritableIniFolderIsToldAndTheOldFileStays) {
         }
         EXPECT_EQ(unwritable.content("kivu.ini"), old) << how;
         EXPECT_EQ(unwritable.names(), QStringList{"kivu.ini"}) << how;
-        SetProgramPaths(folder, ini);
-    }
+    });
 }

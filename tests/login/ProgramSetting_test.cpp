@@ -395,12 +395,8 @@ TEST_F(ProgramSettingTest, RowFieldTakesDigitsOneLeadingMinusAndOneDecimalPoint)
 
 TEST_F(ProgramSettingTest, FullOrReadOnlyFolderWarnsAndKeepsTheOldFiles) {
     const QByteArray old = ("[Configuration]\nColorGridRow=2\nWebHost=lama.id\n\n" + P(1, 1, "A")).toLatin1();
-    const QString folder = ProgramFolder;
-    for (const UnwritableFolder::Kind kind : {UnwritableFolder::Full, UnwritableFolder::ReadOnly}) {
-        UnwritableFolder unwritable(kind, {{"kivu.ini", old}, {"update.ini", "[VantBPR]\n1=lama.zip\n"}});
-        ASSERT_TRUE(unwritable.ok()) << "kind " << kind;
-        const std::string how = unwritable.how().toStdString();
-        SetProgramPaths(unwritable.path(), unwritable.file("kivu.ini"));
+    const QMap<QString, QByteArray> files{{"kivu.ini", old}, {"update.ini", "[VantBPR]\n1=lama.zip\n"}};
+    ForEachUnwritableFolder(files, [&](UnwritableFolder& unwritable, const std::string& how) {
         ScriptedPrompter prompter;
         Tfr_ProgramSetting w;
         w.show();
@@ -425,8 +421,7 @@ TEST_F(ProgramSettingTest, FullOrReadOnlyFolderWarnsAndKeepsTheOldFiles) {
         EXPECT_EQ(unwritable.content("update.ini"), "[VantBPR]\n1=lama.zip\n") << how;
         EXPECT_EQ(unwritable.names(), QStringList({"kivu.ini", "update.ini"})) << how;
         EXPECT_EQ(entries(w.cb_backup_db), QStringList{"A"});
-        SetProgramPaths(folder, ini_);
-    }
+    });
 }
 
 TEST_F(ProgramSettingTest, UpdateFileThatCannotBeWrittenPutsTheIniFileBack) {

@@ -1,9 +1,11 @@
 #include "UnwritableFolder.h"
 
 #include "core/AtomicFile.h"
+#include "core/Session.h"
 
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
@@ -105,4 +107,21 @@ QStringList UnwritableFolder::names() const {
     QStringList out = QDir(path_).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     out.removeAll(kFiller);
     return out;
+}
+
+void ForEachUnwritableFolder(const QMap<QString, QByteArray>& files,
+                             const std::function<void(UnwritableFolder& folder, const std::string& how)>& check) {
+    struct PathsBack {
+        QString folder = ProgramFolder;
+        QString ini = IniFilePath;
+        ~PathsBack() { SetProgramPaths(folder, ini); }
+    } back;
+    for (const UnwritableFolder::Kind kind : {UnwritableFolder::Full, UnwritableFolder::ReadOnly}) {
+        SCOPED_TRACE(kind == UnwritableFolder::Full ? "full" : "read-only");
+        UnwritableFolder unwritable(kind, files);
+        ASSERT_TRUE(unwritable.ok()) << "kind " << kind;
+        SetProgramPaths(unwritable.path(), unwritable.file("kivu.ini"));
+        check(unwritable, unwritable.how().toStdString());
+        SetProgramPaths(back.folder, back.ini);
+    }
 }

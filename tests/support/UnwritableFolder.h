@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string>
+
 // A folder in which no file can be written, for the tests of failed writes. It first receives `files`
 // (name -> bytes), then becomes
 // - Full: a 16 KB tmpfs filled to the last page (needs root with mount rights); otherwise this process's
@@ -41,6 +44,12 @@ private:
     QString how_;
     unsigned long long oldLimit_ = 0;
 };
+
+// Runs `check` in a full and then in a read-only folder holding `files`, with the program's folder and INI file
+// ("kivu.ini" in it) moved there, and puts both paths back however the check ends. `how` names the way the folder
+// was made unwritable, for the check's messages.
+void ForEachUnwritableFolder(const QMap<QString, QByteArray>& files,
+                             const std::function<void(UnwritableFolder& folder, const std::string& how)>& check);
 
 // The bytes of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString& path);

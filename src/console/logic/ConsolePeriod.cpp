@@ -60,11 +60,18 @@ QDate NextReportDate(const QDate& perTgl) {
     // The bank's function decides the report date from the closed date: asked with perTgl closed, then undone.
     Tdm_bpr1& dm = dm_bpr1();
     QDate next;
-    TransactionGuard::RunCommitIf([&] {
-        dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {perTgl});
-        next = TextToDate(dm.QueryScalar("SELECT " + Tdm_bpr1::Ident(SessionDatabase) + ".get_tgl_akhir_kivu()"));
-        return false;
-    });
+    try {
+        TransactionGuard::RunCommitIf([&] {
+            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {perTgl});
+            next = TextToDate(dm.QueryScalar("SELECT " + Tdm_bpr1::Ident(SessionDatabase) + ".get_tgl_akhir_kivu()"));
+            return false;
+        });
+    } catch (const TransactionAborted&) {
+        throw;
+    } catch (const DbError&) {
+        // Logged by ExecSql; the function would have answered for the old date, so the question uses the next week.
+        next = {};
+    }
     return next.isValid() ? next : perTgl.addDays(7);
 }
 

@@ -162,10 +162,10 @@ QString WeekApproval::Approve(const QDate& perTgl, const QString& login, const Q
         // One snapshot for the digest and the history mark: a change after it has a later history row.
         const qint64 mark = ChangeHistory::LastIdOf(perTgl);
         const QString digest = WeekDigest();
-        dm.ExecSqlLogged("INSERT INTO " + approvalTable() +
-                             " (tgl_laporan, disetujui_oleh, waktu, digest, id_riwayat) VALUES (?, ?, NOW(), ?, ?) "
-                             "ON DUPLICATE KEY UPDATE disetujui_oleh = ?, waktu = NOW(), digest = ?, id_riwayat = ?",
-                         {perTgl, stored, digest, mark, stored, digest, mark});
+        dm.ExecSqlLogRaise("INSERT INTO " + approvalTable() +
+                               " (tgl_laporan, disetujui_oleh, waktu, digest, id_riwayat) VALUES (?, ?, NOW(), ?, ?) "
+                               "ON DUPLICATE KEY UPDATE disetujui_oleh = ?, waktu = NOW(), digest = ?, id_riwayat = ?",
+                           {perTgl, stored, digest, mark, stored, digest, mark});
     });
     dm.WriteUserLog("fr_KIVU", true, "Setujui laporan " + DateTextId(perTgl) + " oleh " + stored);
     return {};
@@ -197,7 +197,7 @@ QString WeekApproval::ArchiveRefusal(const QDate& perTgl) {
 void WeekApproval::RecordOnArchive(const QDate& perTgl, const QString& kodeArsip) {
     if (!Required())
         return;
-    dm_bpr1().ExecSqlLogged(
+    dm_bpr1().ExecSqlLogRaise(
         "INSERT INTO " + Tdm_bpr1::Table("kivu_persetujuan_arsip") +
             " (kode_arsip, disetujui_oleh, waktu, digest, dicatat) SELECT ?, disetujui_oleh, waktu, "
             "digest, NOW() FROM " +

@@ -43,9 +43,9 @@ bool replaceRows(ReportImport& import, const QList<QVariantList>& rows) {
     const QString upsert = FormSql::Upsert(d);
     try {
         TransactionGuard::Run([&] {
-            dm_bpr1().ExecSqlLogged("DELETE FROM " + Tdm_bpr1::Table(d.table));
+            dm_bpr1().ExecSqlLogRaise("DELETE FROM " + Tdm_bpr1::Table(d.table));
             for (const QVariantList& row : rows) {
-                dm_bpr1().ExecSqlLogged(upsert, FormSql::UpsertValues(row));
+                dm_bpr1().ExecSqlLogRaise(upsert, FormSql::UpsertValues(row));
                 import.Step(1);
             }
         });

@@ -73,14 +73,14 @@ ImportOutcome DailyCashImport(ReportImport& import) {
     QStringList failedDays;
     try {
         TransactionGuard::Run([&] {
-            dm_bpr1().ExecSqlLogged("DELETE FROM " + Tdm_bpr1::Table(d.table));
+            dm_bpr1().ExecSqlLogRaise("DELETE FROM " + Tdm_bpr1::Table(d.table));
             for (const QDate& day : days) {
                 int rows = 0;
                 try {
                     // A day of its own: a refused day is undone alone and the others stay.
                     TransactionGuard::Run([&] {
-                        dm_bpr1().ExecSqlLogged(kSetDay, {day});
-                        rows = dm_bpr1().ExecSqlLogged(insertDay(d)).numRowsAffected();
+                        dm_bpr1().ExecSqlLogRaise(kSetDay, {day});
+                        rows = dm_bpr1().ExecSqlLogRaise(insertDay(d)).numRowsAffected();
                     });
                 } catch (const TransactionAborted&) {
                     throw; // a lost connection or a deadlock has ended the whole transaction
@@ -91,8 +91,8 @@ ImportOutcome DailyCashImport(ReportImport& import) {
                 }
                 import.Step(rows);
             }
-            dm_bpr1().ExecSqlLogged("UPDATE " + Tdm_bpr1::Table(d.table) +
-                                    " SET `saldo_akhir` = (`saldo_awal` + `debet`) - `kredit`");
+            dm_bpr1().ExecSqlLogRaise("UPDATE " + Tdm_bpr1::Table(d.table) +
+                                      " SET `saldo_akhir` = (`saldo_awal` + `debet`) - `kredit`");
         });
     } catch (const KivuError& e) {
         import.TellLater(2, "Import dibatalkan, tabel " + d.table + " tidak diubah...!\r\n" + e.message());

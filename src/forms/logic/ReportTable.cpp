@@ -34,7 +34,7 @@ bool ReportTable::write(const char* aksi, const QString& sql, const QVariantList
     try {
         TransactionGuard::Run([&] {
             const QSqlRecord before = readExact(oldKey);
-            dm_bpr1().ExecSqlLogged(sql, values);
+            dm_bpr1().ExecSqlLogRaise(sql, values);
             const QSqlRecord after = newKey.isEmpty() ? QSqlRecord() : readExact(newKey);
             QList<ColumnChange> changes;
             for (const ReportColumn& c : d_.columns)
