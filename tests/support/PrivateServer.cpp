@@ -10,21 +10,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-namespace {
-
-QByteArray scripts(const QString& folder) {
-    QByteArray all;
-    const QDir dir(QString(KIVU_SOURCE_DIR) + "/database/" + folder);
-    for (const QString& f : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
-        QFile file(dir.filePath(f));
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll() + "\n";
-    }
-    return all;
-}
-
-} // namespace
-
 // In memory when it can be: creating the tables on disk costs a sync each.
 static QString serverParent() {
     const QFileInfo shm("/dev/shm");
@@ -54,7 +39,7 @@ PrivateServer::PrivateServer(const QString& serverOptions) : dir_(serverParent()
     const QByteArray setup = "CREATE USER " + account + " IDENTIFIED BY '" + TestServer::password().toUtf8() +
                              "';\nGRANT ALL PRIVILEGES ON *.* TO " + account + ";\nCREATE DATABASE " +
                              Database().toUtf8() + " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;\n";
-    if (!script({}, setup) || !script({Database()}, scripts("schema") + scripts("demo")))
+    if (!script({}, setup) || !script({Database()}, TestServer::scriptsOf("schema") + TestServer::scriptsOf("demo")))
         return;
 }
 

@@ -75,8 +75,7 @@ bool TestServer::runScript(const QString& database, const QByteArray& script, QS
     return ok;
 }
 
-namespace {
-QByteArray scriptsOf(const QString& folder) {
+QByteArray TestServer::scriptsOf(const QString& folder) {
     QByteArray all;
     QDir dir(QString(KIVU_SOURCE_DIR) + "/database/" + folder);
     for (const QString& f : dir.entryList({"*.sql"}, QDir::Files, QDir::Name)) {
@@ -86,7 +85,6 @@ QByteArray scriptsOf(const QString& folder) {
     }
     return all;
 }
-} // namespace
 
 bool TestServer::runQuery(const QString& sql, QStringList* rows, QString* error) {
     QProcess p;

@@ -20,6 +20,8 @@ struct TestServer {
     static QString otherCa();
     // Runs an SQL script through the mariadb client; false (with the client's output in `error`) on failure.
     static bool runScript(const QString& database, const QByteArray& script, QString* error = nullptr);
+    // Every database/<folder>/*.sql in name order, as one script.
+    static QByteArray scriptsOf(const QString& folder);
     // Creates the database anew from database/schema/*.sql, then (when demo) database/demo/*.sql.
     // Runs one query through the mariadb client; its rows (tab-separated columns) into `rows`.
     static bool runQuery(const QString& sql, QStringList* rows, QString* error = nullptr);
