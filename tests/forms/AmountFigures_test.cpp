@@ -154,8 +154,7 @@ TEST_F(AmountFigures, APageChangeSelectsTheFigure) {
         EXPECT_EQ(e->text("suku_bunga_persentase"), "12.00");
         for (const EntryField& f : CR009Descriptor().fields)
             if (f.kind == FieldKind::Code && e->text(f.control).isEmpty())
-                e->setText(f.control,
-                           scalar("SELECT sandi FROM " + f.refTable + " WHERE selectable = 1 ORDER BY id LIMIT 1"));
+                e->setText(f.control, TypicalEntry(CR009Descriptor(), f));
         e->setText("kode_kelompok_kredit", "KMK");
         clickAt(buttonOf(e, "bt_save"));
     });
@@ -262,17 +261,8 @@ TEST_F(AmountFigures, TambahAndEditOfEveryFormStoreWhatTheScreenShows) {
                         if (f.readOnly || f.kind == FieldKind::Date || f.kind == FieldKind::Amount ||
                             !e->text(f.control).isEmpty())
                             continue;
-                        QString text;
-                        if (f.kind == FieldKind::Code)
-                            text =
-                                scalar("SELECT sandi FROM " + f.refTable + " WHERE selectable = 1 ORDER BY id LIMIT 1");
-                        else if (f.control == "no_rekening")
-                            text = d.accountCheck ? "TR-W1" : "RB-1";
-                        else if (f.kind == FieldKind::Customer)
-                            text = "T0001";
-                        else if (f.required)
-                            text = "X1";
-                        else
+                        const QString text = TypicalEntry(d, f);
+                        if (text.isEmpty())
                             continue;
                         pages->setCurrentIndex(f.page - 1);
                         clickAt(lineOf(e->Field(f.control)));

@@ -261,8 +261,7 @@ TEST_F(EntryGuards, AKeyIsUniqueAsItWillBeWritten) {
         e->setText("no_identitas", "3310");
         for (const EntryField& f : CR006Descriptor().fields)
             if (f.kind == FieldKind::Code && e->text(f.control).isEmpty())
-                e->setText(f.control,
-                           scalar("SELECT sandi FROM " + f.refTable + " WHERE selectable = 1 ORDER BY id LIMIT 1"));
+                e->setText(f.control, TypicalEntry(CR006Descriptor(), f));
         clickButton(buttonOf(e, "bt_save"));
         refused = e->isVisible();
         EXPECT_EQ(prompter.last(),
@@ -480,15 +479,7 @@ TEST_F(EntryGuards, OneTambahPerFormStoresTheTypedAmounts) {
                     text = QString::number(1000 + 111 * ++n) + ".25";
                 else if (!e->text(f.control).isEmpty())
                     continue; // filled from the core
-                else if (f.kind == FieldKind::Code)
-                    text = scalar("SELECT sandi FROM " + f.refTable + " WHERE selectable = 1 ORDER BY id LIMIT 1");
-                else if (f.control == "no_rekening")
-                    text = d.accountCheck ? "TR-W1" : "RB-1";
-                else if (f.kind == FieldKind::Customer)
-                    text = "T0001";
-                else if (f.required)
-                    text = "X1";
-                else
+                else if (text = TypicalEntry(d, f); text.isEmpty())
                     continue;
                 clickInto(*e, f.control, Middle);
                 keys(text, Qt::Key_Tab);

@@ -62,6 +62,18 @@ inline QWidget* Typed(const QString& text, Qt::Key key = Qt::Key_unknown) {
 }
 
 // The grid's rows as the values of one column, in grid order (every batch fetched).
+// What the entry tests type into a text, code or customer box of a new row (a pickable code, a test account or
+// customer, "X1" for another required text); empty: the box is left as it is.
+inline QString TypicalEntry(const FormDescriptor& d, const EntryField& f) {
+    if (f.kind == FieldKind::Code)
+        return DbSuite::scalar("SELECT sandi FROM " + f.refTable + " WHERE selectable = 1 ORDER BY id LIMIT 1");
+    if (f.control == "no_rekening")
+        return d.accountCheck ? "TR-W1" : "RB-1";
+    if (f.kind == FieldKind::Customer)
+        return "T0001";
+    return f.required ? "X1" : QString();
+}
+
 inline QStringList GridValues(Tfr_ReportList& list, const QString& column) {
     KeysetQueryModel* m = list.MainQuery();
     while (m->canFetchMore())
