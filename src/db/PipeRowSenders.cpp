@@ -98,7 +98,7 @@ void PipeRows::KeepOpenBatch(int columns) {
     *this = std::move(next);
 }
 
-PipeLineChecker::PipeLineChecker(PipeFileReader& file, const QList<FieldKind>& kinds, int batchRows,
+PipeLineChecker::PipeLineChecker(PipeFileReader& file, const QList<ColumnKind>& kinds, int batchRows,
                                  qsizetype statementBytes, qint64 maxPacket, const QString& logPrefix)
     : file_(file), kinds_(kinds), batchRows_(batchRows), statementBytes_(statementBytes), maxPacket_(maxPacket),
       logPrefix_(logPrefix) {}

@@ -50,7 +50,7 @@ struct PipeRows {
 class PipeLineChecker {
 public:
     // logPrefix: what a refused line's log entry starts with, before its line number.
-    PipeLineChecker(PipeFileReader& file, const QList<FieldKind>& kinds, int batchRows, qsizetype statementBytes,
+    PipeLineChecker(PipeFileReader& file, const QList<ColumnKind>& kinds, int batchRows, qsizetype statementBytes,
                     qint64 maxPacket, const QString& logPrefix);
     // The header line is not read for content.
     void SkipHeader();
@@ -62,7 +62,7 @@ public:
 
 private:
     PipeFileReader& file_;
-    QList<FieldKind> kinds_;
+    QList<ColumnKind> kinds_;
     int batchRows_;
     qsizetype statementBytes_;
     qint64 maxPacket_;
