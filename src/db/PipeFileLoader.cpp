@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace kivu {
+
 namespace {
 
 // Rows per INSERT: large statements cost the server far less per row than small ones.
@@ -405,3 +407,5 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                    LogStamp());
     return result;
 }
+
+} // namespace kivu

@@ -14,6 +14,8 @@
 #include <deque>
 #include <functional>
 
+namespace kivu {
+
 // How one field of a line becomes a bound value, by the type of its column.
 enum class ColumnKind {
     Text,      // passes unchanged; a blank field is an empty text
@@ -83,3 +85,5 @@ private:
     qsizetype statementBytes_ = 0;
     int batchRows_ = 1;
 };
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kivu {
+
 namespace {
 
 // Prepared statements kept for batches cut short by the byte limit.
@@ -272,3 +274,5 @@ LoadDataChunk::Result LoadDataChunk::Send(PipeLineChecker& lines, PipeRows& rows
         return Result::Refused;
     }
 }
+
+} // namespace kivu

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+namespace kivu {
+
 // The parts of PipeFileLoader::Load: the checked rows, the reader that checks the lines, and one class per way of
 // sending rows to the server. Load decides the order (LOAD DATA LOCAL, then batched INSERTs, then line by line).
 
@@ -133,3 +135,5 @@ public:
 private:
     QString rest_;
 };
+
+} // namespace kivu

@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+using namespace kivu;
+
 namespace {
 
 constexpr int kColumns = 7; // kivu_op001: flag_detail, sandi_kantor, tanggal, saldo_awal, debet, kredit, saldo_akhir
