@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace kivu;
+
 namespace {
 struct PaintWatch : QObject {
     bool painted = false;

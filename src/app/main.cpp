@@ -6,24 +6,24 @@
 
 int main(int argc, char** argv) {
     // Errors that escape an event handler are logged and shown; the program keeps running.
-    KivuApplication app(argc, argv);
+    kivu::KivuApplication app(argc, argv);
     QApplication::setApplicationName("KIVU :: Aplikasi KIVU");
     // The login stays hidden while the console and its dialogs run; those are all child dialogs, so Qt would
     // take the closing of any of them for the last window closing and stop every event loop. The program
     // ends only through the login's own close.
     QApplication::setQuitOnLastWindowClosed(false);
-    InitProgramPaths();
-    QtPrompter prompter;
-    SetPrompter(&prompter);
+    kivu::InitProgramPaths();
+    kivu::QtPrompter prompter;
+    kivu::SetPrompter(&prompter);
     // A logout's SIGTERM (or Ctrl-C, a closed terminal) removes this run's registration before the program ends.
-    TerminationSignals endOnSignal;
+    kivu::TerminationSignals endOnSignal;
 
     // The login window is the only window made at start; closing it by any path ends the program.
-    Tfr_LoginBPR login;
+    kivu::Tfr_LoginBPR login;
     QObject::connect(
-        &login, &Tfr_LoginBPR::programEnds, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        &login, &kivu::Tfr_LoginBPR::programEnds, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     login.show();
     const int rc = app.exec();
-    SetPrompter(nullptr);
+    kivu::SetPrompter(nullptr);
     return rc;
 }

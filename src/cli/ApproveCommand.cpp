@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 // kivu-cli approve: the week's review summary, then the approval by a second login with its own password.
 int RunApproveCommand(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, LoginOptionNames() + QStringList{"approver"}, {"yes"});
@@ -37,3 +39,5 @@ int RunApproveCommand(const QStringList& args) {
         return int(CliOk);
     });
 }
+
+} // namespace kivu

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <cstdio>
 
+namespace kivu {
+
 namespace {
 
 bool validCode(const QString& code) {
@@ -101,3 +103,5 @@ int RunArchiveCommand(const QStringList& args) {
         return outcome == ArchivePoints::Outcome::Complete ? CliOk : CliFailed;
     });
 }
+
+} // namespace kivu

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 // kivu-cli check: the week's review on standard output, a line (or with --json an object) per finding.
 int RunCheckCommand(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, LoginOptionNames(), {"json"});
@@ -27,3 +29,5 @@ int RunCheckCommand(const QStringList& args) {
         return review.FoundCount() == 0 ? CliOk : CliNotice;
     });
 }
+
+} // namespace kivu

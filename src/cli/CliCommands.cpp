@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace kivu {
+
 namespace {
 
 const char* kLoginOptions =
@@ -212,3 +214,5 @@ int RunCli(const QStringList& arguments) {
     }
     return command->run(args);
 }
+
+} // namespace kivu

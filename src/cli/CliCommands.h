@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // One command of kivu-cli: the word that names it, its line in the overview, its usage lines and its runner.
 // A new command is one more row of CliCommands(); the help, the overview and the usage errors follow from it.
 struct CliCommand {
@@ -31,3 +33,5 @@ QString VersionLine();
 // The whole command line: help and version on standard output (0), a usage error on standard error (2), otherwise
 // the command's own exit status.
 int RunCli(const QStringList& args);
+
+} // namespace kivu

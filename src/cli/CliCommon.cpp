@@ -26,6 +26,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace kivu {
+
 CliOptions ParseCliOptions(const QStringList& args, const QStringList& valueNames, const QStringList& flagNames) {
     CliOptions o;
     for (int i = 0; i < args.size(); ++i) {
@@ -255,3 +257,5 @@ int CliSession::Open(const CliOptions& o) {
         return refused(r);
     return CliGuard::Interrupted() ? CliFailed : CliOk;
 }
+
+} // namespace kivu

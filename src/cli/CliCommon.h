@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // Exit statuses of the command-line tool, the same for every command, so a scheduler can tell a routine week from
 // a failure: done; failed or refused; bad usage; done with something to look at; findings OJK would refuse.
 enum CliExit { CliOk = 0, CliFailed = 1, CliUsage = 2, CliNotice = 3, CliRefusable = 4 };
@@ -73,3 +75,5 @@ int RunCheckCommand(const QStringList& args);
 int RunReferenceCommand(const QStringList& args);
 int RunHistoryCommand(const QStringList& args);
 int RunApproveCommand(const QStringList& args);
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <unistd.h>
 
+namespace kivu {
+
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
@@ -97,3 +99,5 @@ void CliGuard::Check() {
 int CliGuard::Status(int status) const {
     return caught != 0 ? 128 + caught : status;
 }
+
+} // namespace kivu

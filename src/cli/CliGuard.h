@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kivu {
+
 // Signals and the end of one kivu-cli command.
 //
 // A command that logs in, changes tables or writes files runs inside one CliGuard, made before anything
@@ -39,3 +41,5 @@ public:
     // The command's exit status: `status`, or 128 + the signal's number when a signal ended the run.
     int Status(int status) const;
 };
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 int RunLoggedIn(const CliOptions& options, const std::function<int()>& action, const QString& folder) {
     CliGuard guard; // a signal ends the run through the same cleanup as a failure
     TerminalPrompter prompter;
@@ -49,3 +51,5 @@ void FormProgressLines::FormEnd(int index, int rowCount) {
     if (rowCounts_)
         std::fprintf(stderr, ": %d baris\n", rowCount);
 }
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace kivu {
+
 // Runs `action` as the logged-in user of `options`, inside one CliGuard (see there): the terminal's prompter
 // answers every question with Yes when --yes was given and the folder choice with `folder`. A KivuError of the
 // action is printed and ends it with CliFailed. The command's exit status: the login's refusal, or the action's,
@@ -30,3 +32,5 @@ private:
     bool rowCounts_;
     int count_ = 0;
 };
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include "console/logic/SubmissionExport.h"
 #include "forms/logic/WeekReview.h"
 
+namespace kivu {
+
 // kivu-cli export: Export All into the given folder. The week's findings go to standard error first; with
 // --strict a finding the regulator would refuse keeps the export back.
 int RunExportCommand(const QStringList& args) {
@@ -39,3 +41,5 @@ int RunExportCommand(const QStringList& args) {
         },
         folder);
 }
+
+} // namespace kivu

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <cstdio>
 
+namespace kivu {
+
 namespace {
 
 void out(const QString& text) {
@@ -136,3 +138,5 @@ int RunFillCommand(const QStringList& args) {
         return status;
     });
 }
+
+} // namespace kivu

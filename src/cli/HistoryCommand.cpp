@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 namespace {
 
 QJsonValue jsonOf(const QVariant& v) {
@@ -61,3 +63,5 @@ int RunHistoryCommand(const QStringList& args) {
         return CliOk;
     });
 }
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 // kivu-cli import: Import All from the given folder.
 int RunImportCommand(const QStringList& args) {
     const CliOptions o = ParseCliOptions(args, LoginOptionNames() << "folder", {"yes"});
@@ -28,3 +30,5 @@ int RunImportCommand(const QStringList& args) {
         },
         folder);
 }
+
+} // namespace kivu

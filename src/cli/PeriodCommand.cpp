@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 namespace {
 
 int printPeriod() {
@@ -35,3 +37,5 @@ int RunPeriodCommand(const QStringList& args) {
         return printPeriod();
     });
 }
+
+} // namespace kivu

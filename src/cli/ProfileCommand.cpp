@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace kivu {
+
 // kivu-cli profile: the connection profiles of an INI file, through the class Program settings uses.
 //   profile --ini FILE --slot N ...   writes one profile into the given slot
 //   profile list --ini FILE           slot, name, host, port and database of every named slot
@@ -182,3 +184,5 @@ int RunProfileCommand(const QStringList& args) {
         return remove(args.mid(1));
     return writeSlot(args);
 }
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 // kivu-cli reference: the bank's code lists (kivu_ref_*) from the regulator's files.
 //   reference list                              each code list with its row count
 //   reference import --table T --file F [--dry-run]   brings one list to the file, in one transaction
@@ -68,3 +70,5 @@ int RunReferenceCommand(const QStringList& args) {
         return import(args.mid(1));
     return usage(sub.isEmpty() ? QString("sebutkan list atau import") : "sub-perintah tidak dikenal: " + sub);
 }
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace kivu {
+
 namespace {
 void printErr(const QString& text) {
     std::fprintf(stderr, "%s", text.toLocal8Bit().constData());
@@ -90,3 +92,5 @@ QString TerminalPrompter::ChooseFolder(const QString& caption, const QString& in
     Q_UNUSED(initialFolder);
     return folder_;
 }
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include "core/Prompter.h"
 
+namespace kivu {
+
 // The command-line tool's prompter: messages on standard error, questions answered on the terminal
 // (or all with Yes), the folder choice answered by the folder given on the command line. After a signal every
 // question is answered No.
@@ -27,3 +29,5 @@ private:
 
 // A message for the terminal: the program's "\r\n" line breaks as plain new lines.
 QString TerminalText(const QString& text);
+
+} // namespace kivu

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return RunCli(app.arguments().mid(1));
+    return kivu::RunCli(app.arguments().mid(1));
 }

@@ -16,6 +16,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 
+namespace kivu {
+
 namespace {
 
 enum Column { KodeArsip, TglLaporan, CreatedBy, LastCreated, LastUpdated, TglAwal };
@@ -163,3 +165,5 @@ ArchiveChoice Tfr_DaftarBackupZOTRA::Current() const {
     const QSqlRecord r = query_->record(current.isValid() ? current.row() : 0);
     return {r.value("kode_arsip").toString(), r.value("tgl_laporan").toDate(), r.value("tgl_awal").toDate()};
 }
+
+} // namespace kivu

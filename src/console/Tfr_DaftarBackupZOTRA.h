@@ -10,6 +10,9 @@ class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
+
+namespace kivu {
+
 class SearchList;
 
 // The archive list: one archived report date (a row of kivu_backup_log) is picked for a restore.
@@ -47,3 +50,5 @@ private:
     QSqlQueryModel* query_ = nullptr;
     bool errorShown_ = false;
 };
+
+} // namespace kivu

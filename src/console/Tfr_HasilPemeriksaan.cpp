@@ -28,6 +28,8 @@
 
 #include <cmath>
 
+namespace kivu {
+
 namespace {
 constexpr int FindingRole = Qt::UserRole + 1;
 
@@ -152,7 +154,7 @@ QChartView* trendChart(const QString& kodeForm, const QList<WeekFigures>& weeks,
 } // namespace
 
 const QStringList& Tfr_HasilPemeriksaan::TrendForms() {
-    static const QStringList forms = ::TrendForms();
+    static const QStringList forms = kivu::TrendForms();
     return forms;
 }
 
@@ -331,3 +333,5 @@ bool Tfr_HasilPemeriksaan::PreviewKey(QKeyEvent* event) {
     }
     return Tfr_template::PreviewKey(event);
 }
+
+} // namespace kivu

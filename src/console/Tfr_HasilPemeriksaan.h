@@ -13,6 +13,8 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace kivu {
+
 // "Hasil Pemeriksaan": the week's findings by form (double-click or Enter opens the form's list window on the
 // row) and, on its Trends tab, the archived weeks beside this week.
 class Tfr_HasilPemeriksaan : public Tfr_template {
@@ -64,3 +66,5 @@ private:
     QDate tglAwal_;
     QDate perTgl_;
 };
+
+} // namespace kivu

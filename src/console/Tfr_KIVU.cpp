@@ -35,6 +35,8 @@
 
 #include <iterator>
 
+namespace kivu {
+
 namespace {
 
 // Three columns: credit, operations, liquidity.
@@ -535,3 +537,5 @@ void Tfr_KIVU::done(int result) {
     unregistered_ = true;
     guarded([] { dm_bpr1().UnregisterInstance("LOGIN_KIVU_" + SessionUser.toUpper().trimmed()); });
 }
+
+} // namespace kivu

@@ -19,8 +19,11 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class WeekReview;
 class QToolButton;
+
+namespace kivu {
+
+class WeekReview;
 
 // The report console: the bank's codes and the report period, the eleven form buttons and the
 // run-wide actions over all registered forms.
@@ -109,3 +112,5 @@ private:
     QList<QPushButton*> formButtons_;
     QPointer<QWidget> reviewWindow_; // the findings shown at the last Export All
 };
+
+} // namespace kivu

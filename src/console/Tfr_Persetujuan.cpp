@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace kivu {
+
 Tfr_Persetujuan::Tfr_Persetujuan(const QDate& perTgl, const QString& summary, QWidget* parent)
     : Tfr_template(parent), perTgl_(perTgl) {
     setObjectName("fr_Persetujuan");
@@ -68,3 +70,5 @@ void Tfr_Persetujuan::bt_setujuiClick() {
     ShowMsg(1, "Data laporan tanggal " + DateTextId(perTgl_) + " disetujui oleh " + login + ".");
     accept();
 }
+
+} // namespace kivu

@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kivu {
+
 // "Setujui Laporan": the week's review summary, and the approver's login name and own password.
 class Tfr_Persetujuan : public Tfr_template {
     Q_OBJECT
@@ -27,3 +29,5 @@ public:
 private:
     QDate perTgl_;
 };
+
+} // namespace kivu

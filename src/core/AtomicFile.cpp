@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kivu {
+
 namespace {
 
 std::atomic<int> injectedFault{0};
@@ -117,3 +119,5 @@ bool RenameIntoPlace(const QList<std::pair<QString, QString>>& moves, QString* f
         syncFolder(QFileInfo(moves.last().second).absolutePath());
     return true;
 }
+
+} // namespace kivu

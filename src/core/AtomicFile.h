@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace kivu {
+
 // Replaces a file's content in one step: the bytes go to a new file beside it (mode 0600), are flushed to
 // disk, and that file is renamed over the old one. On any failure the old file is left as it was, the new
 // one is removed, and `error` (when given) says why. A symbolic link is followed: the file it names is
@@ -23,3 +25,5 @@ void SetWriteFault(int err);
 // renamed stay renamed and the folder is not synced.
 bool RenameIntoPlace(const QList<std::pair<QString, QString>>& moves, QString* failedName = nullptr,
                      int* err = nullptr);
+
+} // namespace kivu

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace kivu {
+
 namespace {
 
 constexpr int kSaltSize = 8;
@@ -98,3 +100,5 @@ bool TryDecryptText(const QString& hex, QString& plain) {
     plain = text;
     return true;
 }
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace kivu {
+
 namespace {
 
 // value = (negative ? -1 : 1) * 0.d1d2d3... * 10^exponent; digits has no leading or trailing zeros, empty is zero.
@@ -175,3 +177,5 @@ QString DecimalTextOf(const QVariant& value) {
         return value.toString();
     }
 }
+
+} // namespace kivu

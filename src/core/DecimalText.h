@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace kivu {
+
 // Numbers as text, worked on in decimal so that no binary rounding shows.
 
 // General text form of a number given as decimal text ("12.50", "-1e20", "0.30000000000000004"):
@@ -16,3 +18,5 @@ QString AtLeastTwoDecimalsText(const QString& decimalText);
 int DecimalPlaces(const QString& decimalText);
 // The decimal text of a numeric value: exact for text (DECIMAL read at high precision), shortest for doubles.
 QString DecimalTextOf(const QVariant& value);
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace kivu {
+
 // Errors that end the operation in progress and reach the window's error reporting
 // (a message box with the text), as driver and conversion errors do.
 class KivuError : public std::runtime_error {
@@ -29,3 +31,5 @@ class InterruptedError : public KivuError {
 public:
     using KivuError::KivuError;
 };
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kivu {
+
 FolderLock::Result FolderLock::TryLock(const QString& folder, const QString& fileName) {
     Release();
     const QString path = QDir(folder).filePath(fileName);
@@ -52,3 +54,5 @@ void FolderLock::Release() {
     ::close(fd_);
     fd_ = -1;
 }
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kivu {
+
 // An exclusive lock on a folder for one run: a lock file in the folder, held with flock(2) while the run lasts and
 // removed at its end. A second run that finds the lock held is told so and writes nothing; a run that was killed
 // leaves at most the file, whose lock the system has already released.
@@ -24,3 +26,5 @@ private:
     QString path_;
     QString error_;
 };
+
+} // namespace kivu

@@ -17,6 +17,8 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+namespace kivu {
+
 namespace {
 
 // INI files are single-byte text in the Windows code page.
@@ -194,3 +196,5 @@ bool IniEraseSection(const QString& file, const QString& section) {
     ini.EraseSection(section);
     return ini.Save();
 }
+
+} // namespace kivu

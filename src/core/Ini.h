@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace kivu {
+
 // Windows-style INI access: case-insensitive sections and keys, single-byte text in the Windows code page.
 // A missing file, section or key, or an empty value, reads as the default; a write creates what is missing.
 //
@@ -64,3 +66,5 @@ private:
     QString error_;
     QString refused_; // a Write that would have broken the file's lines
 };
+
+} // namespace kivu

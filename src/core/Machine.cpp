@@ -13,6 +13,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace kivu {
+
 QString AppVersion() {
     return QStringLiteral(KIVU_APP_VERSION);
 }
@@ -74,3 +76,5 @@ QString LocalIpAddress() {
     freeifaddrs(list);
     return found.isEmpty() ? last : found;
 }
+
+} // namespace kivu

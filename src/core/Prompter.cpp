@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace kivu {
+
 namespace {
 
 class StderrPrompter : public Prompter {
@@ -35,3 +37,5 @@ void SetPrompter(Prompter* prompter) {
 bool ShowMsg(int kind, const QString& text) {
     return CurrentPrompter().ShowMsg(kind, text);
 }
+
+} // namespace kivu

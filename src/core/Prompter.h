@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kivu {
+
 // Every question or message the program puts to its user goes through the one installed prompter:
 // the program installs message boxes (src/ui), the command-line tool a terminal, tests a scripted one.
 class Prompter {
@@ -34,3 +36,5 @@ Prompter& CurrentPrompter();
 void SetPrompter(Prompter* prompter);
 
 bool ShowMsg(int kind, const QString& text);
+
+} // namespace kivu

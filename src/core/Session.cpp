@@ -12,6 +12,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace kivu {
+
 QString SessionDatabase;
 QString SessionCoreDatabase;
 QString SessionUser;
@@ -110,3 +112,5 @@ QDate TextToDate(const QString& text) {
     }
     throw ConversionError(QString("'%1' bukan tanggal yang sah...!").arg(text));
 }
+
+} // namespace kivu

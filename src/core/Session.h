@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+namespace kivu {
+
 // Process-wide session values: written by the login and the working-date dialog, read everywhere.
 extern QString SessionDatabase;
 extern QString SessionCoreDatabase;
@@ -51,3 +53,5 @@ void ReadGridColours();
 QString DateToText(const QDate& date);
 // Parses month/day/year text (one or two digits for day and month); raises ConversionError.
 QDate TextToDate(const QString& text);
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+namespace kivu {
+
 QString RepeatChar(QChar c, int count) {
     return count <= 0 ? QString() : QString(count, c);
 }
@@ -141,3 +143,5 @@ QString FromAnsi(const QByteArray& bytes) {
     }
     return out;
 }
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace kivu {
+
 // Text helpers; positions count from 1.
 QString RepeatChar(QChar c, int count);
 QString ZeroPad(int value, int width);
@@ -32,3 +34,5 @@ QString Md5Hex(const QString& text);
 // Text as the single-byte Windows code page holds it (a character it cannot hold becomes "?").
 QByteArray ToAnsi(const QString& text);
 QString FromAnsi(const QByteArray& bytes);
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+namespace kivu {
+
 namespace ChangeHistory {
 
 namespace {
@@ -146,3 +148,5 @@ qint64 LastIdOf(const QDate& tglLaporan) {
 }
 
 } // namespace ChangeHistory
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace kivu {
+
 // One column of a report row as it was and as it became (text, or null for "no value").
 struct ColumnChange {
     QString column;
@@ -75,3 +77,5 @@ QStringList ChangersOf(const QDate& tglLaporan);
 qint64 LastIdOf(const QDate& tglLaporan);
 
 } // namespace ChangeHistory
+
+} // namespace kivu

@@ -9,6 +9,8 @@
 
 #include <mysql.h>
 
+namespace kivu {
+
 const QStringList& TlsSettings::ModeNames() {
     static const QStringList names{"DISABLED", "PREFERRED", "REQUIRED", "VERIFY_CA"};
     return names;
@@ -102,3 +104,5 @@ void EnforceTls(QSqlDatabase& db, const TlsSettings& tls) {
                       TlsSettings::ModeName(tls.mode) + ").",
                   "2026");
 }
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 
 class QSqlDatabase;
 
+namespace kivu {
+
 // TLS of a connection profile: INI keys `SslMode`, `SslCa`, `SslCert`, `SslKey` beside the profile's others.
 // The modes are those the MySQL client knows: DISABLED (in clear), PREFERRED (encrypted when the server offers
 // it), REQUIRED (encrypted or no connection) and VERIFY_CA (required, and the server's certificate must be signed
@@ -37,3 +39,5 @@ QString SessionCipher(QSqlDatabase& db);
 // After a connection opened: raises DbError (and closes it) when the settings require TLS and the session runs
 // in clear, since the server offered none.
 void EnforceTls(QSqlDatabase& db, const TlsSettings& tls);
+
+} // namespace kivu

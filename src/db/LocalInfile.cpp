@@ -12,6 +12,8 @@
 #include <cstring>
 #include <exception>
 
+namespace kivu {
+
 namespace {
 
 // The one request the running load waits for. The program has one connection that loads, and a load runs to its
@@ -124,3 +126,5 @@ LocalInfile::Outcome LocalInfile::Run(const QString& rest, const std::function<q
     o.warnings = mysql_warning_count(mysql);
     return o;
 }
+
+} // namespace kivu

@@ -6,6 +6,8 @@
 
 class QSqlDatabase;
 
+namespace kivu {
+
 // LOAD DATA LOCAL on the data module's connection, its rows handed to the client library from memory: no file is
 // written. A server may ask the client for any file in answer to any statement; once Guard ran on a connection, the
 // only request it answers is the one the running load armed (its own name, once), every other is refused without
@@ -28,3 +30,5 @@ public:
     // TransactionAborted). `asked` tells whether the server asked for the data at all.
     static Outcome Run(const QString& rest, const std::function<qsizetype(char*, qsizetype)>& feed, bool& asked);
 };
+
+} // namespace kivu

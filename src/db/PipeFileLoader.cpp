@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace kivu {
+
 namespace {
 
 // Rows per INSERT: large statements cost the server far less per row than small ones.
@@ -154,11 +156,11 @@ QString DecodeField(QByteArrayView s) {
     return QString::fromLatin1(s);
 }
 
-FieldKind FieldKindOf(QMetaType columnType) {
+ColumnKind ColumnKindOf(QMetaType columnType) {
     switch (columnType.id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
-        return FieldKind::Integer32;
+        return ColumnKind::Integer32;
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
@@ -168,20 +170,20 @@ FieldKind FieldKindOf(QMetaType columnType) {
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return FieldKind::Integer;
+        return ColumnKind::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
-        return FieldKind::Number;
+        return ColumnKind::Number;
     case QMetaType::QDate:
-        return FieldKind::Date;
+        return ColumnKind::Date;
     default:
-        return FieldKind::Text;
+        return ColumnKind::Text;
     }
 }
 
-bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
+bool FieldText(QByteArrayView field, ColumnKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
                QString& reason) {
-    if (kind == FieldKind::Text) {
+    if (kind == ColumnKind::Text) {
         if (isAscii(field)) {
             text = field.isNull() ? QByteArrayView("") : field;
         } else {
@@ -192,11 +194,11 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
     }
     const QByteArrayView t = trimmed(field);
     switch (kind) {
-    case FieldKind::Integer32:
-    case FieldKind::Integer:
+    case ColumnKind::Integer32:
+    case ColumnKind::Integer:
         if (t.isEmpty()) {
             // A blank wider integer stays an empty text, which the server refuses like the row's other faults.
-            text = kind == FieldKind::Integer32 ? QByteArrayView("0") : QByteArrayView("");
+            text = kind == ColumnKind::Integer32 ? QByteArrayView("0") : QByteArrayView("");
             return true;
         }
         if (!isInteger(t)) {
@@ -205,7 +207,7 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
         }
         text = t;
         return true;
-    case FieldKind::Number:
+    case ColumnKind::Number:
         if (t.isEmpty()) {
             text = QByteArrayView("0");
             return true;
@@ -216,7 +218,7 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
         }
         text = t;
         return true;
-    case FieldKind::Date: {
+    case ColumnKind::Date: {
         if (t.isEmpty()) {
             text = QByteArrayView("1899-12-30");
             return true;
@@ -243,7 +245,7 @@ bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& mad
         text = made.back();
         return true;
     }
-    case FieldKind::Text:
+    case ColumnKind::Text:
         break;
     }
     return false;
@@ -269,7 +271,7 @@ PipeFileLoader::PipeFileLoader(const QString& table) : table_(qualifiedTable(tab
     QStringList names;
     for (int i = 0; i < r.count(); ++i) {
         names << Tdm_bpr1::Ident(r.fieldName(i));
-        kinds_ << FieldKindOf(r.field(i).metaType());
+        kinds_ << ColumnKindOf(r.field(i).metaType());
     }
     columnList_ = names.join(", ");
     batchesReason_ = loadDataAllowed ? LocalInfile::Unavailable() : QStringLiteral("LOAD DATA dimatikan");
@@ -405,3 +407,5 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
                    LogStamp());
     return result;
 }
+
+} // namespace kivu

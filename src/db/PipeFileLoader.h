@@ -14,21 +14,23 @@
 #include <deque>
 #include <functional>
 
+namespace kivu {
+
 // How one field of a line becomes a bound value, by the type of its column.
-enum class FieldKind {
+enum class ColumnKind {
     Text,      // passes unchanged; a blank field is an empty text
     Integer32, // digits; a blank field is 0
     Integer,   // digits; a blank field stays an empty text (the server then refuses it)
     Number,    // decimal or exponent notation; a blank field is 0
     Date       // yyyyMMdd, yyyy-mm-dd or M/d/yyyy, bound as a date; a blank field is 30/12/1899
 };
-FieldKind FieldKindOf(QMetaType columnType);
+ColumnKind ColumnKindOf(QMetaType columnType);
 // A field's bytes as text: Windows-1252, the code page of the submission files.
 QString DecodeField(QByteArrayView field);
 // The text one field of a line is bound as (UTF-8; the server converts it to the column's type), by the type of
 // its column: `text` points into the field itself or into a value appended to `made` (decoded text, a date in
 // yyyy-mm-dd); false, with the reason, when the field does not fit its column.
-bool FieldText(QByteArrayView field, FieldKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
+bool FieldText(QByteArrayView field, ColumnKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
                QString& reason);
 // A line's fields: cut at "|"; every field but the last trimmed, as TokenAt does.
 QList<QByteArrayView> SplitPipeLine(QByteArrayView line);
@@ -77,9 +79,11 @@ private:
 
     QString table_; // back-quoted, qualified
     QString columnList_;
-    QList<FieldKind> kinds_;
+    QList<ColumnKind> kinds_;
     QString batchesReason_;
     qint64 maxPacket_ = 0;
     qsizetype statementBytes_ = 0;
     int batchRows_ = 1;
 };
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kivu {
+
 namespace {
 
 constexpr size_t kBlock = 1 << 20;
@@ -159,3 +161,5 @@ bool PipeFileReader::Next(QByteArray& line, bool& cut) {
         return true;
     }
 }
+
+} // namespace kivu

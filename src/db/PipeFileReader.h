@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace kivu {
+
 // A file that is missing, not a regular file, or cannot be read.
 class FileError : public KivuError {
 public:
@@ -54,3 +56,5 @@ private:
     struct Hash;
     std::unique_ptr<Hash> hash_;
 };
+
+} // namespace kivu

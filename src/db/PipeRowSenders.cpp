@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kivu {
+
 namespace {
 
 // Prepared statements kept for batches cut short by the byte limit.
@@ -98,7 +100,7 @@ void PipeRows::KeepOpenBatch(int columns) {
     *this = std::move(next);
 }
 
-PipeLineChecker::PipeLineChecker(PipeFileReader& file, const QList<FieldKind>& kinds, int batchRows,
+PipeLineChecker::PipeLineChecker(PipeFileReader& file, const QList<ColumnKind>& kinds, int batchRows,
                                  qsizetype statementBytes, qint64 maxPacket, const QString& logPrefix)
     : file_(file), kinds_(kinds), batchRows_(batchRows), statementBytes_(statementBytes), maxPacket_(maxPacket),
       logPrefix_(logPrefix) {}
@@ -272,3 +274,5 @@ LoadDataChunk::Result LoadDataChunk::Send(PipeLineChecker& lines, PipeRows& rows
         return Result::Refused;
     }
 }
+
+} // namespace kivu

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+namespace kivu {
+
 // The parts of PipeFileLoader::Load: the checked rows, the reader that checks the lines, and one class per way of
 // sending rows to the server. Load decides the order (LOAD DATA LOCAL, then batched INSERTs, then line by line).
 
@@ -50,7 +52,7 @@ struct PipeRows {
 class PipeLineChecker {
 public:
     // logPrefix: what a refused line's log entry starts with, before its line number.
-    PipeLineChecker(PipeFileReader& file, const QList<FieldKind>& kinds, int batchRows, qsizetype statementBytes,
+    PipeLineChecker(PipeFileReader& file, const QList<ColumnKind>& kinds, int batchRows, qsizetype statementBytes,
                     qint64 maxPacket, const QString& logPrefix);
     // The header line is not read for content.
     void SkipHeader();
@@ -62,7 +64,7 @@ public:
 
 private:
     PipeFileReader& file_;
-    QList<FieldKind> kinds_;
+    QList<ColumnKind> kinds_;
     int batchRows_;
     qsizetype statementBytes_;
     qint64 maxPacket_;
@@ -133,3 +135,5 @@ public:
 private:
     QString rest_;
 };
+
+} // namespace kivu

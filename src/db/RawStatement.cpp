@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace kivu {
+
 struct RawStatement::Impl {
     MYSQL* mysql = nullptr;
     MYSQL_STMT* stmt = nullptr;
@@ -128,3 +130,5 @@ void RawStatement::fail() {
                           QString::number(mysql_stmt_errno(d_->stmt)));
     dm_bpr1().fail(error, sql_);
 }
+
+} // namespace kivu

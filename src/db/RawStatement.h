@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace kivu {
+
 // A statement prepared once on the data module's connection and run many times with every value bound as text
 // (UTF-8, converted to the column's type by the server) or NULL, straight from the caller's memory: no
 // per-value conversion on the client, which is what bulk loading spends its time on otherwise.
@@ -34,3 +36,5 @@ private:
     std::unique_ptr<Impl> d_;
     QString sql_;
 };
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 
 #include <mysql.h>
 
+namespace kivu {
+
 RowStream::RowStream(const QString& sql) {
     Tdm_bpr1& dm = dm_bpr1();
     dm.ensureOpen();
@@ -64,3 +66,5 @@ void RowStream::fail() {
     end();
     dm_bpr1().fail(error, QString());
 }
+
+} // namespace kivu

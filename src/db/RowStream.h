@@ -6,6 +6,8 @@
 struct st_mysql;
 struct st_mysql_res;
 
+namespace kivu {
+
 // Reads the rows of one query as the server sends them, on the data module's connection: the memory held is one
 // row, whatever the size of the result (the driver's own queries keep the whole result in memory first).
 // Values are the server's text of each column (its UTF-8 bytes) or SQL NULL.
@@ -66,3 +68,5 @@ private:
     char** row_ = nullptr;
     unsigned long* lengths_ = nullptr;
 };
+
+} // namespace kivu

@@ -16,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+namespace kivu {
+
 Q_LOGGING_CATEGORY(kivuSql, "kivu.sql")
 
 namespace {
@@ -676,3 +678,5 @@ bool Tdm_bpr1::LoadPipeFile(const QString& path, const QString& table, bool keep
     TransactionGuard::Run([&] { loader.Load(file, keepRows); });
     return true;
 }
+
+} // namespace kivu

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace kivu {
+
 // A failed statement or connection: the driver's message and its native error code.
 class DbError : public KivuError {
 public:
@@ -211,3 +213,5 @@ Tdm_bpr1& dm_bpr1();
 
 // Log-line time stamp: DateTextId of today, a blank, hours:minutes:seconds.
 QString LogStamp();
+
+} // namespace kivu

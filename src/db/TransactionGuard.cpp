@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace kivu {
+
 namespace {
 
 // The block of RunCommitIf chose not to commit.
@@ -139,3 +141,5 @@ bool TransactionGuard::RunCommitIf(const std::function<bool()>& block) {
     }
     return true;
 }
+
+} // namespace kivu

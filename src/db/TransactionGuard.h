@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace kivu {
+
 // The one way to change several tables as a whole: the block runs inside one transaction on the data
 // module's connection. Nested blocks become savepoints, so a part can be rolled back and tried again
 // while the outer block goes on.
@@ -22,3 +24,5 @@ public:
     // RunCommitIf returns false.
     static bool RunCommitIf(const std::function<bool()>& block);
 };
+
+} // namespace kivu

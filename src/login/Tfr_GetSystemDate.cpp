@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace kivu {
+
 Tfr_GetSystemDate::Tfr_GetSystemDate(QWidget* parent, const QDate& today) : Tfr_template(parent) {
     setObjectName("fr_GetSystemDate");
     setWindowTitle("Tanggal System");
@@ -83,3 +85,5 @@ void Tfr_GetSystemDate::bt_okClick() {
         CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
 }
+
+} // namespace kivu

@@ -9,6 +9,8 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 
+namespace kivu {
+
 // The working-date dialog shown after a correct password. TagOf(dialog) is 2 after exec() when a date was
 // accepted (SessionDate then holds it); any other way of closing leaves 0.
 class Tfr_GetSystemDate : public Tfr_template {
@@ -29,3 +31,5 @@ public slots:
     void tglChange();
     void bt_okClick();
 };
+
+} // namespace kivu

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace kivu {
+
 namespace {
 
 template <class W> W* named(W* w, const char* name) {
@@ -446,3 +448,5 @@ void Tfr_LoginBPR::bt_okClick() {
         ShowMsg(2, IniWriteFailedMessage(IniFilePath, ini.Error()));
     endProgram();
 }
+
+} // namespace kivu

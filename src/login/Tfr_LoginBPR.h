@@ -5,13 +5,16 @@
 
 #include <functional>
 
-class IniFile;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+namespace kivu {
+
+class IniFile;
 
 // The login window, the program's first and main window. Closing it by any path ends the program: it then
 // emits programEnds(), which main() connects to the application's quit.
@@ -78,3 +81,5 @@ private:
     LoginService service_;
     bool ended_ = false;
 };
+
+} // namespace kivu

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace kivu {
+
 namespace {
 
 template <class W> W* named(W* w, const QString& name) {
@@ -352,3 +354,5 @@ void Tfr_ProgramSetting::bt_okClick() {
 void Tfr_ProgramSetting::bt_cancelClick() {
     reject();
 }
+
+} // namespace kivu

@@ -4,10 +4,13 @@
 
 #include <functional>
 
-class ColourSelect;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+
+namespace kivu {
+
+class ColourSelect;
 class Tfr_SettingKoneksi;
 
 // The workstation's local settings: grid colours, update information (both written on Save) and the
@@ -67,3 +70,5 @@ private:
     // Opens the editor on the slot; true when it was accepted and stored.
     bool editSlot(int slot, bool isNew);
 };
+
+} // namespace kivu

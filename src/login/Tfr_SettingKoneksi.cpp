@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace kivu {
+
 namespace {
 
 template <class W> W* named(W* w, const QString& name) {
@@ -264,3 +266,5 @@ void Tfr_SettingKoneksi::done(int result) {
     MyConTest.reset(); // the test connection goes with the dialog
     Tfr_template::done(result);
 }
+
+} // namespace kivu

@@ -11,6 +11,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace kivu {
+
 // The editor of one connection profile. The opener fills the fields (leaving the account fields empty),
 // sets EditedProfileSection and Tag 0, shows it modally and, when Tag is 2 afterwards, stores Input().
 // The dialog itself never writes the INI file. Tag: 0 opened, 1 changed, 2 accepted.
@@ -64,3 +66,5 @@ private:
 
     std::unique_ptr<ProfileConnectionTest> MyConTest;
 };
+
+} // namespace kivu

@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace kivu;
+
 namespace {
 
 QString outFolder;

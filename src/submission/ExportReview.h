@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace kivu {
+
 class RowStream;
 
 // A check that reads each form's rows as Export All writes them (the week's review), so that a week is read once
@@ -27,3 +29,5 @@ public:
     // Null when the form is not checked this way. Sends what it needs to read now, before the rows' query.
     virtual std::unique_ptr<FormRows> FeedRows(const QString& kodeForm, const QString& table) = 0;
 };
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include "core/TextUtils.h"
 
+namespace kivu {
+
 namespace {
 
 bool allDigits(const QString& text, int length) {
@@ -97,3 +99,5 @@ QString ProblemsMessage(const QStringList& problems, int limit) {
         text.chop(2);
     return text;
 }
+
+} // namespace kivu

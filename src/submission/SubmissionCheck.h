@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace kivu {
+
 // What would corrupt a submission file, checked on the values exactly as they would be written.
 
 // Empty when the value can be written; otherwise what is wrong with it, in the words of the warning
@@ -20,3 +22,5 @@ QString ShownValue(const QVariant& value);
 // The problems collected by a refused export, as one warning: the first `limit` lines (all when limit is 0)
 // and then how many more there are.
 QString ProblemsMessage(const QStringList& problems, int limit);
+
+} // namespace kivu

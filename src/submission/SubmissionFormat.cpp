@@ -4,6 +4,8 @@
 
 #include <QSqlField>
 
+namespace kivu {
+
 namespace {
 QList<QChar> strippedCharacters() {
     QList<QChar> list;
@@ -170,3 +172,5 @@ QStringList DetailValues(const QSqlRecord& row, const TableRules& rules) {
 QString DetailLine(const QSqlRecord& row, const TableRules& rules) {
     return DetailValues(row, rules).join('|');
 }
+
+} // namespace kivu

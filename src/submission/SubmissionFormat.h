@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace kivu {
+
 // Removes blank . , - / CR LF and the upper-case letters A F I (lower case stays).
 QString StripCode(const QString& text);
 // Whether StripCode removes this byte (all the characters it removes are ASCII, so bytes of UTF-8 text tell).
@@ -55,3 +57,5 @@ QString ExportValue(const QVariant& value, QMetaType columnType, ColumnRule rule
 QStringList DetailValues(const QSqlRecord& row, const TableRules& rules);
 // The detail line of one row: its values joined with "|".
 QString DetailLine(const QSqlRecord& row, const TableRules& rules);
+
+} // namespace kivu

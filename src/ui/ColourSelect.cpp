@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace kivu {
+
 QColor ColourOfValue(int value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
@@ -45,3 +47,5 @@ void ColourSelect::paintSwatch() {
     setIcon(QIcon(swatch));
     setToolTip(caption_);
 }
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPushButton>
 
+namespace kivu {
+
 // Stored colour values are 24-bit numbers with red in the low byte (255 red, 16711680 pure blue).
 QColor ColourOfValue(int value);
 int ValueOfColour(const QColor& colour);
@@ -28,3 +30,5 @@ private:
     QString caption_;
     int value_ = 0;
 };
+
+} // namespace kivu

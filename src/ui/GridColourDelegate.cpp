@@ -4,6 +4,8 @@
 
 #include <QPalette>
 
+namespace kivu {
+
 QColor GridColourDelegate::ColourFromValue(const QString& value, const QColor& fallback) {
     bool ok = false;
     const qlonglong v = value.trimmed().toLongLong(&ok);
@@ -35,3 +37,5 @@ void GridColourDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
     option->palette.setColor(QPalette::Highlight, ColourFromValue(c.selectedBg, Qt::blue));
     option->palette.setColor(QPalette::HighlightedText, ColourFromValue(c.selectedFront, Qt::white));
 }
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+namespace kivu {
+
 // Draws the report lists' grids with the grid colour settings (SessionGridColours, read at paint time):
 // rows whose record number (from 1) is divisible by ColorGridRow are banded, the selected cells take
 // the selection colours, other cells keep the grid's own colours.
@@ -24,3 +26,5 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+} // namespace kivu

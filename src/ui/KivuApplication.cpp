@@ -8,6 +8,8 @@
 
 #include <exception>
 
+namespace kivu {
+
 KivuApplication::KivuApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallDialogTranslations();
 }
@@ -32,3 +34,5 @@ void KivuApplication::ReportEscapedError(const QString& text) {
     AppendLine(Tdm_bpr1::ConnectionLogPath(), "Unhandled Error : " + line + " " + LogStamp());
     CurrentPrompter().ShowError(applicationName(), shown);
 }
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace kivu {
+
 // The program's application object. Its one addition is a safety net: an error that escapes an event handler
 // (a database error in a click, say) would end the program inside Qt's event loop; here it is logged to
 // "Kestrandi.err", shown to the user, and the program keeps running.
@@ -16,3 +18,5 @@ public:
     // the log keeps one line per event) and the text in an error box.
     static void ReportEscapedError(const QString& text);
 };
+
+} // namespace kivu

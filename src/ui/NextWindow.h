@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace kivu {
+
 // Acts on the next visible window of type T once a modal loop shows it (a dialog opened by the code that runs
 // next); the tests and the screenshot tool drive modal windows this way.
 template <class T> void OnNextWindow(std::function<void(T*)> act, int intervalMs = 5) {
@@ -23,3 +25,5 @@ template <class T> void OnNextWindow(std::function<void(T*)> act, int intervalMs
     });
     timer->start();
 }
+
+} // namespace kivu

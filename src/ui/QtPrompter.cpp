@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+namespace kivu {
+
 namespace {
 
 QWidget* owner() {
@@ -111,3 +113,5 @@ void QtPrompter::ProcessEvents() {
     QCoreApplication::processEvents();
     since.start();
 }
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include "core/Prompter.h"
 
+namespace kivu {
+
 // The program's prompter: real message boxes, input boxes and folder choices, owned by the active window.
 class QtPrompter : public Prompter {
 public:
@@ -12,3 +14,5 @@ public:
     bool ChooseColour(const QString& caption, int& colour) override;
     void ProcessEvents() override;
 };
+
+} // namespace kivu

@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace kivu {
+
 namespace {
 
 // A key that goes on in the search box when typed on the grid.
@@ -122,3 +124,5 @@ bool SearchList::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace kivu

@@ -11,6 +11,8 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
+namespace kivu {
+
 // The body of a dialog that picks one row of a list narrowed by typing, and its keys.
 //
 // Parts (object names as the windows name them): the panel "sPanel2" with the label "Label58" ("Search"), the
@@ -56,3 +58,5 @@ private:
 
     CtrlDelete ctrlDelete_ = CtrlDelete::AnyModifiers;
 };
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+namespace kivu {
+
 namespace {
 
 QString currentName = DefaultSkinName();
@@ -97,3 +99,5 @@ QString CurrentSkinName() {
 bool SkinActive() {
     return active;
 }
+
+} // namespace kivu

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace kivu {
+
 namespace {
 
 int wakeFds[2] = {-1, -1};
@@ -77,3 +79,5 @@ void TerminationSignals::handle() {
     else
         QCoreApplication::exit(128 + signal);
 }
+
+} // namespace kivu

@@ -6,6 +6,8 @@
 
 class QSocketNotifier;
 
+namespace kivu {
+
 // SIGTERM (a desktop logout), SIGINT and SIGHUP end the program the way its own close does: the run's instance
 // registrations are removed, then the event loops end. The signal is only noted in its handler; the work runs in
 // the event loop, between two statements. Another signal while the first is still waiting for the event loop
@@ -23,3 +25,5 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     std::function<void(int)> end_;
 };
+
+} // namespace kivu

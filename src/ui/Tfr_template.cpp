@@ -36,6 +36,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+namespace kivu {
+
 namespace {
 
 // Widgets that belong to another control (a spin box's line edit, a combo's editor, a grid's cell editor).
@@ -616,3 +618,5 @@ void Tfr_template::mousePressEvent(QMouseEvent* event) {
         EditLabels(this);
     QDialog::mousePressEvent(event);
 }
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 
 class QLabel;
 
+namespace kivu {
+
 // The base window of every window of the program.
 //
 // How to derive a window:
@@ -103,3 +105,5 @@ private:
     QList<QWidget*> requiredProblems_;
     QSet<QObject*> editorTargets_;
 };
+
+} // namespace kivu

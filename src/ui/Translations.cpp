@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+namespace kivu {
+
 bool InstallDialogTranslations() {
     static QTranslator* installed = nullptr;
     if (installed)
@@ -16,3 +18,5 @@ bool InstallDialogTranslations() {
     installed = translator;
     return true;
 }
+
+} // namespace kivu

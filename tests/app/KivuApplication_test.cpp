@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace kivu;
+
 // This test program runs under the program's own application object, so it has its own main (the shared
 // test main of tests/support is then not linked in).
 int main(int argc, char** argv) {

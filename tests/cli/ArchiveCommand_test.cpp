@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 
 // Runs kivu-cli as the demo administrator.

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // kivu-cli check: the week's review for a scheduler; export --strict refuses what the regulator would refuse.
 namespace {
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+using namespace kivu;
+
 // kivu-cli fill: each named form's Import as its list window runs it, for a scheduler.
 namespace {
 

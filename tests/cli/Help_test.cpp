@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // Help and version are answers, not errors: standard output and exit 0. No database is needed.
 TEST(CliHelp, HelpAndVersionOnStandardOutput) {
     const QStringList commands{"profile", "period", "export", "fill", "import", "archive"};

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // kivu-cli history: the rows the Riwayat window shows, newest first, as text or JSON lines.
 namespace {
 

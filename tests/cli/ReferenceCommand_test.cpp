@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // kivu-cli reference: the bank's code lists from the regulator's files, one transaction per table.
 namespace {
 

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace kivu;
+
 // Runs of kivu-cli that meet each other or a hostile setting: many at once, a database account without some
 // right, a name or a file that is too large.
 class RunGuardsTest : public DbSuite {

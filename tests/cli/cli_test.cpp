@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+using namespace kivu;
+
 // The built kivu-cli against the suite's database, logged in as the demo administrator.
 class CliTest : public DbSuite {};
 

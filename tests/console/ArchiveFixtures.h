@@ -14,6 +14,8 @@
 #include <cmath>
 #include <functional>
 
+namespace kivu {
+
 // A value as the tests compare it: whole numbers without exponent, others with up to 15 digits.
 inline QString ValueText(const QVariant& v) {
     if (v.isNull())
@@ -116,3 +118,5 @@ inline QStringList TableRows(const QString& table, bool asExported = false) {
     rows.sort();
     return rows;
 }
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace kivu {
+
 inline std::string ReadBytes(const QString& path) {
     QFile f(path);
     return (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing: " + path.toUtf8() + ">")).toStdString();
@@ -28,3 +30,5 @@ inline void ClearReportTables() {
     DbSuite::exec("DELETE FROM kivu_backup_log");
     DbSuite::exec("DELETE FROM kivu_proses_log");
 }
+
+} // namespace kivu

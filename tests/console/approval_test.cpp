@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 
 void click(QPushButton* b) {

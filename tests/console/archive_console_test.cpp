@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 
 const QString kCode = "11122026";

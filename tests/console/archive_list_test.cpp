@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+using namespace kivu;
+
 namespace {
 
 QStringList codes(Tfr_DaftarBackupZOTRA& list) {

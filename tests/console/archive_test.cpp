@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace kivu;
+
 namespace {
 
 const QString kCode = "11122026";

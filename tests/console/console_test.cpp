@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+using namespace kivu;
+
 namespace {
 
 // Notes whether the forms bar was on screen when each message came.

@@ -23,6 +23,8 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+using namespace kivu;
+
 namespace {
 
 const QDate kPerTgl(2026, 12, 11);

@@ -22,6 +22,8 @@
 #include <optional>
 #include <thread>
 
+using namespace kivu;
+
 namespace {
 
 const QDate kPerTgl(2026, 12, 11);

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // The week's review in the console: Periksa, the findings window, its trends and Export All's question.
 namespace {
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // The findings window on a laptop screen, and its trend charts' axes.
 namespace {
 

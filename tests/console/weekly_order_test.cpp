@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 
 using Step = WeeklyOrder::Step;

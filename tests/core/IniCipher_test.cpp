@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 TEST(Ini, MissingFileSectionKeyOrBlankValueYieldDefault) {
     QTemporaryDir dir;
     const QString ini = dir.filePath("kivu.ini");

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <tuple>
 
+using namespace kivu;
+
 namespace {
 
 // Exactly one page: a file system without a free page cannot let it grow in place, as a rewrite would.

@@ -9,6 +9,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+using namespace kivu;
+
 // The INI file and the program's own files go beside the program when it may write there; an installed program
 // (a folder it may not write) keeps them in the user's configuration folder.
 TEST(ProgramFolder, BesideTheProgramElseTheUsersConfiguration) {

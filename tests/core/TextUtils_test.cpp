@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 std::string s(const QString& q) {
     return q.toStdString();

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // The installed scripts that add the application's tables to a bank's schema: run on a schema that already holds
 // those tables with rows (a second run, or a bank that had some of them), they keep every row and add the missing.
 class BankScripts : public DbSuite {};

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+using namespace kivu;
+
 namespace {
 
 class Tls : public DbSuite {

@@ -12,16 +12,18 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+using namespace kivu;
+
 namespace {
 
 constexpr int kColumns = 7; // kivu_op001: flag_detail, sandi_kantor, tanggal, saldo_awal, debet, kredit, saldo_akhir
 const QString kPrefix = "INSERT uji\n-- uji.txt baris ";
 
-QList<FieldKind> op001Kinds() {
+QList<ColumnKind> op001Kinds() {
     const QSqlRecord r = dm_bpr1().Query("SELECT * FROM " + Tdm_bpr1::Table("kivu_op001") + " LIMIT 0").record();
-    QList<FieldKind> kinds;
+    QList<ColumnKind> kinds;
     for (int i = 0; i < r.count(); ++i)
-        kinds << FieldKindOf(r.field(i).metaType());
+        kinds << ColumnKindOf(r.field(i).metaType());
     return kinds;
 }
 
@@ -127,7 +129,7 @@ TEST_F(PipeSenderTest, LineCheckerKeepsGoodLinesAndLogsTheRest) {
          {1},
          {}},
     };
-    const QList<FieldKind> kinds = op001Kinds();
+    const QList<ColumnKind> kinds = op001Kinds();
     for (const Case& c : cases) {
         exec("DELETE FROM vant_logbin");
         PipeFileReader file(write(c.file));
@@ -228,7 +230,7 @@ TEST_F(PipeSenderTest, LoadDataChunkStoresTakesBackOrIsRefused) {
     ASSERT_TRUE(LocalInfile::Unavailable().isEmpty()) << LocalInfile::Unavailable().toStdString();
     const QString rest = "INTO TABLE " + Tdm_bpr1::Table("kivu_op001") +
                          " CHARACTER SET utf8mb4 FIELDS TERMINATED BY 0x09 ESCAPED BY 0x5C LINES TERMINATED BY 0x0A";
-    const QList<FieldKind> kinds = op001Kinds();
+    const QList<ColumnKind> kinds = op001Kinds();
     struct Case {
         const char* name;
         QByteArray file;

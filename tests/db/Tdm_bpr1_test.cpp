@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+using namespace kivu;
+
 namespace {
 
 int lineCount(const QString& path) {

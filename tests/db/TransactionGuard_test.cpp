@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 
 QString driverLog() {

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+using namespace kivu;
+
 // A figure on screen is the figure stored: whatever way it reached the box (middle button, Tab across a page,
 // the Indonesian way of writing thousands, an old row with more decimals).
 namespace {

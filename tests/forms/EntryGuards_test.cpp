@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+using namespace kivu;
+
 // What the entry dialogs must never do to a figure or a key: read a click and a typed number as another number,
 // keep a total of a cleared box, take a second copy of a debtor, overwrite a row or drop typed rows unasked.
 namespace {

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace kivu;
+
 // A clerk works the entry dialogs from the keyboard only: every test here sends keys, no mouse.
 class EntryKeyboard : public DbSuite {
 protected:

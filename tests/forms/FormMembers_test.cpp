@@ -28,6 +28,8 @@
 #include <memory>
 #include <optional>
 
+using namespace kivu;
+
 // The four forms CR007-A, CR008-A, CR009-A and OP002-A, each as the clerk meets it: the demo period
 // imported, the entry dialog's fields, Delete's log line, the account fill, OP002-A's closing balance,
 // and the submission line of a known row.

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+using namespace kivu;
+
 namespace {
 
 class FormStatements : public DbSuite {};

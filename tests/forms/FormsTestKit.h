@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace kivu {
+
 // Shows every message as a real modal window that closes at once, as a clerk's Enter would close the box:
 // the dialog behind it loses the activation and its focus exactly as under a real message box.
 class BoxPrompter : public ScriptedPrompter {
@@ -202,3 +204,5 @@ inline void ExpectEntryFields(Tfr_ReportEntry& e, const FormDescriptor& d, const
         all << f.control;
     EXPECT_EQ(all, controls) << d.table.toStdString(); // every field, in tab order
 }
+
+} // namespace kivu

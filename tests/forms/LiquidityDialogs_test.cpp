@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace kivu;
+
 // The entry dialogs of LQ005-A, LQ006-A, OP001-A and OP003-A as the clerk meets them: amounts derived while
 // typing (also while Edit fills the dialog), Tambah's defaults, which changes make Cancel ask, their fields.
 namespace {

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
+using namespace kivu;
+
 // The imports of LQ005-A, LQ006-A, OP001-A and OP003-A over the demo period and when their source fails, the
 // date search, the delete log lines and the submission lines of the four forms.
 namespace {

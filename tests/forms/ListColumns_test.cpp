@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+using namespace kivu;
+
 class ListColumns : public DbSuite {};
 
 // OP002-A's account column shows a whole 25-character account number.

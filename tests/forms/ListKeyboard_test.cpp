@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+using namespace kivu;
+
 // The list window and the lookup from the keyboard, the windows on a small screen, the calendar in Indonesian,
 // and a lost connection in the list.
 namespace {

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace kivu;
+
 namespace {
 
 class ReportEntry : public DbSuite {

@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <optional>
 
+using namespace kivu;
+
 namespace {
 
 const QDate kStart(2026, 12, 5);

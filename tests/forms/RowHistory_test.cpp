@@ -10,6 +10,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+using namespace kivu;
+
 namespace {
 
 void click(QPushButton* b) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 // The week's review: one fault at a time in a filled demo week, each found as what it is and nothing else.
 namespace {
 

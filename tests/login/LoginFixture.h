@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
+namespace kivu {
+
 // Two users of their own (an administrator and a clerk) in branch T01, whose last daily closing is
 // 4 December 2026, so the login's working date is 5 December 2026.
 class LoginSuite : public DbSuite {
@@ -65,3 +67,5 @@ protected:
         return lines;
     }
 };
+
+} // namespace kivu

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace kivu;
+
 class LoginSettingsTest : public LoginSuite {};
 
 TEST_F(LoginSettingsTest, CtrlF6ShowsTheSettingButtonWhoseWindowChangesTheLoginList) {

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+namespace kivu {
+
 // INI fixtures of connection profiles: a file before, the sections expected after.
 namespace profile_fixture {
 
@@ -62,3 +64,5 @@ inline Sections SectionsOfText(const QString& text) {
 }
 
 } // namespace profile_fixture
+
+} // namespace kivu

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+using namespace kivu;
+
 using namespace profile_fixture;
 
 namespace {

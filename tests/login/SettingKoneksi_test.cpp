@@ -13,6 +13,8 @@
 #include <QSqlDatabase>
 #include <QTest>
 
+using namespace kivu;
+
 namespace {
 
 // The editor shown and active, as the clerk sees it.

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace kivu;
+
 namespace {
 
 // Last daily closing Wednesday 10 March 2027 in the cases below.

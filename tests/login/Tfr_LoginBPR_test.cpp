@@ -24,6 +24,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace kivu;
+
 namespace {
 
 const QString kWrong = "Maaf, user dan password yang anda masukkan salah...!\r\nPeriksa kembali penulisan user dan "

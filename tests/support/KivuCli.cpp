@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace kivu {
+
 CliRun RunKivuCli(const QStringList& args, const QString& password, const QByteArray& input) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -25,3 +27,5 @@ CliRun RunKivuCli(const QStringList& args, const QString& password, const QByteA
 QStringList AdminLogin() {
     return {"--ini", IniFilePath, "--user", "admin"};
 }
+
+} // namespace kivu

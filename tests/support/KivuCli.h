@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // What one run of the built kivu-cli printed, and its exit status.
 struct CliRun {
     int exitCode = -1; // -1 when it did not end normally
@@ -18,3 +20,5 @@ CliRun RunKivuCli(const QStringList& args, const QString& password = "admin123",
 
 // The login options of the suite's demo administrator: the suite's INI file and the user admin.
 QStringList AdminLogin();
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+namespace kivu {
+
 // In memory when it can be: creating the tables on disk costs a sync each.
 static QString serverParent() {
     const QFileInfo shm("/dev/shm");
@@ -74,3 +76,5 @@ void PrivateServer::WriteProfile(const QString& iniFile, int slot) const {
     IniWriteString(iniFile, section, "DatabaseName", Database());
     IniWriteString(iniFile, section, "DatabaseCore", Database());
 }
+
+} // namespace kivu

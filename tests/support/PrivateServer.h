@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace kivu {
+
 // A MariaDB server of the test's own, started with extra options (a small packet limit, say) through the project's
 // scripts/db-server.sh, with the test account and one database made from database/; stopped and removed at the end.
 class PrivateServer {
@@ -26,3 +28,5 @@ private:
     int port_ = 0;
     QString error_;
 };
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // The eleven registry codes and tables, in kode_form order.
 inline const QList<QPair<QString, QString>>& ReportRegistry() {
     static const QList<QPair<QString, QString>> rows{
@@ -29,3 +31,5 @@ inline QStringList ReportCodes() {
         codes << code;
     return codes;
 }
+
+} // namespace kivu

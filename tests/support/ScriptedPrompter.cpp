@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kivu {
+
 ScriptedPrompter::ScriptedPrompter() {
     SetPrompter(this);
 }
@@ -81,3 +83,5 @@ QString ScriptedPrompter::last() const {
 bool ScriptedPrompter::contains(const QString& text) const {
     return texts().contains(text);
 }
+
+} // namespace kivu

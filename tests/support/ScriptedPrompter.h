@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // A prompter for tests: records every message and answers from queues.
 // A question without a queued answer fails the test (and is answered No / cancel), and so does an answer still
 // queued when the prompter goes (a question that should have come and did not).
@@ -64,3 +66,5 @@ private:
     QStringList colourCaptions_;
     QList<int> colourInitials_;
 };
+
+} // namespace kivu

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+namespace kivu {
+
 SideConnection::SideConnection() {
     static int counter = 0;
     name_ = QString("side_%1").arg(++counter);
@@ -106,3 +108,5 @@ RestrictedAccount::~RestrictedAccount() {
     dm_bpr1().SetDatabase(DbSuite::databaseName());
     DbSuite::exec("DROP USER IF EXISTS '" + user_ + "'@'127.0.0.1'");
 }
+
+} // namespace kivu

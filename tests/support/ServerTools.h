@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // A second connection to the test server, beside the data module's (to kill it, to look from outside).
 class SideConnection {
 public:
@@ -37,3 +39,5 @@ public:
 private:
     QString user_;
 };
+
+} // namespace kivu

@@ -16,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace kivu {
+
 int TestServer::port() {
     return qEnvironmentVariableIntValue("KIVU_TEST_DB_PORT");
 }
@@ -212,3 +214,5 @@ void DbSuite::fillDemoWeek() {
     const CliRun fill = RunKivuCli(QStringList{"fill", "--all", "--yes"} + AdminLogin());
     ASSERT_EQ(fill.exitCode, 0) << fill.err.toStdString();
 }
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace kivu {
+
 // The private test server that ./test.sh starts (KIVU_TEST_DB_PORT, KIVU_TEST_DB_USER, KIVU_TEST_DB_PASSWORD).
 struct TestServer {
     static QString host() { return "127.0.0.1"; }
@@ -73,3 +75,5 @@ public:
 private:
     QStringList statements_;
 };
+
+} // namespace kivu

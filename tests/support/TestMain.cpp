@@ -7,7 +7,7 @@
 // Every test program runs with a real application object (widgets on the offscreen platform).
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    if (const QString missing = TestServer::missingEnvironment(); !missing.isEmpty()) {
+    if (const QString missing = kivu::TestServer::missingEnvironment(); !missing.isEmpty()) {
         fprintf(stderr, "Not run: %s not set. Run it through ./test.sh, which starts a private server.\n",
                 qPrintable(missing));
         return 2;

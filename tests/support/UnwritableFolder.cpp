@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kivu {
+
 namespace {
 
 const char* const kFiller = "filler.bin";
@@ -125,3 +127,5 @@ void ForEachUnwritableFolder(const QMap<QString, QByteArray>& files,
         SetProgramPaths(back.folder, back.ini);
     }
 }
+
+} // namespace kivu

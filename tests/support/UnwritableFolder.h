@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace kivu {
+
 // A folder in which no file can be written, for the tests of failed writes. It first receives `files`
 // (name -> bytes), then becomes
 // - Full: a 16 KB tmpfs filled to the last page (needs root with mount rights); otherwise this process's
@@ -53,3 +55,5 @@ void ForEachUnwritableFolder(const QMap<QString, QByteArray>& files,
 
 // The bytes of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString& path);
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 TEST(ColourChoice, ColourDialogConvertsToAndFromTheStoredValue) {
     QtPrompter prompter;
     QString title;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 
 QString plain(QString text) {

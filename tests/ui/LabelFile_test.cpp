@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+using namespace kivu;
+
 namespace {
 
 // Characters of the Windows code page outside Latin-1, and one inside it.

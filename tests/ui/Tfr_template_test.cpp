@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QTest>
 
+using namespace kivu;
+
 namespace {
 
 // A small window with one control of every kind the base window knows.

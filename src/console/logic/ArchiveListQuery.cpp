@@ -3,6 +3,8 @@
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
 
+namespace kivu {
+
 QString ArchiveListQuery::ContainsPattern(const QString& text) {
     QString escaped;
     escaped.reserve(text.size() + 4);
@@ -27,3 +29,5 @@ ArchiveListQuery ArchiveListQuery::For(const QString& searchText) {
     q.sql += " ORDER BY `kode_arsip`";
     return q;
 }
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+namespace kivu {
+
 // The archive list's query over kivu_backup_log, ordered by the archive code as text.
 struct ArchiveListQuery {
     QString sql;
@@ -14,3 +16,5 @@ struct ArchiveListQuery {
     // "%" + text + "%" with the LIKE wildcards escaped by "!".
     static QString ContainsPattern(const QString& text);
 };
+
+} // namespace kivu

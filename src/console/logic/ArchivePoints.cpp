@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+namespace kivu {
+
 namespace {
 
 // Ends an action with a message; thrown inside a guarded block it rolls the block back first.
@@ -481,3 +483,5 @@ ArchivePoints::Outcome ArchivePoints::RestorePoint(const ArchiveChoice& archive)
         return Outcome::Complete;
     });
 }
+
+} // namespace kivu

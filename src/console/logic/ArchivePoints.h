@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace kivu {
+
 // One archived report date: a row of kivu_backup_log.
 struct ArchiveChoice {
     QString kodeArsip;
@@ -119,3 +121,5 @@ private:
     std::function<void()> onPeriodChanged_;
     QList<ArchiveChange> changes_;
 };
+
+} // namespace kivu

@@ -9,6 +9,8 @@
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
 
+namespace kivu {
+
 QString ConsolePeriod::DefaultKodeLjk() {
     // Set per installation in the INI file; the parameter store keeps it once read.
     return IniReadString(IniFilePath, "Configuration", "KodeLJK", "").trimmed();
@@ -106,3 +108,5 @@ void EditMaxRecordsPerFile() {
     if (!IsBlank(answer) && answer != current)
         dm_bpr1().WriteParameter("KIVU_JUMLAH_REC_PERFILE", answer);
 }
+
+} // namespace kivu

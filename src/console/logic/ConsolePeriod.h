@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+namespace kivu {
+
 // The codes of the reporting bank and the current report period, as the console shows them.
 struct ConsolePeriod {
     QString kodeSektorLjk;
@@ -28,3 +30,5 @@ QString PeriodChangedMessage();
 
 // Setting Max. Record Per File: asks for the value and stores a changed, non-blank answer as typed.
 void EditMaxRecordsPerFile();
+
+} // namespace kivu

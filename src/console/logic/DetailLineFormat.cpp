@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kivu {
+
 namespace {
 
 // The type the driver gives a column of the server's type.
@@ -315,3 +317,5 @@ void DetailLineFormat::Append(const RowStream& row, QByteArray& line, QList<QPai
         line.append(ToAnsi(value));
     }
 }
+
+} // namespace kivu

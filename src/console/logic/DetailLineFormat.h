@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QVariant>
 
+namespace kivu {
+
 // The detail lines of one report table, built from streamed rows: the same bytes as DetailValues joined with "|"
 // and turned into the Windows code page, with every value checked as ValueProblem checks it.
 // Plain values (ASCII text, canonical numbers, dates) are written straight from the server's text; any other
@@ -39,3 +41,5 @@ private:
     QList<Column> columns_;
     bool known_ = false;
 };
+
+} // namespace kivu

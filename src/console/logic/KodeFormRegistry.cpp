@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+namespace kivu {
+
 QList<RegisteredForm> KodeFormRegistry::Read() {
     QSqlQuery q = dm_bpr1().Query("SELECT id, kode_form, nama_form, nama_table FROM " +
                                   Tdm_bpr1::Table("kivu_ref_kode_form") + " ORDER BY kode_form");
@@ -13,3 +15,5 @@ QList<RegisteredForm> KodeFormRegistry::Read() {
                                q.value(3).toString()};
     return rows;
 }
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace kivu {
+
 // One row of the report registry kivu_ref_kode_form.
 struct RegisteredForm {
     QString id;
@@ -17,3 +19,5 @@ public:
     // All rows in kode_form order; raises DbError.
     static QList<RegisteredForm> Read();
 };
+
+} // namespace kivu

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace kivu {
+
 namespace {
 
 QString native(const QString& path) {
@@ -413,3 +415,5 @@ QStringList SubmissionExport::keyColumnsOf(const QString& namaTable) {
     }
     return keyColumns;
 }
+
+} // namespace kivu

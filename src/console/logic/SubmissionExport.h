@@ -10,6 +10,8 @@
 
 #include "submission/ExportReview.h"
 
+namespace kivu {
+
 class SubmissionFile;
 
 // What a running export reports: the forms (outer level) and the rows of the current form (inner level).
@@ -99,3 +101,5 @@ private:
     ExportReview* review_ = nullptr;
     std::function<bool()> decide_;
 };
+
+} // namespace kivu

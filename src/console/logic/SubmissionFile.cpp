@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kivu {
+
 namespace {
 
 QString native(const QString& path) {
@@ -133,3 +135,5 @@ bool SubmissionFile::Commit() {
     committed_ = true;
     return true;
 }
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+namespace kivu {
+
 // One form's submission file and its ".ready" twin, written under temporary names in the chosen folder and put in
 // place only when complete, so the folder never holds a partial submission file:
 //   SubmissionFile file(folder, stem);  // stem "01020101.602317.0000.20261211"
@@ -46,3 +48,5 @@ private:
     bool committed_ = false;
     QString error_;
 };
+
+} // namespace kivu

@@ -17,6 +17,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace kivu {
+
 namespace {
 
 // One form's two files, opened and checked before anything changes, read again when loading.
@@ -265,3 +267,5 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
     ShowMsg(1, SubmissionExport::DoneMessage());
     return Outcome::Complete;
 }
+
+} // namespace kivu

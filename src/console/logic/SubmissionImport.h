@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace kivu {
+
 // The console's values that name the submission files.
 struct ImportRequest {
     QString kodeLjk;
@@ -56,3 +58,5 @@ private:
     QString folder_;
     QList<ImportedForm> forms_;
 };
+
+} // namespace kivu

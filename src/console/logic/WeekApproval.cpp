@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace kivu {
+
 namespace {
 
 QString approvalTable() {
@@ -206,3 +208,5 @@ void WeekApproval::RecordOnArchive(const QDate& perTgl, const QString& kodeArsip
             "VALUES(disetujui_oleh), waktu = VALUES(waktu), digest = VALUES(digest), dicatat = NOW()",
         {kodeArsip, perTgl});
 }
+
+} // namespace kivu

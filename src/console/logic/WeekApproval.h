@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace kivu {
+
 // Where the week stands with its approval.
 struct ApprovalStatus {
     enum class State { None, Approved, Voided };
@@ -45,3 +47,5 @@ public:
     // SHA-256 (hex) of every registered form's detail lines as Export All writes them, in kode_form order.
     static QString WeekDigest();
 };
+
+} // namespace kivu

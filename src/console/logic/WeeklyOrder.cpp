@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+namespace kivu {
+
 namespace {
 
 const char* stepName(WeeklyOrder::Step step) {
@@ -125,3 +127,5 @@ bool WeeklyOrder::Check(Step step, const QDate& perTgl) {
     ShowMsg(2, refusal);
     return false;
 }
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+namespace kivu {
+
 // The order of the week: Export All (or an Import All that loaded every form), then Save Point, then Update
 // Status, then Ganti Periode. Worked out from what is stored for the report date (the completed steps in
 // kivu_proses_log, the sent status in kivu_backup_log), so the console's buttons and every kivu-cli action follow
@@ -30,3 +32,5 @@ public:
     // Reads the state and shows the refusal (a warning); true when `step` may run. Raises DbError.
     static bool Check(Step step, const QDate& perTgl);
 };
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include "forms/credit/CreditForm.h"
 
+namespace kivu {
+
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
@@ -46,3 +48,5 @@ const FormDescriptor& CR006Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include "forms/credit/CreditForm.h"
 
+namespace kivu {
+
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
@@ -31,3 +33,5 @@ const FormDescriptor& CR007Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

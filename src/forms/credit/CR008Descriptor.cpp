@@ -3,6 +3,8 @@
 #include "forms/credit/CreditForm.h"
 #include "forms/logic/EntryRules.h"
 
+namespace kivu {
+
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
@@ -37,3 +39,5 @@ const FormDescriptor& CR008Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

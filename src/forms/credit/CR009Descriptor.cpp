@@ -2,6 +2,8 @@
 
 #include "forms/credit/CreditForm.h"
 
+namespace kivu {
+
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
@@ -61,3 +63,5 @@ const FormDescriptor& CR009Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+namespace kivu {
+
 namespace CreditForm {
 
 FormDescriptor Slots(const QString& code, const QString& title, const QString& kindColumn, const QString& kindTitle,
@@ -163,3 +165,5 @@ QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QSt
 }
 
 } // namespace CreditForm
+
+} // namespace kivu

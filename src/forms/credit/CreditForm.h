@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+namespace kivu {
+
 // What the four credit forms share: the list slots, the first seven columns of their tables,
 // the first five fields of their dialogs and the start of the account fill.
 namespace CreditForm {
@@ -48,3 +50,5 @@ QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QSt
 inline const QString F0600 = "zotra_f0600_kredit";
 
 } // namespace CreditForm
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
 
+namespace kivu {
+
 class Tfr_FormKivuCR009 : public Tfr_ReportList {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ class Tfr_EntryFormKivuCR009 : public Tfr_ReportEntry {
 public:
     explicit Tfr_EntryFormKivuCR009(QWidget* parent = nullptr) : Tfr_ReportEntry(CR009Descriptor(), parent) {}
 };
+
+} // namespace kivu

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+namespace kivu {
+
 namespace {
 struct Windows {
     std::function<Tfr_ReportList*(QWidget*)> list;
@@ -71,3 +73,5 @@ Tfr_ReportEntry* CreateEntryDialog(const FormDescriptor& d, QWidget* parent) {
     const auto it = registry().find(&d);
     return it != registry().end() ? it->second.entry(parent) : new Tfr_ReportEntry(d, parent);
 }
+
+} // namespace kivu

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QVariantList>
 
+class QWidget;
+
+namespace kivu {
+
 struct FormDescriptor;
 class Tfr_ReportEntry;
-class QWidget;
 
 // Opens the list window of one report form, modally, and destroys it when it closes.
 // kodeForm is the registry code and console button suffix (the form catalogue).
@@ -18,3 +21,5 @@ bool OpenReportForm(const QString& kodeForm, const QDate& periodStart, const QDa
 
 // The entry dialog of a form (its own class, such as Tfr_EntryFormKivuCR007); the caller owns it.
 Tfr_ReportEntry* CreateEntryDialog(const FormDescriptor& d, QWidget* parent);
+
+} // namespace kivu

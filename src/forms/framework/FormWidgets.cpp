@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QWheelEvent>
 
+namespace kivu {
+
 namespace {
 const QString kSeparators = "\r\nPemisah ribuan \",\" dan pemisah desimal \".\" (contoh 1,500,000.00 atau 1500000).";
 const QString kFormat = "Format angka: 1,500,000.00 atau 1500000; ribuan dengan titik (1.500.000) juga dibaca.";
@@ -341,3 +343,5 @@ void RunReported(const std::function<void()>& handler) {
         CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }
 }
+
+} // namespace kivu

@@ -12,6 +12,8 @@
 
 class QTableView;
 
+namespace kivu {
+
 // An amount box: shown as "#,#0.00" when left (every decimal of a figure with more), its value kept exactly
 // as typed or set (no rounding, no range below the column's). Arrow keys and the mouse wheel change nothing.
 // An empty text is 0 and is told apart from a typed 0. "," groups thousands and "." marks the decimals;
@@ -95,3 +97,5 @@ private:
 
 // Runs an event handler; an error ends it and is shown as the program shows every error.
 void RunReported(const std::function<void()>& handler);
+
+} // namespace kivu

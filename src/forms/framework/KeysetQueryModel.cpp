@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <tuple>
 
+namespace kivu {
+
 void KeysetQueryModel::setQuery(const QString& select, const SqlCondition& where, const QStringList& keys) {
     // A query that fails (a lost connection) leaves the rows and columns shown as they were, beside the count
     // and total that were read with them.
@@ -275,3 +277,5 @@ int KeysetQueryModel::rowOfKey(const QVariantList& key) {
     row = loadedRowOf(wanted);
     return row >= 0 ? row : int(rows_.size()) - 1;
 }
+
+} // namespace kivu

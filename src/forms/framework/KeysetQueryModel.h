@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QSqlRecord>
 
+namespace kivu {
+
 // A read-only query model that holds a window of consecutive rows in key order and reads more as the grid asks:
 // after the last row (fetchMore, as the grid scrolls down) and before the first (FetchBefore, as it reaches the
 // top). Each batch continues from the key of the row next to it, so the server never sends the whole table for one
@@ -72,3 +74,5 @@ private:
     bool before_ = false;
     qlonglong offset_ = 0; // number of the first row held
 };
+
+} // namespace kivu

@@ -18,6 +18,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 
+namespace kivu {
+
 namespace {
 // Rows that cannot be picked (headings, codes no longer in force) are shown greyed.
 class ReferenceModel : public QSqlQueryModel {
@@ -125,3 +127,5 @@ QString Tfr_MasterRefKIVU::PickedDescription() const {
     const QModelIndex current = DBGrid1->currentIndex();
     return current.isValid() ? query_->record(current.row()).value("keterangan").toString() : QString();
 }
+
+} // namespace kivu

@@ -7,6 +7,9 @@ class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QTableView;
+
+namespace kivu {
+
 class SearchList;
 
 // The reference code lookup: one reference table, narrowed by typing; picks only selectable rows.
@@ -41,3 +44,5 @@ private:
     SqlCondition where_;
     QSqlQueryModel* query_ = nullptr;
 };
+
+} // namespace kivu

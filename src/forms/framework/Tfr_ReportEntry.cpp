@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace kivu {
+
 namespace {
 QLineEdit* readOnlyBeside(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -490,3 +492,5 @@ void Tfr_ReportEntry::focusBack(const QString& control) {
     w->setFocus(Qt::OtherFocusReason);
     refocusing_ = was;
 }
+
+} // namespace kivu

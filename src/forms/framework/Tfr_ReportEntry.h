@@ -11,6 +11,8 @@
 class QPushButton;
 class QTabWidget;
 
+namespace kivu {
+
 // The entry dialog of a report form, built from its descriptor. Tag: 0 unchanged, 1 changed, 2 saved.
 class Tfr_ReportEntry : public Tfr_template, public EntryFieldAccess {
     Q_OBJECT
@@ -83,3 +85,5 @@ private:
     bool refocusing_ = false;
     QVariantList oldKey_; // Edit: the key of the row as loaded
 };
+
+} // namespace kivu

@@ -39,6 +39,8 @@
 #include <functional>
 #include <memory>
 
+namespace kivu {
+
 namespace {
 constexpr int SandiCabangRole = Qt::UserRole + 1;
 
@@ -612,3 +614,5 @@ void Tfr_ReportList::bt_importClick() {
         throw;
     }
 }
+
+} // namespace kivu

@@ -17,8 +17,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class KeysetQueryModel;
 class QTableView;
+
+namespace kivu {
+
+class KeysetQueryModel;
 class ReportGridModel;
 
 // The list window of a report form, built from its descriptor.
@@ -107,3 +110,5 @@ private:
     bool totalsAfterPaint_ = false;
     int shownOffice_ = -1; // the office whose rows the grid shows
 };
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace kivu {
+
 Tfr_Riwayat::Tfr_Riwayat(const FormDescriptor& d, const QString& key, QWidget* parent)
     : Tfr_template(parent), d_(d), key_(key) {
     setObjectName("fr_Riwayat");
@@ -62,3 +64,5 @@ void Tfr_Riwayat::Reload() {
     }
     DBGrid1->resizeColumnsToContents();
 }
+
+} // namespace kivu

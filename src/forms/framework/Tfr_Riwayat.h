@@ -8,6 +8,8 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
+namespace kivu {
+
 // "Riwayat": the history of one report row (or, without a key, of the whole form), newest first.
 class Tfr_Riwayat : public Tfr_template {
     Q_OBJECT
@@ -27,3 +29,5 @@ private:
     QString key_;
     QStandardItemModel* model_ = nullptr;
 };
+
+} // namespace kivu

@@ -10,6 +10,8 @@
 
 #include <QSqlRecord>
 
+namespace kivu {
+
 namespace CoreImports {
 
 namespace {
@@ -167,3 +169,5 @@ ImportOutcome BookStock(ReportImport& import) {
 }
 
 } // namespace CoreImports
+
+} // namespace kivu

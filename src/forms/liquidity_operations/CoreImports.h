@@ -2,6 +2,8 @@
 
 #include "forms/logic/ReportImport.h"
 
+namespace kivu {
+
 // The imports of LQ006-A and OP003-A: no import view of the report schema, they read the core-banking schema
 // (SessionCoreDatabase) for the report date PeriodEnd. The table is replaced in one transaction, and only when
 // the source answered with rows; otherwise it stays as it was and the clerk is told why.
@@ -15,3 +17,5 @@ ImportOutcome LoanToDeposit(ReportImport& import);
 ImportOutcome BookStock(ReportImport& import);
 
 } // namespace CoreImports
+
+} // namespace kivu

@@ -7,6 +7,8 @@
 #include "db/Tdm_bpr1.h"
 #include "db/TransactionGuard.h"
 
+namespace kivu {
+
 namespace {
 QString shown(const QDate& day) {
     return day.toString("dd/MM/yyyy");
@@ -103,3 +105,5 @@ ImportOutcome DailyCashImport(ReportImport& import) {
                                         " yang gagal diimpor (lihat log)...!");
     return ImportOutcome::Complete;
 }
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QList>
 
+namespace kivu {
+
 // OP001-A's import: kivu_op001 refilled from view_imp_op001 day by day, @pv_tgl set to each day of the period,
 // then every closing balance recomputed. All in one transaction: a view or connection error leaves the table
 // as it was; a single day the table refuses is logged, and the closing message names it.
@@ -14,3 +16,5 @@ ImportOutcome DailyCashImport(ReportImport& import);
 // Empty when first lies more than MaxImportDays before last, or a date is missing.
 QList<QDate> DailyCashDays(const QDate& first, const QDate& last);
 inline constexpr int MaxImportDays = 31;
+
+} // namespace kivu

@@ -1,5 +1,7 @@
 #include "forms/liquidity_operations/LQ003Descriptor.h"
 
+namespace kivu {
+
 namespace {
 // code "LQ003" or "LQ004"; what "Masuk" or "Keluar": the funds in or out.
 FormDescriptor build(const QString& code, const QString& what) {
@@ -47,3 +49,5 @@ const FormDescriptor& LQ004Descriptor() {
     static const FormDescriptor d = build("LQ004", "Keluar");
     return d;
 }
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include "forms/liquidity_operations/RatioForm.h"
 #include "forms/logic/EntryRules.h"
 
+namespace kivu {
+
 namespace {
 const QString P = "tabungan_pada_bank_lain";
 const QString U = "tabungan_bank_umum_lain_pada_bank";
@@ -78,3 +80,5 @@ const FormDescriptor& LQ005Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

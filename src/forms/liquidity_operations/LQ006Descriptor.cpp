@@ -4,6 +4,8 @@
 #include "forms/liquidity_operations/RatioForm.h"
 #include "forms/logic/EntryRules.h"
 
+namespace kivu {
+
 namespace {
 const QString Loans = "jumlah_kredit_yang_diberikan";
 const QString Funds = "jumlah_komponen_dana";
@@ -62,3 +64,5 @@ const FormDescriptor& LQ006Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include "forms/liquidity_operations/DailyCashImport.h"
 #include "forms/logic/EntryRules.h"
 
+namespace kivu {
+
 namespace {
 // The closing balance the import computes: opening + debit - credit.
 void closingBalance(EntryFieldAccess& f, const QString& control) {
@@ -46,3 +48,5 @@ const FormDescriptor& OP001Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 
 #include "db/Tdm_bpr1.h"
 
+namespace kivu {
+
 namespace {
 const QStringList kSources{"saldo_awal", "debet", "kredit"};
 
@@ -68,3 +70,5 @@ const FormDescriptor& OP002Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

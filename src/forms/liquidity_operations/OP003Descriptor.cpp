@@ -3,6 +3,8 @@
 #include "forms/liquidity_operations/CoreImports.h"
 #include "forms/logic/EntryRules.h"
 
+namespace kivu {
+
 namespace {
 const QStringList kSources{"jumlah_stok_awal", "tambahan_stok", "jumlah_digunakan", "jumlah_rusak", "jumlah_hilang"};
 
@@ -60,3 +62,5 @@ const FormDescriptor& OP003Descriptor() {
     static const FormDescriptor d = build();
     return d;
 }
+
+} // namespace kivu

@@ -1,5 +1,7 @@
 #include "forms/liquidity_operations/RatioForm.h"
 
+namespace kivu {
+
 namespace RatioForm {
 
 FormDescriptor Slots(const QString& code, const QString& title, const QString& entryCaption) {
@@ -28,3 +30,5 @@ void Percentage(EntryFieldAccess& f, const QString& numerator, const QString& di
 }
 
 } // namespace RatioForm
+
+} // namespace kivu

@@ -3,6 +3,8 @@
 #include "forms/logic/EntryRules.h"
 #include "forms/logic/FormDescriptor.h"
 
+namespace kivu {
+
 // What the two ratio forms LQ005-A and LQ006-A share: one row per report date, a dialog of amounts whose
 // totals and ratio it derives itself.
 namespace RatioForm {
@@ -17,3 +19,5 @@ void Sum(EntryFieldAccess& f, const QStringList& sources, const QString& target)
 void Percentage(EntryFieldAccess& f, const QString& numerator, const QString& divisor, const QString& target);
 
 } // namespace RatioForm
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 #include "forms/framework/Tfr_ReportList.h"
 #include "forms/liquidity_operations/LQ003Descriptor.h"
 
+namespace kivu {
+
 class Tfr_FormKivuLQ003 : public Tfr_ReportList {
     Q_OBJECT
 public:
@@ -27,3 +29,5 @@ class Tfr_EntryFormKivuLQ004 : public Tfr_ReportEntry {
 public:
     explicit Tfr_EntryFormKivuLQ004(QWidget* parent = nullptr) : Tfr_ReportEntry(LQ004Descriptor(), parent) {}
 };
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 #include "forms/framework/Tfr_ReportList.h"
 #include "forms/liquidity_operations/LQ005Descriptor.h"
 
+namespace kivu {
+
 class Tfr_FormKivuLQ005 : public Tfr_ReportList {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ class Tfr_EntryFormKivuLQ005 : public Tfr_ReportEntry {
 public:
     explicit Tfr_EntryFormKivuLQ005(QWidget* parent = nullptr) : Tfr_ReportEntry(LQ005Descriptor(), parent) {}
 };
+
+} // namespace kivu

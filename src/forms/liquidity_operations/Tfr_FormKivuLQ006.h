@@ -4,6 +4,8 @@
 #include "forms/framework/Tfr_ReportList.h"
 #include "forms/liquidity_operations/LQ006Descriptor.h"
 
+namespace kivu {
+
 class Tfr_FormKivuLQ006 : public Tfr_ReportList {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ class Tfr_EntryFormKivuLQ006 : public Tfr_ReportEntry {
 public:
     explicit Tfr_EntryFormKivuLQ006(QWidget* parent = nullptr) : Tfr_ReportEntry(LQ006Descriptor(), parent) {}
 };
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 #include "forms/framework/Tfr_ReportList.h"
 #include "forms/liquidity_operations/OP001Descriptor.h"
 
+namespace kivu {
+
 class Tfr_FormKivuOP001 : public Tfr_ReportList {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ class Tfr_EntryFormKivuOP001 : public Tfr_ReportEntry {
 public:
     explicit Tfr_EntryFormKivuOP001(QWidget* parent = nullptr) : Tfr_ReportEntry(OP001Descriptor(), parent) {}
 };
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 #include "forms/framework/Tfr_ReportList.h"
 #include "forms/liquidity_operations/OP003Descriptor.h"
 
+namespace kivu {
+
 class Tfr_FormKivuOP003 : public Tfr_ReportList {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ class Tfr_EntryFormKivuOP003 : public Tfr_ReportEntry {
 public:
     explicit Tfr_EntryFormKivuOP003(QWidget* parent = nullptr) : Tfr_ReportEntry(OP003Descriptor(), parent) {}
 };
+
+} // namespace kivu

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+namespace kivu {
+
 QString DescriptionControl(const QString& codeControl) {
     return "nm_" + codeControl;
 }
@@ -226,3 +228,5 @@ QVariantList RowFromFields(const FormDescriptor& d, const EntryFieldAccess& fiel
     }
     return row;
 }
+
+} // namespace kivu

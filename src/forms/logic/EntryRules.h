@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+namespace kivu {
+
 // What the entry rules need of a dialog: its fields by control name.
 class EntryFieldAccess {
 public:
@@ -67,3 +69,5 @@ QVariantList RowFromFields(const FormDescriptor& d, const EntryFieldAccess& fiel
 // Descriptions of code fields and of the customer name live beside their field.
 QString DescriptionControl(const QString& codeControl); // sandi_X -> nm_sandi_X
 QString ButtonControl(const QString& codeControl);      // sandi_X -> bt_sandi_X
+
+} // namespace kivu

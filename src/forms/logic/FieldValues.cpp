@@ -1,5 +1,7 @@
 #include "forms/logic/FieldValues.h"
 
+namespace kivu {
+
 void FieldValues::setAmount(const QString& control, double value) {
     const bool was = !empty_.contains(control) && amounts_.value(control) == value;
     amounts_[control] = value;
@@ -29,3 +31,5 @@ QString FieldValues::hintOf(const QString& control) const {
 QVariantList FieldValues::Row() const {
     return RowFromFields(d_, *this);
 }
+
+} // namespace kivu

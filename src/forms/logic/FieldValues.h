@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QVariantList>
 
+namespace kivu {
+
 // A form's entry fields without a window: what an import computes runs through the same derivation rules
 // as the dialog. A changed amount runs the rules, and a changed result the rules that use it, as typing does.
 // Every amount starts at 0, as in a new dialog.
@@ -39,3 +41,5 @@ private:
     QHash<QString, QDate> dates_;
     QSet<QString> empty_;
 };
+
+} // namespace kivu

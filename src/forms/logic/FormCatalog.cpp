@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace kivu {
+
 namespace {
 struct Row {
     const char* kodeForm;
@@ -108,3 +110,5 @@ FormDescriptor NamedDescriptor(const QString& code, const QString& title, const 
     d.entryGroup = "Data " + title;
     return d;
 }
+
+} // namespace kivu

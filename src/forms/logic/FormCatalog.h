@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace kivu {
+
 // The console's three columns of form buttons.
 enum class ConsoleColumn { Credit, Operations, Liquidity };
 
@@ -32,3 +34,5 @@ const CatalogForm* FindForm(const QString& name);
 const FormDescriptor* DescriptorOf(const QString& kodeForm);
 // The registry codes of the forms with a trend, in the trend list's order.
 QStringList TrendForms();
+
+} // namespace kivu

@@ -1,5 +1,7 @@
 #include "forms/logic/FormDescriptor.h"
 
+namespace kivu {
+
 const ReportColumn* FormDescriptor::column(const QString& name) const {
     for (const ReportColumn& c : columns)
         if (c.name == name)
@@ -78,3 +80,5 @@ EntryField Date(const QString& control, const QString& label, const QString& hin
 }
 
 } // namespace Fields
+
+} // namespace kivu

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace kivu {
+
 class EntryFieldAccess;
 
 // A report form described as data: the list window, the entry dialog and every statement they run
@@ -174,3 +176,5 @@ EntryField Amount(const QString& control, const QString& label, const QString& h
 EntryField Date(const QString& control, const QString& label, const QString& hint, const QString& column, int page = 1,
                 const QString& group = {});
 } // namespace Fields
+
+} // namespace kivu

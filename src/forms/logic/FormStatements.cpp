@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMetaType>
 
+namespace kivu {
+
 namespace FormSql {
 
 namespace {
@@ -288,3 +290,5 @@ QString FormatCount(qlonglong value) {
 }
 
 } // namespace FormSql
+
+} // namespace kivu

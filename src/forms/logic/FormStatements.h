@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+namespace kivu {
+
 // A replaceable condition: a whole clause beginning with WHERE (or nothing) and its bound values.
 struct SqlCondition {
     QString text;
@@ -81,3 +83,5 @@ QString FormatExactAmount(double value);
 QString FormatCount(qlonglong value);
 
 } // namespace FormSql
+
+} // namespace kivu

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 
+namespace kivu {
+
 namespace {
 
 QString lineError(int line, const QString& what) {
@@ -219,3 +221,5 @@ QList<QPair<QString, qint64>> ReferenceList::Tables() {
         out.append({name, dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table(name)).toLongLong()});
     return out;
 }
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // A regulator's code list for one `kivu_ref_*` table, as the regulator publishes it (a spreadsheet saved as CSV,
 // with "," or ";", or as pipe- or TAB-separated text): code, description and, optionally, selectable (1/0, Y/N,
 // ya/tidak; 1 when missing). UTF-8 (with or without its mark) or Windows-1252; a first line naming the columns
@@ -46,3 +48,5 @@ private:
     QString table_;
     QString descriptionColumn_;
 };
+
+} // namespace kivu

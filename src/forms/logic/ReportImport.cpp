@@ -13,6 +13,8 @@
 
 #include <QSqlQuery>
 
+namespace kivu {
+
 namespace {
 ImportObserver& quiet() {
     static ImportObserver none;
@@ -268,3 +270,5 @@ void ReportImport::failed(const QString& errorLine) {
     errors_ << errorLine;
     observer_->RowDone(errorLine);
 }
+
+} // namespace kivu

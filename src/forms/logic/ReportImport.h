@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace kivu {
+
 struct FormDescriptor;
 
 // What an import shows while it runs: the list window's gauge and error memo, the terminal's lines.
@@ -100,3 +102,5 @@ private:
     QList<QPair<int, QString>> later_;
     QStringList refusedEmptying_; // statement and reason, logged after the rollback
 };
+
+} // namespace kivu

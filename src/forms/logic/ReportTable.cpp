@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+namespace kivu {
+
 bool ExecSqlWithReason(const QString& sql, const QVariantList& values, QString* reason) {
     if (dm_bpr1().ExecSql(sql, values))
         return true;
@@ -76,3 +78,5 @@ QVariantList ReportTable::KeyOf(const QVariantList& row) const {
         key << row.value(d_.columnIndex(k));
     return key;
 }
+
+} // namespace kivu

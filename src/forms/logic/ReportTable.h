@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace kivu {
+
 // Runs a statement through ExecSql (a failure stays logged in vant_logbin) and, when it fails,
 // gives the database's reason, read back from the log row ExecSql has just written.
 bool ExecSqlWithReason(const QString& sql, const QVariantList& values, QString* reason);
@@ -36,3 +38,5 @@ private:
 
     const FormDescriptor& d_;
 };
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include "forms/logic/FormStatements.h"
 
+namespace kivu {
+
 namespace RowHistory {
 
 namespace {
@@ -61,3 +63,5 @@ QString KeyOf(const FormDescriptor& d, const QSqlRecord& row) {
 }
 
 } // namespace RowHistory
+
+} // namespace kivu

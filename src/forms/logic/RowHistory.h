@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+namespace kivu {
+
 // The history of a form's rows as the Riwayat window and `kivu-cli history` show it.
 namespace RowHistory {
 
@@ -17,3 +19,5 @@ QStringList Shown(const FormDescriptor& d, const HistoryEntry& e);
 QString KeyOf(const FormDescriptor& d, const QSqlRecord& row);
 
 } // namespace RowHistory
+
+} // namespace kivu

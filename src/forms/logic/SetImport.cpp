@@ -5,6 +5,8 @@
 #include <QSqlField>
 #include <QStringList>
 
+namespace kivu {
+
 namespace FormSql {
 
 namespace {
@@ -103,3 +105,5 @@ QString ImportUpsertSelect(const FormDescriptor& d, const QSqlRecord& viewColumn
 }
 
 } // namespace FormSql
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include <QSqlRecord>
 #include <QString>
 
+namespace kivu {
+
 namespace FormSql {
 
 // The row-upsert import as one statement: INSERT … SELECT from the form's import view … ON DUPLICATE KEY UPDATE,
@@ -15,3 +17,5 @@ namespace FormSql {
 QString ImportUpsertSelect(const FormDescriptor& d, const QSqlRecord& viewColumns);
 
 } // namespace FormSql
+
+} // namespace kivu

@@ -22,6 +22,8 @@
 #include <optional>
 #include <vector>
 
+namespace kivu {
+
 namespace {
 
 QString ident(const QString& name) {
@@ -790,3 +792,5 @@ QString WeekReview::Json(const ReviewFinding& f) {
                   {"column", f.column}, {"severity", f.SeverityText()}, {"problem", f.problem}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
+
+} // namespace kivu

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+namespace kivu {
+
 struct FormDescriptor;
 
 // What is wrong with one row (or a form as a whole) of the week about to be exported.
@@ -130,3 +132,5 @@ private:
     QMap<QString, WeekFigures> now_;          // per kode_form
     QMap<QString, QList<ReviewFinding>> fed_; // per kode_form: findings of rows fed from outside
 };
+
+} // namespace kivu

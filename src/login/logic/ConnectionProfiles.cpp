@@ -4,6 +4,8 @@
 #include "core/Ini.h"
 #include "core/TextUtils.h"
 
+namespace kivu {
+
 const QStringList& ConnectionProfiles::Keys() {
     static const QStringList keys{"Name", "Host",    "Port",   "UserName", "Password", "DatabaseName", "DatabaseCore",
                                   "Id",   "HostVPN", "Online", "SslMode",  "SslCa",    "SslCert",      "SslKey"};
@@ -106,3 +108,5 @@ bool ConnectionProfiles::Delete(int slot) {
     error_ = ini.Error();
     return ok;
 }
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kivu {
+
 // The connection profiles of an INI file: sections KONEKSI_01 .. KONEKSI_25, one slot each.
 // The login window, Program settings and `kivu-cli profile` list, add, change and delete profiles
 // only through this class, so a slot means the same everywhere.
@@ -65,3 +67,5 @@ private:
     QString iniFile_;
     QString error_;
 };
+
+} // namespace kivu

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace kivu {
+
 namespace {
 
 // The profile the open connection was made for; -2 when this code did not open it.
@@ -439,3 +441,5 @@ LoginResult LoginService::complete() {
     r.outcome = LoginOutcome::Success;
     return r;
 }
+
+} // namespace kivu

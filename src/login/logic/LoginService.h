@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace kivu {
+
 // The login rules, without windows: usable by the login window and by the command-line tool.
 //
 // An attempt runs in two halves around the working-date choice:
@@ -113,3 +115,5 @@ private:
     QString branchOffice_, email_, messagingId_, cashAccount_, mainCashAccount_;
     QString cashAccountName_, mainCashAccountName_, itSupervisorId_, androidAuthorisation_, maxLimitRow_, summary_;
 };
+
+} // namespace kivu

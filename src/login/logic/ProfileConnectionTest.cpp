@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+namespace kivu {
+
 namespace {
 
 int nextId = 0;
@@ -79,3 +81,5 @@ bool ProfileConnectionTest::Run(const Settings& s) {
     lastError_ = (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).trimmed();
     return false;
 }
+
+} // namespace kivu

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kivu {
+
 // Tries a connection profile's settings on a connection of its own (never the program's "dm_bpr1"):
 // compression on, a 30-second time-out, the profile's TLS as the program would use it. The connection stays open until
 // the next Run or until this object goes, which removes it.
@@ -35,3 +37,5 @@ private:
     QString lastError_;
     QString cipher_;
 };
+
+} // namespace kivu

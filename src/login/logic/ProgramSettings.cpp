@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+namespace kivu {
+
 namespace {
 
 const char* const kConfig = "Configuration";
@@ -104,3 +106,5 @@ bool ProgramSettings::AcceptsRowKey(const QString& text, int cursor, QChar key) 
         return !text.contains('.');
     return false;
 }
+
+} // namespace kivu

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace kivu {
+
 // The workstation settings of Program settings, without the window: the seven grid colours, the update
 // information and the update file for the external updater.
 struct ProgramSettingValues {
@@ -32,3 +34,5 @@ public:
     // digits, a "-" at the start and a decimal separator "." when the text has none yet.
     static bool AcceptsRowKey(const QString& text, int cursor, QChar key);
 };
+
+} // namespace kivu

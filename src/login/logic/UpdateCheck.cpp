@@ -4,6 +4,8 @@
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
 
+namespace kivu {
+
 namespace {
 QString whereFrom(const QString& webHost, const QString& fileSetup) {
     if (IsBlank(webHost))
@@ -47,3 +49,5 @@ UpdateCheck::Answer UpdateCheck::Unreachable(const QString& reason) {
         a.text += "\r\n" + reason.trimmed();
     return a;
 }
+
+} // namespace kivu

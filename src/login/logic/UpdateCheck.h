@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kivu {
+
 // What "Check Update" on the login window tells: which version this program is, which version the database
 // has recorded as the newest (the login's version rule compares the same texts), whether this workstation
 // knows where to fetch an update from, or why it could not look. It reads only; nothing is stored.
@@ -17,3 +19,5 @@ public:
     // The answer when the database could not be reached.
     static Answer Unreachable(const QString& reason);
 };
+
+} // namespace kivu

@@ -5,6 +5,8 @@
 #include "core/TextUtils.h"
 #include "db/Tdm_bpr1.h"
 
+namespace kivu {
+
 namespace {
 
 bool isSaturday(const QDate& d) {
@@ -110,3 +112,5 @@ DateDecision WorkingDateRules::Decide(const QDate& d) {
     SessionDate = d;
     return out;
 }
+
+} // namespace kivu

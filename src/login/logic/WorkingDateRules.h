@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace kivu {
+
 // The working-date rules of the bank's calendar, without windows (the date dialog and the command-line tool).
 //   WorkingDateRules rules;                       // serverDate defaults to the schema's get_tgl()
 //   QString text = rules.DayDescription(date);    // the dialog's description of the day
@@ -32,3 +34,5 @@ public:
     static QDate ServerDate(); // get_tgl()
     static constexpr const char* kMenu = "fr_GetSystemDate";
 };
+
+} // namespace kivu
