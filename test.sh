@@ -8,6 +8,8 @@ scripts/install-deps.sh
 
 # The tree stays as clang-format writes it: a file it would change fails the run before anything is built.
 scripts/check-format.sh
+# Library code stays inside the project's namespace.
+scripts/check-namespace.sh
 
 build=${KIVU_TEST_BUILD_DIR:-$root/build-test}
 # KIVU_TEST_CMAKE_ARGS adds build settings (scripts/sanitize.sh passes the sanitizers through it).
