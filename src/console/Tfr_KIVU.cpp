@@ -153,19 +153,19 @@ Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
     bt_save->setEnabled(false);
     bt_update_status->setEnabled(false);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    S1 = PopupMenu1->addAction("Setting Max. Record Per File");
-    S1->setObjectName("S1");
-    S1->setToolTip("Setting Max. Record Per File");
-    S1->setStatusTip("Setting Max. Record Per File");
+    settingMenu = new QMenu(this);
+    settingMenu->setObjectName("PopupMenu1");
+    maxRecordsPerFile = settingMenu->addAction("Setting Max. Record Per File");
+    maxRecordsPerFile->setObjectName("S1");
+    maxRecordsPerFile->setToolTip("Setting Max. Record Per File");
+    maxRecordsPerFile->setStatusTip("Setting Max. Record Per File");
 
     connect(bt_proses, &QPushButton::clicked, this, [this] { bt_prosesClick(); });
     connect(bt_periksa, &QPushButton::clicked, this, [this] { bt_periksaClick(); });
     connect(bt_setujui, &QPushButton::clicked, this, [this] { bt_setujuiClick(); });
     connect(bt_ganti_bulan, &QPushButton::clicked, this, [this] { bt_ganti_bulanClick(); });
     connect(bt_setting, &QPushButton::clicked, this, [this] { bt_settingClick(); });
-    connect(S1, &QAction::triggered, this, [this] { S1Click(); });
+    connect(maxRecordsPerFile, &QAction::triggered, this, [this] { maxRecordsPerFileClick(); });
     connect(bt_close, &QPushButton::clicked, this, &QDialog::close);
     connect(bt_import_text_all, &QPushButton::clicked, this, [this] { bt_import_text_allClick(); });
     connect(bt_save, &QPushButton::clicked, this, [this] { bt_saveClick(); });
@@ -198,10 +198,10 @@ void Tfr_KIVU::buildHeader(QFrame* header) {
     big.setPointSize(22);
     big.setBold(true);
     sLabelCaption->setFont(big);
-    sLabelFX2 = new QLabel("KIVU - Aplikasi KIVU", header);
-    sLabelFX2->setObjectName("sLabelFX2");
+    appTitle = new QLabel("KIVU - Aplikasi KIVU", header);
+    appTitle->setObjectName("sLabelFX2");
     texts->addWidget(sLabelCaption);
-    texts->addWidget(sLabelFX2);
+    texts->addWidget(appTitle);
     h->addLayout(texts);
     h->addStretch(1);
 }
@@ -512,10 +512,10 @@ void Tfr_KIVU::bt_ganti_bulanClick() {
 }
 
 void Tfr_KIVU::bt_settingClick() {
-    PopupMenu1->popup(QCursor::pos());
+    settingMenu->popup(QCursor::pos());
 }
 
-void Tfr_KIVU::S1Click() {
+void Tfr_KIVU::maxRecordsPerFileClick() {
     guarded([] { EditMaxRecordsPerFile(); });
 }
 
