@@ -61,7 +61,7 @@ int fill(const Named& form, const ConsolePeriod& period) {
     PrintError("== " + name);
     ErrorLines lines;
     const FormDescriptor& d = *form.descriptor;
-    ReportImport import(d, d.periodEndOnly ? QDate() : period.tglAwal, period.perTgl, &lines);
+    ReportImport import(d, d.periodEndOnly ? QDate() : period.periodStart, period.periodEnd, &lines);
     ImportOutcome outcome = ImportOutcome::Declined;
     try {
         outcome = import.Run();

@@ -290,8 +290,8 @@ bool Tfr_KIVU::LoadPeriod() {
         const ConsolePeriod p = ConsolePeriod::Read();
         kode_sektor_ljk->setText(p.kodeSektorLjk);
         kode_ljk->setText(p.kodeLjk);
-        tgl_awal->setDate(p.tglAwal);
-        per_tgl->setDate(p.perTgl);
+        tgl_awal->setDate(p.periodStart);
+        per_tgl->setDate(p.periodEnd);
         periodError_.clear();
     } catch (const KivuError& e) {
         // No guessed period: the fields show none and no action over all forms can run on it.
@@ -345,10 +345,10 @@ void Tfr_KIVU::applyGates() {
     for (QPushButton* b :
          {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_periksa, bt_setujui, bt_proses})
         b->setEnabled(period);
-    const QDate perTgl = per_tgl->date();
-    bt_save->setEnabled(period && WeeklyOrder::Refusal(week_, WeeklyOrder::Step::SavePoint, perTgl).isEmpty());
+    const QDate periodEnd = per_tgl->date();
+    bt_save->setEnabled(period && WeeklyOrder::Refusal(week_, WeeklyOrder::Step::SavePoint, periodEnd).isEmpty());
     bt_update_status->setEnabled(period &&
-                                 WeeklyOrder::Refusal(week_, WeeklyOrder::Step::UpdateStatus, perTgl).isEmpty());
+                                 WeeklyOrder::Refusal(week_, WeeklyOrder::Step::UpdateStatus, periodEnd).isEmpty());
     showApproval();
 }
 

@@ -146,8 +146,8 @@ TEST_F(ArchiveListTest, ArrowsThenEnterReturnTheHighlightedArchive) {
     const std::optional<ArchiveChoice> chosen = Tfr_DaftarBackupZOTRA::Choose(nullptr);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->kodeArsip, "08082025");
-    EXPECT_EQ(chosen->tglAwal, QDate(2025, 8, 2));
-    EXPECT_EQ(chosen->tglLaporan, QDate(2025, 8, 8));
+    EXPECT_EQ(chosen->periodStart, QDate(2025, 8, 2));
+    EXPECT_EQ(chosen->periodEnd, QDate(2025, 8, 8));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_backup_log"), "4");
 }
 

@@ -212,9 +212,9 @@ ArchivePoints::Outcome ArchivePoints::buildRestorePoints(const QList<Form>& form
     return Outcome::Complete;
 }
 
-void ArchivePoints::writePeriodStart(const QDate& tglAwal) {
+void ArchivePoints::writePeriodStart(const QDate& periodStart) {
     // The day before the archive's first day: the console then shows the archive's own period.
-    const QDate closed = tglAwal.addDays(-1);
+    const QDate closed = periodStart.addDays(-1);
     Tdm_bpr1& dm = dm_bpr1();
     try {
         if (dm.QueryScalar("SELECT COUNT(*) FROM " + table("sistem") + " WHERE jenis = 'TGL_KIVU'") == "0")
@@ -231,11 +231,11 @@ void ArchivePoints::writePeriodStart(const QDate& tglAwal) {
     changes_ << ArchiveChange{{}, "TGL_KIVU " + closed.toString("yyyy-MM-dd"), "sistem", 1};
 }
 
-ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
+ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& periodEnd) {
     if (!ShowMsg(3, "Data Hasil Export akan diarsipkan, lanjutkan ?"))
         return Outcome::Declined;
     return perform("Save Point", [&] {
-        const QList<Form> forms = readForms(ArchiveCode(perTgl));
+        const QList<Form> forms = readForms(ArchiveCode(periodEnd));
         QString reason;
         const Outcome built = buildRestorePoints(
             forms, [](const Form& f) { return f.reg.namaTable; },
@@ -249,7 +249,7 @@ ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
         if (built == Outcome::Failed)
             throw ActionStop("Proses Save Point GAGAL...!\r\n" + reason + "\r\n" + kNothingChanged, built);
         try {
-            WeeklyOrder::Record(WeeklyOrder::Step::SavePoint, perTgl);
+            WeeklyOrder::Record(WeeklyOrder::Step::SavePoint, periodEnd);
         } catch (const TransactionAborted&) {
             throw;
         } catch (const KivuError& e) {
@@ -266,10 +266,10 @@ ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
 ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) {
     if (!ShowMsg(3, "Data Hasil Pengiriman akan dibackup, lanjutkan ?"))
         return Outcome::Declined;
-    const QString code = ArchiveCode(period.perTgl);
+    const QString code = ArchiveCode(period.periodEnd);
     return perform("Update Status", [&] {
         Tdm_bpr1& dm = dm_bpr1();
-        if (const QString refusal = WeekApproval::ArchiveRefusal(period.perTgl); !refusal.isEmpty())
+        if (const QString refusal = WeekApproval::ArchiveRefusal(period.periodEnd); !refusal.isEmpty())
             throw ActionStop(refusal, Outcome::Refused);
         const QList<Form> forms = readForms(code);
         // Every restore point and archive table is checked before any archived row is deleted.
@@ -311,7 +311,7 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                     dm.ExecSqlRaise("INSERT INTO " + table("kivu_header_arsip") + " (" + cols +
                                         ", `kode_arsip`) SELECT " + cols + ", ? FROM " + table("kivu_header") +
                                         " WHERE sandi_bpr = ? AND periode_data = ?",
-                                    {code, period.kodeLjk, ReportDateText(period.perTgl)});
+                                    {code, period.kodeLjk, ReportDateText(period.periodEnd)});
                     changes_ << ArchiveChange{{}, "kivu_header", "kivu_header_arsip", rowCount()};
                 });
             } catch (const TransactionAborted&) {
@@ -331,10 +331,10 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                     dm.ExecSqlRaise("INSERT INTO " + table("kivu_backup_log") +
                                         " (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) "
                                         "VALUES (?, ?, ?, ?, NOW())",
-                                    {code, period.tglAwal, period.perTgl, userId});
-                WeeklyOrder::Record(WeeklyOrder::Step::UpdateStatus, period.perTgl);
+                                    {code, period.periodStart, period.periodEnd, userId});
+                WeeklyOrder::Record(WeeklyOrder::Step::UpdateStatus, period.periodEnd);
                 changes_ << ArchiveChange{{}, code, "kivu_backup_log", 1};
-                WeekApproval::RecordOnArchive(period.perTgl, code);
+                WeekApproval::RecordOnArchive(period.periodEnd, code);
             } catch (const TransactionAborted&) {
                 throw;
             } catch (const DbError& e) {
@@ -378,7 +378,7 @@ void ArchivePoints::refill(const QString& action, const QList<Form>& forms, cons
                                     table(sourceTable(f)) + condition,
                                 values);
             });
-        writePeriodStart(archive.tglAwal);
+        writePeriodStart(archive.periodStart);
         // Recorded once the period has moved: the rows now belong to the restored week.
         for (const Form& f : forms)
             ChangeHistory::RecordRunAction(f.reg.kodeForm, action, before.value(f.reg.kodeForm),
@@ -422,7 +422,7 @@ void ArchivePoints::checkArchiveTable(const Form& f, QStringList& problems) {
 
 namespace {
 void checkArchive(const ArchiveChoice& archive) {
-    if (IsBlank(archive.kodeArsip) || !archive.tglAwal.isValid() || !archive.tglLaporan.isValid())
+    if (IsBlank(archive.kodeArsip) || !archive.periodStart.isValid() || !archive.periodEnd.isValid())
         throw ActionStop("Arsip yang dipilih tidak lengkap (kode arsip, tanggal awal, tanggal laporan)...!",
                          ArchivePoints::Outcome::Refused);
 }
@@ -455,7 +455,7 @@ ArchivePoints::Outcome ArchivePoints::RestoreData(const ArchiveChoice& archive) 
             },
             reason);
         if (built != Outcome::Complete) {
-            ShowMsg(2, RestoredMessage() + "\r\nTetapi Restore Point tanggal " + DateTextId(archive.tglLaporan) +
+            ShowMsg(2, RestoredMessage() + "\r\nTetapi Restore Point tanggal " + DateTextId(archive.periodEnd) +
                            " tidak dapat dibuat ulang:\r\n" + reason);
             return Outcome::Warned;
         }

@@ -9,7 +9,7 @@
 // The console's values that name the submission files.
 struct ImportRequest {
     QString kodeLjk;
-    QDate perTgl;
+    QDate periodEnd;
 };
 
 // What Import All changed in one report table.
