@@ -257,16 +257,16 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
         for (const CatalogForm& f : FormCatalog()) {
             if (int(f.column) != c)
                 continue;
-            const QString code = f.kodeForm;
+            const QString kodeForm = f.kodeForm;
             const QString caption = f.ConsoleCaption();
             auto* b = new QPushButton(caption, panel);
-            b->setObjectName("bt_form" + code);
+            b->setObjectName("bt_form" + kodeForm);
             b->setMinimumHeight(44);
             b->setFixedWidth(300);
             b->setStyleSheet("text-align: left; padding-left: 8px;");
             // Long captions wrap onto a second line.
             auto* text = new QLabel(caption, b);
-            text->setObjectName("lbl_form" + code);
+            text->setObjectName("lbl_form" + kodeForm);
             text->setWordWrap(true);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* inner = new QHBoxLayout(b);
@@ -275,7 +275,7 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
             b->setText(QString());
             b->setToolTip(caption);
             b->setAccessibleName(caption);
-            connect(b, &QPushButton::clicked, this, [this, code] { openForm(code); });
+            connect(b, &QPushButton::clicked, this, [this, kodeForm] { openForm(kodeForm); });
             formButtons_ << b;
             v->addWidget(b);
         }

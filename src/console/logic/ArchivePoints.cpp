@@ -266,12 +266,12 @@ ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& periodEnd) {
 ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) {
     if (!ShowMsg(3, "Data Hasil Pengiriman akan dibackup, lanjutkan ?"))
         return Outcome::Declined;
-    const QString code = ArchiveCode(period.periodEnd);
+    const QString kodeArsip = ArchiveCode(period.periodEnd);
     return perform("Update Status", [&] {
         Tdm_bpr1& dm = dm_bpr1();
         if (const QString refusal = WeekApproval::ArchiveRefusal(period.periodEnd); !refusal.isEmpty())
             throw ActionStop(refusal, Outcome::Refused);
-        const QList<Form> forms = readForms(code);
+        const QList<Form> forms = readForms(kodeArsip);
         // Every restore point and archive table is checked before any archived row is deleted.
         QStringList missing, problems;
         for (const Form& f : forms) {
@@ -287,8 +287,9 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
         // A date archived before is archived again from the new Save Point, after the clerk agrees; its log row
         // keeps its first creation and records the replacement.
         const bool replacing =
-            dm.QueryScalar("SELECT COUNT(*) FROM " + table("kivu_backup_log") + " WHERE kode_arsip = ?", {code}) != "0";
-        if (replacing && !ShowMsg(3, ReplaceQuestion(code)))
+            dm.QueryScalar("SELECT COUNT(*) FROM " + table("kivu_backup_log") + " WHERE kode_arsip = ?", {kodeArsip}) !=
+            "0";
+        if (replacing && !ShowMsg(3, ReplaceQuestion(kodeArsip)))
             return Outcome::Declined;
 
         if (observer_)
@@ -299,19 +300,19 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                 [](const Form& f) { return f.archive; },
                 [&](const Form& f) {
                     const QString cols = columnList(f.columns);
-                    dm.ExecSqlRaise("DELETE FROM " + table(f.archive) + " WHERE kode_arsip = ?", {code});
+                    dm.ExecSqlRaise("DELETE FROM " + table(f.archive) + " WHERE kode_arsip = ?", {kodeArsip});
                     dm.ExecSqlRaise("INSERT INTO " + table(f.archive) + " (" + cols + ", `kode_arsip`) SELECT " + cols +
                                         ", ? FROM " + table(f.restorePoint),
-                                    {code});
+                                    {kodeArsip});
                 });
             try {
                 TransactionGuard::Run([&] {
                     const QString cols = columnList(headerColumns);
-                    dm.ExecSqlRaise("DELETE FROM " + table("kivu_header_arsip") + " WHERE kode_arsip = ?", {code});
+                    dm.ExecSqlRaise("DELETE FROM " + table("kivu_header_arsip") + " WHERE kode_arsip = ?", {kodeArsip});
                     dm.ExecSqlRaise("INSERT INTO " + table("kivu_header_arsip") + " (" + cols +
                                         ", `kode_arsip`) SELECT " + cols + ", ? FROM " + table("kivu_header") +
                                         " WHERE sandi_bpr = ? AND periode_data = ?",
-                                    {code, period.kodeLjk, ReportDateText(period.periodEnd)});
+                                    {kodeArsip, period.kodeLjk, ReportDateText(period.periodEnd)});
                     changes_ << ArchiveChange{{}, "kivu_header", "kivu_header_arsip", rowCount()};
                 });
             } catch (const TransactionAborted&) {
@@ -326,19 +327,20 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                 if (replacing)
                     dm.ExecSqlRaise("UPDATE " + table("kivu_backup_log") +
                                         " SET last_updated = NOW() WHERE kode_arsip = ?",
-                                    {code});
+                                    {kodeArsip});
                 else
                     dm.ExecSqlRaise("INSERT INTO " + table("kivu_backup_log") +
                                         " (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) "
                                         "VALUES (?, ?, ?, ?, NOW())",
-                                    {code, period.periodStart, period.periodEnd, userId});
+                                    {kodeArsip, period.periodStart, period.periodEnd, userId});
                 WeeklyOrder::Record(WeeklyOrder::Step::UpdateStatus, period.periodEnd);
-                changes_ << ArchiveChange{{}, code, "kivu_backup_log", 1};
-                WeekApproval::RecordOnArchive(period.periodEnd, code);
+                changes_ << ArchiveChange{{}, kodeArsip, "kivu_backup_log", 1};
+                WeekApproval::RecordOnArchive(period.periodEnd, kodeArsip);
             } catch (const TransactionAborted&) {
                 throw;
             } catch (const DbError& e) {
-                const QString why = e.nativeCode() == "1062" ? "Kode Arsip " + code + " sudah tercatat." : e.message();
+                const QString why =
+                    e.nativeCode() == "1062" ? "Kode Arsip " + kodeArsip + " sudah tercatat." : e.message();
                 throw ActionStop("Status Kirim Data Pelaporan tidak dapat dicatat...!\r\n" + why + "\r\n" +
                                      kNothingChanged,
                                  Outcome::Failed);
