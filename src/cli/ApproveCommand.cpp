@@ -20,22 +20,22 @@ int RunApproveCommand(const QStringList& args) {
     const QString approver = o.value("approver").trimmed();
     return RunLoggedIn(o, [&] {
         const ConsolePeriod p = ConsolePeriod::Read();
-        WeekReview review(p.tglAwal, p.perTgl);
+        WeekReview review(p.periodStart, p.periodEnd);
         review.Run();
         PrintError(QString("Pemeriksaan periode %1 s/d %2: %3 temuan, %4 salah (akan ditolak OJK).")
-                       .arg(p.tglAwal.toString("dd/MM/yyyy"), p.perTgl.toString("dd/MM/yyyy"))
+                       .arg(p.periodStart.toString("dd/MM/yyyy"), p.periodEnd.toString("dd/MM/yyyy"))
                        .arg(review.FoundCount())
                        .arg(review.SalahCount()));
-        PrintError(WeekApproval::Status(p.perTgl, false).Text());
-        if (!ShowMsg(3, "Setujui data laporan tanggal " + DateTextId(p.perTgl) + " ?"))
+        PrintError(WeekApproval::Status(p.periodEnd, false).Text());
+        if (!ShowMsg(3, "Setujui data laporan tanggal " + DateTextId(p.periodEnd) + " ?"))
             return int(CliFailed);
         const QString password = ReadSecret("KIVU_APPROVER_PASSWORD", "Password " + approver + ": ");
-        const QString refusal = WeekApproval::Approve(p.perTgl, approver, password);
+        const QString refusal = WeekApproval::Approve(p.periodEnd, approver, password);
         if (!refusal.isEmpty()) {
             PrintError(refusal);
             return int(CliFailed);
         }
-        std::printf("%s\n", WeekApproval::Status(p.perTgl, false).Text().toUtf8().constData());
+        std::printf("%s\n", WeekApproval::Status(p.periodEnd, false).Text().toUtf8().constData());
         return int(CliOk);
     });
 }

@@ -79,10 +79,10 @@ int RunArchiveCommand(const QStringList& args) {
             const ConsolePeriod p = ConsolePeriod::Read();
             // The console's order: no Save Point before the week's export, no Update Status before its Save Point.
             if (!WeeklyOrder::Check(action == "save" ? WeeklyOrder::Step::SavePoint : WeeklyOrder::Step::UpdateStatus,
-                                    p.perTgl))
+                                    p.periodEnd))
                 return CliFailed;
-            outcome =
-                action == "save" ? archive.SavePoint(p.perTgl) : archive.UpdateStatus({p.kodeLjk, p.tglAwal, p.perTgl});
+            outcome = action == "save" ? archive.SavePoint(p.periodEnd)
+                                       : archive.UpdateStatus({p.kodeLjk, p.periodStart, p.periodEnd});
         } else {
             const std::optional<ArchiveChoice> chosen = ArchivePoints::FindArchive(o.value("code"));
             if (!chosen) {

@@ -16,14 +16,14 @@ int RunCheckCommand(const QStringList& args) {
     const bool json = o.has("json");
     return RunLoggedIn(o, [json] {
         const ConsolePeriod p = ConsolePeriod::Read();
-        WeekReview review(p.tglAwal, p.perTgl);
+        WeekReview review(p.periodStart, p.periodEnd);
         review.SetSink([json](const ReviewFinding& f) {
             std::printf("%s\n", (json ? WeekReview::Json(f) : WeekReview::Line(f)).toUtf8().constData());
         });
         review.Run();
         if (!json)
             std::fprintf(stderr, "%lld temuan, %lld salah\n", review.FoundCount(), review.SalahCount());
-        PrintError(WeekApproval::Status(p.perTgl, false).Text());
+        PrintError(WeekApproval::Status(p.periodEnd, false).Text());
         if (review.SalahCount() > 0)
             return CliRefusable;
         return review.FoundCount() == 0 ? CliOk : CliNotice;

@@ -18,11 +18,11 @@ int RunExportCommand(const QStringList& args) {
         [&] {
             const ConsolePeriod p = ConsolePeriod::Read();
             FormProgressLines lines(true);
-            SubmissionExport run({p.kodeSektorLjk, p.kodeLjk, p.perTgl}, &lines);
+            SubmissionExport run({p.kodeSektorLjk, p.kodeLjk, p.periodEnd}, &lines);
             run.SetProblemLimit(0); // the terminal gets every value that refused the export
             // The rows are reviewed as they are written; the first findings tell the operator what to look at
             // (kivu-cli check lists them all), before anything is put in place.
-            WeekReview review(p.tglAwal, p.perTgl);
+            WeekReview review(p.periodStart, p.periodEnd);
             review.SetKeepLimit(20);
             run.SetReview(&review, [&review, strict] {
                 WeekReview& r = review;

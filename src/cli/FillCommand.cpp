@@ -45,9 +45,9 @@ QList<Named> registryForms() {
     QSqlQuery q = dm_bpr1().Query("SELECT kode_form, nama_form FROM " + Tdm_bpr1::Table("kivu_ref_kode_form") +
                                   " ORDER BY kode_form");
     while (q.next()) {
-        const QString kode = q.value(0).toString();
-        const CatalogForm* f = FindForm(kode);
-        forms << (f ? Named{f->kodeForm, f->code, f->descriptor} : Named{kode, q.value(1).toString(), nullptr});
+        const QString kodeForm = q.value(0).toString();
+        const CatalogForm* f = FindForm(kodeForm);
+        forms << (f ? Named{f->kodeForm, f->code, f->descriptor} : Named{kodeForm, q.value(1).toString(), nullptr});
     }
     return forms;
 }
@@ -63,7 +63,7 @@ int fill(const Named& form, const ConsolePeriod& period) {
     PrintError("== " + name);
     ErrorLines lines;
     const FormDescriptor& d = *form.descriptor;
-    ReportImport import(d, d.periodEndOnly ? QDate() : period.tglAwal, period.perTgl, &lines);
+    ReportImport import(d, d.periodEndOnly ? QDate() : period.periodStart, period.periodEnd, &lines);
     ImportOutcome outcome = ImportOutcome::Declined;
     try {
         outcome = import.Run();

@@ -21,7 +21,7 @@ QString json(const CatalogForm& f, const HistoryEntry& e) {
     o["waktu"] = e.waktu.toString("yyyy-MM-dd HH:mm:ss");
     o["user"] = e.user;
     o["workstation"] = e.workstation;
-    o["tgl_laporan"] = e.tglLaporan.isValid() ? QJsonValue(e.tglLaporan.toString(Qt::ISODate)) : QJsonValue();
+    o["tgl_laporan"] = e.periodEnd.isValid() ? QJsonValue(e.periodEnd.toString(Qt::ISODate)) : QJsonValue();
     o["form"] = f.code;
     o["kode_form"] = e.kodeForm;
     o["aksi"] = e.aksi;

@@ -17,7 +17,7 @@ int RunImportCommand(const QStringList& args) {
         [&] {
             const ConsolePeriod p = ConsolePeriod::Read();
             FormProgressLines lines;
-            SubmissionImport run({p.kodeLjk, p.perTgl}, &lines);
+            SubmissionImport run({p.kodeLjk, p.periodEnd}, &lines);
             const SubmissionImport::Outcome outcome = run.Run(folder);
             // What changed, once it is committed.
             for (const ImportedForm& f : run.Forms()) {

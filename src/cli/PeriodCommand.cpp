@@ -13,8 +13,8 @@ int printPeriod() {
     const ConsolePeriod p = ConsolePeriod::Read();
     std::printf("Kode Sektor LJK: %s\nKode LJK: %s\nTanggal Awal: %s\nTanggal Laporan: %s\n",
                 p.kodeSektorLjk.toLocal8Bit().constData(), p.kodeLjk.toLocal8Bit().constData(),
-                p.tglAwal.toString("dd/MM/yyyy").toLocal8Bit().constData(),
-                p.perTgl.toString("dd/MM/yyyy").toLocal8Bit().constData());
+                p.periodStart.toString("dd/MM/yyyy").toLocal8Bit().constData(),
+                p.periodEnd.toString("dd/MM/yyyy").toLocal8Bit().constData());
     return CliOk;
 }
 
@@ -31,7 +31,7 @@ int RunPeriodCommand(const QStringList& args) {
         if (!next)
             return printPeriod();
         // The console's checks and question; the period moved only when the new one reads back.
-        if (ChangePeriod(ConsolePeriod::Read().perTgl) != PeriodChange::Changed)
+        if (ChangePeriod(ConsolePeriod::Read().periodEnd) != PeriodChange::Changed)
             return int(CliFailed);
         ShowMsg(1, PeriodChangedMessage());
         return printPeriod();

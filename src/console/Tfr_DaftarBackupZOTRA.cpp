@@ -69,20 +69,20 @@ Tfr_DaftarBackupZOTRA::Tfr_DaftarBackupZOTRA(QWidget* parent) : Tfr_template(par
 
     list_ = new SearchList(
         this, [this] { Search(); }, [this] { Pick(); });
-    Label58 = list_->label;
-    Edit1 = list_->box;
+    searchLabel = list_->label;
+    searchBox = list_->box;
     bt_search = list_->searchButton;
-    DBGrid1 = list_->grid;
+    archivesGrid = list_->grid;
     bt_pilih = list_->pickButton;
     bt_close = list_->closeButton;
     SetHint(bt_search, "Search");
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    archivesGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     query_ = new QSqlQueryModel(this);
     query_->setObjectName("MyQDaftar");
     auto* shown = new ArchiveGridModel(this);
     shown->setObjectName("dsDaftar");
     shown->setSourceModel(query_);
-    DBGrid1->setModel(shown);
+    archivesGrid->setModel(shown);
 
     SetTag(this, 0);
     FormCreate();
@@ -116,21 +116,21 @@ void Tfr_DaftarBackupZOTRA::refresh() {
     }
     while (query_->canFetchMore())
         query_->fetchMore();
-    DBGrid1->setColumnHidden(TglAwal, true);
-    DBGrid1->setColumnWidth(KodeArsip, 138);
+    archivesGrid->setColumnHidden(TglAwal, true);
+    archivesGrid->setColumnWidth(KodeArsip, 138);
     // Wide enough for its bold title.
-    DBGrid1->setColumnWidth(TglLaporan, qMax(110, DBGrid1->horizontalHeader()->sectionSizeHint(TglLaporan)));
-    DBGrid1->setColumnWidth(CreatedBy, 90);
-    DBGrid1->setColumnWidth(LastCreated, 170);
-    DBGrid1->setColumnWidth(LastUpdated, 175);
+    archivesGrid->setColumnWidth(TglLaporan, qMax(110, archivesGrid->horizontalHeader()->sectionSizeHint(TglLaporan)));
+    archivesGrid->setColumnWidth(CreatedBy, 90);
+    archivesGrid->setColumnWidth(LastCreated, 170);
+    archivesGrid->setColumnWidth(LastUpdated, 175);
     // The last column takes what the window has left, so no empty strip shows at the right.
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    archivesGrid->horizontalHeader()->setStretchLastSection(true);
     int row = 0;
     for (int r = 0; r < query_->rowCount(); ++r)
         if (query_->record(r).value("kode_arsip").toString() == keep)
             row = r;
     if (query_->rowCount() > 0)
-        DBGrid1->selectRow(row);
+        archivesGrid->selectRow(row);
 }
 
 void Tfr_DaftarBackupZOTRA::showEvent(QShowEvent* event) {
@@ -145,9 +145,9 @@ void Tfr_DaftarBackupZOTRA::changeEvent(QEvent* event) {
 }
 
 void Tfr_DaftarBackupZOTRA::Search() {
-    search_ = Edit1->text();
+    search_ = searchBox->text();
     refresh();
-    if (!IsBlank(Edit1->text()))
+    if (!IsBlank(searchBox->text()))
         list_->MakePickDefault();
 }
 
@@ -161,7 +161,7 @@ void Tfr_DaftarBackupZOTRA::Pick() {
 ArchiveChoice Tfr_DaftarBackupZOTRA::Current() const {
     if (query_->rowCount() == 0)
         return {};
-    const QModelIndex current = DBGrid1->currentIndex();
+    const QModelIndex current = archivesGrid->currentIndex();
     const QSqlRecord r = query_->record(current.isValid() ? current.row() : 0);
     return {r.value("kode_arsip").toString(), r.value("tgl_laporan").toDate(), r.value("tgl_awal").toDate()};
 }

@@ -31,10 +31,10 @@ public:
     ArchiveChoice Current() const;
     QSqlQueryModel* MyQDaftar() const { return query_; }
 
-    QLabel* Label58 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    QLabel* searchLabel = nullptr;
+    QLineEdit* searchBox = nullptr;
     QPushButton* bt_search = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    QTableView* archivesGrid = nullptr;
     QPushButton* bt_pilih = nullptr;
     QPushButton* bt_close = nullptr;
 

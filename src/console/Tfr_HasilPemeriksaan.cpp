@@ -98,11 +98,11 @@ QCategoryAxis* weekAxis(const QList<WeekFigures>& weeks, QObject* parent) {
         if ((weeks.size() - 1 - i) % every != 0)
             continue;
         const WeekFigures& w = weeks[i];
-        QString label = w.kodeArsip.isEmpty() ? QString("ini") : w.tglLaporan.toString("dd/MM");
-        if (!w.kodeArsip.isEmpty() && shownYear != 0 && w.tglLaporan.year() != shownYear)
-            label += w.tglLaporan.toString("/yyyy");
-        if (w.tglLaporan.isValid())
-            shownYear = w.tglLaporan.year();
+        QString label = w.kodeArsip.isEmpty() ? QString("ini") : w.periodEnd.toString("dd/MM");
+        if (!w.kodeArsip.isEmpty() && shownYear != 0 && w.periodEnd.year() != shownYear)
+            label += w.periodEnd.toString("/yyyy");
+        if (w.periodEnd.isValid())
+            shownYear = w.periodEnd.year();
         x->append(label, i);
     }
     x->setLabelsAngle(0);
@@ -158,9 +158,9 @@ const QStringList& Tfr_HasilPemeriksaan::TrendForms() {
     return forms;
 }
 
-Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QDate& tglAwal, const QDate& perTgl, QWidget* parent)
-    : Tfr_template(parent), tglAwal_(tglAwal), perTgl_(perTgl) {
-    WeekReview review(tglAwal, perTgl);
+Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QDate& periodStart, const QDate& periodEnd, QWidget* parent)
+    : Tfr_template(parent), periodStart_(periodStart), periodEnd_(periodEnd) {
+    WeekReview review(periodStart, periodEnd);
     review.SetKeepLimit(ListLimit());
     findings_ = review.Run();
     found_ = review.FoundCount();
@@ -170,17 +170,17 @@ Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QDate& tglAwal, const QDate& pe
 }
 
 Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(WeekReview& review, const QList<ReviewFinding>& findings,
-                                           const QDate& tglAwal, const QDate& perTgl, QWidget* parent)
+                                           const QDate& periodStart, const QDate& periodEnd, QWidget* parent)
     : Tfr_template(parent), findings_(findings), found_(review.FoundCount()), salah_(review.SalahCount()),
-      leftOut_(review.LeftOutLine()), tglAwal_(tglAwal), perTgl_(perTgl) {
+      leftOut_(review.LeftOutLine()), periodStart_(periodStart), periodEnd_(periodEnd) {
     build(readTrends(review));
 }
 
 Tfr_HasilPemeriksaan::Tfr_HasilPemeriksaan(const QList<ReviewFinding>& findings,
-                                           const QMap<QString, QList<WeekFigures>>& trends, const QDate& tglAwal,
-                                           const QDate& perTgl, QWidget* parent)
+                                           const QMap<QString, QList<WeekFigures>>& trends, const QDate& periodStart,
+                                           const QDate& periodEnd, QWidget* parent)
     : Tfr_template(parent), findings_(findings), found_(findings.size()), salah_(WeekReview::SalahCount(findings)),
-      tglAwal_(tglAwal), perTgl_(perTgl) {
+      periodStart_(periodStart), periodEnd_(periodEnd) {
     build(trends);
 }
 
@@ -193,7 +193,7 @@ void Tfr_HasilPemeriksaan::build(const QMap<QString, QList<WeekFigures>>& trends
     lbl_ringkasan->setObjectName("lbl_ringkasan");
     lbl_ringkasan->setText(findings_.isEmpty()
                                ? QString("Tidak ada temuan untuk periode %1 s/d %2.")
-                                     .arg(tglAwal_.toString("dd/MM/yyyy"), perTgl_.toString("dd/MM/yyyy"))
+                                     .arg(periodStart_.toString("dd/MM/yyyy"), periodEnd_.toString("dd/MM/yyyy"))
                                : QString("%1 temuan: %2 salah (akan ditolak OJK), %3 perlu dicek%4")
                                      .arg(found_)
                                      .arg(salah_)
@@ -209,7 +209,7 @@ void Tfr_HasilPemeriksaan::build(const QMap<QString, QList<WeekFigures>>& trends
     lbl_persetujuan = new QLabel(this);
     lbl_persetujuan->setObjectName("lbl_persetujuan");
     try {
-        lbl_persetujuan->setText(WeekApproval::Status(perTgl_, false).Text());
+        lbl_persetujuan->setText(WeekApproval::Status(periodEnd_, false).Text());
     } catch (const KivuError& e) {
         lbl_persetujuan->setText(e.message());
     }
@@ -316,7 +316,7 @@ void Tfr_HasilPemeriksaan::OpenCurrent() {
     if (!f)
         return;
     try {
-        OpenReportForm(f->kodeForm, tglAwal_, perTgl_, this, f->keyValues);
+        OpenReportForm(f->kodeForm, periodStart_, periodEnd_, this, f->keyValues);
     } catch (const KivuError& e) {
         CurrentPrompter().ShowError(QCoreApplication::applicationName(), e.clerkText());
     }

@@ -24,14 +24,14 @@ public:
     static const QStringList& TrendForms();
 
     // Runs the review of the period and builds the window from it.
-    Tfr_HasilPemeriksaan(const QDate& tglAwal, const QDate& perTgl, QWidget* parent = nullptr);
+    Tfr_HasilPemeriksaan(const QDate& periodStart, const QDate& periodEnd, QWidget* parent = nullptr);
     // A window over a review that has run (Export All's, which read the rows while writing them): its kept
     // findings, its counts and its trends.
-    Tfr_HasilPemeriksaan(WeekReview& review, const QList<ReviewFinding>& findings, const QDate& tglAwal,
-                         const QDate& perTgl, QWidget* parent = nullptr);
+    Tfr_HasilPemeriksaan(WeekReview& review, const QList<ReviewFinding>& findings, const QDate& periodStart,
+                         const QDate& periodEnd, QWidget* parent = nullptr);
     // A window over findings and trends already read.
     Tfr_HasilPemeriksaan(const QList<ReviewFinding>& findings, const QMap<QString, QList<WeekFigures>>& trends,
-                         const QDate& tglAwal, const QDate& perTgl, QWidget* parent = nullptr);
+                         const QDate& periodStart, const QDate& periodEnd, QWidget* parent = nullptr);
 
     // The findings listed: the first ListLimit() of them.
     const QList<ReviewFinding>& Findings() const { return findings_; }
@@ -63,8 +63,8 @@ private:
     qlonglong found_ = 0;
     qlonglong salah_ = 0;
     QString leftOut_;
-    QDate tglAwal_;
-    QDate perTgl_;
+    QDate periodStart_;
+    QDate periodEnd_;
 };
 
 } // namespace kivu

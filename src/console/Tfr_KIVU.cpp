@@ -155,19 +155,19 @@ Tfr_KIVU::Tfr_KIVU(QWidget* parent) : Tfr_template(parent) {
     bt_save->setEnabled(false);
     bt_update_status->setEnabled(false);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    S1 = PopupMenu1->addAction("Setting Max. Record Per File");
-    S1->setObjectName("S1");
-    S1->setToolTip("Setting Max. Record Per File");
-    S1->setStatusTip("Setting Max. Record Per File");
+    settingMenu = new QMenu(this);
+    settingMenu->setObjectName("PopupMenu1");
+    maxRecordsPerFile = settingMenu->addAction("Setting Max. Record Per File");
+    maxRecordsPerFile->setObjectName("S1");
+    maxRecordsPerFile->setToolTip("Setting Max. Record Per File");
+    maxRecordsPerFile->setStatusTip("Setting Max. Record Per File");
 
     connect(bt_proses, &QPushButton::clicked, this, [this] { bt_prosesClick(); });
     connect(bt_periksa, &QPushButton::clicked, this, [this] { bt_periksaClick(); });
     connect(bt_setujui, &QPushButton::clicked, this, [this] { bt_setujuiClick(); });
     connect(bt_ganti_bulan, &QPushButton::clicked, this, [this] { bt_ganti_bulanClick(); });
     connect(bt_setting, &QPushButton::clicked, this, [this] { bt_settingClick(); });
-    connect(S1, &QAction::triggered, this, [this] { S1Click(); });
+    connect(maxRecordsPerFile, &QAction::triggered, this, [this] { maxRecordsPerFileClick(); });
     connect(bt_close, &QPushButton::clicked, this, &QDialog::close);
     connect(bt_import_text_all, &QPushButton::clicked, this, [this] { bt_import_text_allClick(); });
     connect(bt_save, &QPushButton::clicked, this, [this] { bt_saveClick(); });
@@ -200,10 +200,10 @@ void Tfr_KIVU::buildHeader(QFrame* header) {
     big.setPointSize(22);
     big.setBold(true);
     sLabelCaption->setFont(big);
-    sLabelFX2 = new QLabel("KIVU - Aplikasi KIVU", header);
-    sLabelFX2->setObjectName("sLabelFX2");
+    appTitle = new QLabel("KIVU - Aplikasi KIVU", header);
+    appTitle->setObjectName("sLabelFX2");
     texts->addWidget(sLabelCaption);
-    texts->addWidget(sLabelFX2);
+    texts->addWidget(appTitle);
     h->addLayout(texts);
     h->addStretch(1);
 }
@@ -259,16 +259,16 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
         for (const CatalogForm& f : FormCatalog()) {
             if (int(f.column) != c)
                 continue;
-            const QString code = f.kodeForm;
+            const QString kodeForm = f.kodeForm;
             const QString caption = f.ConsoleCaption();
             auto* b = new QPushButton(caption, panel);
-            b->setObjectName("bt_form" + code);
+            b->setObjectName("bt_form" + kodeForm);
             b->setMinimumHeight(44);
             b->setFixedWidth(300);
             b->setStyleSheet("text-align: left; padding-left: 8px;");
             // Long captions wrap onto a second line.
             auto* text = new QLabel(caption, b);
-            text->setObjectName("lbl_form" + code);
+            text->setObjectName("lbl_form" + kodeForm);
             text->setWordWrap(true);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* inner = new QHBoxLayout(b);
@@ -277,7 +277,7 @@ QGroupBox* Tfr_KIVU::buildFormGroup() {
             b->setText(QString());
             b->setToolTip(caption);
             b->setAccessibleName(caption);
-            connect(b, &QPushButton::clicked, this, [this, code] { openForm(code); });
+            connect(b, &QPushButton::clicked, this, [this, kodeForm] { openForm(kodeForm); });
             formButtons_ << b;
             v->addWidget(b);
         }
@@ -292,8 +292,8 @@ bool Tfr_KIVU::LoadPeriod() {
         const ConsolePeriod p = ConsolePeriod::Read();
         kode_sektor_ljk->setText(p.kodeSektorLjk);
         kode_ljk->setText(p.kodeLjk);
-        tgl_awal->setDate(p.tglAwal);
-        per_tgl->setDate(p.perTgl);
+        tgl_awal->setDate(p.periodStart);
+        per_tgl->setDate(p.periodEnd);
         periodError_.clear();
     } catch (const KivuError& e) {
         // No guessed period: the fields show none and no action over all forms can run on it.
@@ -347,10 +347,10 @@ void Tfr_KIVU::applyGates() {
     for (QPushButton* b :
          {bt_ganti_bulan, bt_restore_data, bt_restore_point, bt_import_text_all, bt_periksa, bt_setujui, bt_proses})
         b->setEnabled(period);
-    const QDate perTgl = per_tgl->date();
-    bt_save->setEnabled(period && WeeklyOrder::Refusal(week_, WeeklyOrder::Step::SavePoint, perTgl).isEmpty());
+    const QDate periodEnd = per_tgl->date();
+    bt_save->setEnabled(period && WeeklyOrder::Refusal(week_, WeeklyOrder::Step::SavePoint, periodEnd).isEmpty());
     bt_update_status->setEnabled(period &&
-                                 WeeklyOrder::Refusal(week_, WeeklyOrder::Step::UpdateStatus, perTgl).isEmpty());
+                                 WeeklyOrder::Refusal(week_, WeeklyOrder::Step::UpdateStatus, periodEnd).isEmpty());
     showApproval();
 }
 
@@ -514,10 +514,10 @@ void Tfr_KIVU::bt_ganti_bulanClick() {
 }
 
 void Tfr_KIVU::bt_settingClick() {
-    PopupMenu1->popup(QCursor::pos());
+    settingMenu->popup(QCursor::pos());
 }
 
-void Tfr_KIVU::S1Click() {
+void Tfr_KIVU::maxRecordsPerFileClick() {
     guarded([] { EditMaxRecordsPerFile(); });
 }
 

@@ -43,7 +43,7 @@ public:
 
     QToolButton* sb_logo = nullptr;
     QLabel* sLabelCaption = nullptr;
-    QLabel* sLabelFX2 = nullptr;
+    QLabel* appTitle = nullptr;
     QLineEdit* kode_sektor_ljk = nullptr;
     QLineEdit* kode_ljk = nullptr;
     QDateEdit* tgl_awal = nullptr;
@@ -62,8 +62,8 @@ public:
     QPushButton* bt_setujui = nullptr;
     QLabel* lbl_persetujuan = nullptr; // the week's approval, or that a change voided it
     QPushButton* bt_close = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* S1 = nullptr;
+    QMenu* settingMenu = nullptr;
+    QAction* maxRecordsPerFile = nullptr;
 
 public slots:
     void reject() override;
@@ -93,7 +93,7 @@ private:
     void restore(RestoreSource source);
     void bt_ganti_bulanClick();
     void bt_settingClick();
-    void S1Click();
+    void maxRecordsPerFileClick();
 
     // Runs a run-wide action with the console busy: every other action, the form buttons and Close are off;
     // afterwards the gates apply again and the gauges are hidden, whatever the outcome.

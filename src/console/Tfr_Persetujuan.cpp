@@ -14,14 +14,14 @@
 
 namespace kivu {
 
-Tfr_Persetujuan::Tfr_Persetujuan(const QDate& perTgl, const QString& summary, QWidget* parent)
-    : Tfr_template(parent), perTgl_(perTgl) {
+Tfr_Persetujuan::Tfr_Persetujuan(const QDate& periodEnd, const QString& summary, QWidget* parent)
+    : Tfr_template(parent), periodEnd_(periodEnd) {
     setObjectName("fr_Persetujuan");
     setWindowTitle("Setujui Laporan");
     lbl_ringkasan = new QLabel(summary, this);
     lbl_ringkasan->setObjectName("lbl_ringkasan");
     lbl_ringkasan->setWordWrap(true);
-    lbl_status = new QLabel(WeekApproval::Status(perTgl, false).Text(), this);
+    lbl_status = new QLabel(WeekApproval::Status(periodEnd, false).Text(), this);
     lbl_status->setObjectName("lbl_status");
     ed_user = new QLineEdit(this);
     ed_user->setObjectName("ed_user");
@@ -60,14 +60,14 @@ Tfr_Persetujuan::Tfr_Persetujuan(const QDate& perTgl, const QString& summary, QW
 
 void Tfr_Persetujuan::bt_setujuiClick() {
     const QString login = ed_user->text().trimmed();
-    const QString refusal = WeekApproval::Approve(perTgl_, login, ed_password->text());
+    const QString refusal = WeekApproval::Approve(periodEnd_, login, ed_password->text());
     ed_password->clear();
     if (!refusal.isEmpty()) {
         ShowMsg(2, refusal);
         ed_password->setFocus();
         return;
     }
-    ShowMsg(1, "Data laporan tanggal " + DateTextId(perTgl_) + " disetujui oleh " + login + ".");
+    ShowMsg(1, "Data laporan tanggal " + DateTextId(periodEnd_) + " disetujui oleh " + login + ".");
     accept();
 }
 

@@ -14,7 +14,7 @@ namespace kivu {
 class Tfr_Persetujuan : public Tfr_template {
     Q_OBJECT
 public:
-    Tfr_Persetujuan(const QDate& perTgl, const QString& summary, QWidget* parent = nullptr);
+    Tfr_Persetujuan(const QDate& periodEnd, const QString& summary, QWidget* parent = nullptr);
 
     // Approves with the typed login; a refusal is told and the window stays open for another try.
     void bt_setujuiClick();
@@ -27,7 +27,7 @@ public:
     QPushButton* bt_batal = nullptr;
 
 private:
-    QDate perTgl_;
+    QDate periodEnd_;
 };
 
 } // namespace kivu

@@ -44,13 +44,13 @@ QByteArray run(bool encrypt, const QByteArray& input, const QByteArray& salt) {
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key, iv, encrypt ? 1 : 0) != 1)
         return {};
     QByteArray out(input.size() + kIvSize, Qt::Uninitialized);
-    int n1 = 0, n2 = 0;
+    int bodyLength = 0, tailLength = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), dst, &n1, reinterpret_cast<const unsigned char*>(input.constData()),
+    if (EVP_CipherUpdate(ctx.get(), dst, &bodyLength, reinterpret_cast<const unsigned char*>(input.constData()),
                          int(input.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), dst + n1, &n2) != 1)
+        EVP_CipherFinal_ex(ctx.get(), dst + bodyLength, &tailLength) != 1)
         return {};
-    out.resize(n1 + n2);
+    out.resize(bodyLength + tailLength);
     return out;
 }
 

@@ -118,7 +118,7 @@ QList<HistoryEntry> Read(const HistoryFilter& filter) {
         e.waktu = q.value(1).toDateTime();
         e.user = q.value(2).toString();
         e.workstation = q.value(3).toString();
-        e.tglLaporan = q.value(4).toDate();
+        e.periodEnd = q.value(4).toDate();
         e.kodeForm = q.value(5).toString();
         e.aksi = q.value(6).toString();
         e.kunci = q.value(7).toString();
@@ -132,18 +132,18 @@ QList<HistoryEntry> Read(const HistoryFilter& filter) {
     return rows;
 }
 
-QStringList ChangersOf(const QDate& tglLaporan) {
+QStringList ChangersOf(const QDate& periodEnd) {
     QSqlQuery q = dm_bpr1().Query("SELECT DISTINCT `user` FROM " + table() + " WHERE tgl_laporan = ? ORDER BY `user`",
-                                  {tglLaporan});
+                                  {periodEnd});
     QStringList users;
     while (q.next())
         users << q.value(0).toString();
     return users;
 }
 
-qint64 LastIdOf(const QDate& tglLaporan) {
+qint64 LastIdOf(const QDate& periodEnd) {
     QSqlQuery q =
-        dm_bpr1().Query("SELECT COALESCE(MAX(id), 0) FROM " + table() + " WHERE tgl_laporan = ?", {tglLaporan});
+        dm_bpr1().Query("SELECT COALESCE(MAX(id), 0) FROM " + table() + " WHERE tgl_laporan = ?", {periodEnd});
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 

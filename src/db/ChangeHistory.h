@@ -22,7 +22,7 @@ struct HistoryEntry {
     QDateTime waktu;
     QString user;
     QString workstation;
-    QDate tglLaporan;
+    QDate periodEnd;
     QString kodeForm;
     QString aksi;
     QString kunci;
@@ -73,8 +73,8 @@ qlonglong CountRows(const QString& table);
 // Newest first. Raises DbError.
 QList<HistoryEntry> Read(const HistoryFilter& filter);
 // The logins whose changes are recorded for the report date, and the last history row of that date (0: none).
-QStringList ChangersOf(const QDate& tglLaporan);
-qint64 LastIdOf(const QDate& tglLaporan);
+QStringList ChangersOf(const QDate& periodEnd);
+qint64 LastIdOf(const QDate& periodEnd);
 
 } // namespace ChangeHistory
 

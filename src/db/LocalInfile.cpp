@@ -80,7 +80,7 @@ void LocalInfile::Guard(QSqlDatabase& db) {
 QString LocalInfile::Unavailable() {
     Tdm_bpr1& dm = dm_bpr1();
     dm.ensureOpen();
-    MYSQL* mysql = nativeHandle(dm.MyCon2());
+    MYSQL* mysql = nativeHandle(dm.Connection());
     if (!mysql)
         return "koneksi tanpa pustaka klien MariaDB";
     if (!(mysql->options.client_flag & CLIENT_LOCAL_FILES))
@@ -101,7 +101,7 @@ LocalInfile::Outcome LocalInfile::Run(const QString& rest, const std::function<q
     if (dm.guardBroken_)
         throw TransactionAborted("Koneksi ke database terputus, transaksi dibatalkan.", "2013");
     dm.ensureOpen();
-    MYSQL* mysql = nativeHandle(dm.MyCon2());
+    MYSQL* mysql = nativeHandle(dm.Connection());
     if (!mysql)
         throw DbError("Koneksi database tidak mendukung LOAD DATA LOCAL.", QString());
     install(mysql); // a connection opened elsewhere is guarded too

@@ -29,7 +29,7 @@ RawStatement::RawStatement(const QString& sql) : d_(std::make_unique<Impl>()), s
     if (dm.guardBroken_)
         throw TransactionAborted("Koneksi ke database terputus, transaksi dibatalkan.", "2013");
     dm.ensureOpen();
-    const QVariant handle = dm.MyCon2().driver()->handle();
+    const QVariant handle = dm.Connection().driver()->handle();
     if (!handle.isValid() ||
         (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
         throw DbError("Koneksi database tidak mendukung perintah berulang.", QString());

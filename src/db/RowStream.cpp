@@ -12,7 +12,7 @@ namespace kivu {
 RowStream::RowStream(const QString& sql) {
     Tdm_bpr1& dm = dm_bpr1();
     dm.ensureOpen();
-    const QVariant handle = dm.MyCon2().driver()->handle();
+    const QVariant handle = dm.Connection().driver()->handle();
     // The driver names the handle by its typedef or by the struct behind it.
     if (!handle.isValid() ||
         (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))

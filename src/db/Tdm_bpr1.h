@@ -70,7 +70,7 @@ public:
     private:
         Tdm_bpr1& dm_;
     };
-    QSqlDatabase& MyCon2() { return db_; }
+    QSqlDatabase& Connection() { return db_; }
 
     // `SessionDatabase`.`table`, both checked as identifiers.
     static QString Table(const QString& table);

@@ -15,8 +15,8 @@ Tfr_GetSystemDate::Tfr_GetSystemDate(QWidget* parent, const QDate& today) : Tfr_
     setObjectName("fr_GetSystemDate");
     setWindowTitle("Tanggal System");
 
-    Label1 = new QLabel("Tanggal", this);
-    Label1->setObjectName("Label1");
+    dateLabel = new QLabel("Tanggal", this);
+    dateLabel->setObjectName("Label1");
     tgl = new QDateEdit(this);
     tgl->setObjectName("tgl");
     tgl->setDisplayFormat("dd/MM/yyyy");
@@ -38,7 +38,7 @@ Tfr_GetSystemDate::Tfr_GetSystemDate(QWidget* parent, const QDate& today) : Tfr_
     ket_tgl->setMargin(8);
     auto* dateRow = new QHBoxLayout;
     dateRow->addStretch();
-    dateRow->addWidget(Label1);
+    dateRow->addWidget(dateLabel);
     dateRow->addSpacing(8);
     dateRow->addWidget(tgl);
     dateRow->addStretch();

@@ -23,7 +23,7 @@ public:
     WorkingDateRules rules;
 
     QDateEdit* tgl = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* dateLabel = nullptr;
     QLabel* ket_tgl = nullptr;
     QPushButton* bt_ok = nullptr;
 

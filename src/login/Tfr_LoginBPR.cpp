@@ -105,7 +105,7 @@ Tfr_LoginBPR::Tfr_LoginBPR(QWidget* parent) : Tfr_template(parent), service_(ser
     connect(bt_cancel, &QPushButton::clicked, this, &Tfr_LoginBPR::bt_cancelClick);
     connect(bt_config, &QPushButton::clicked, this, &Tfr_LoginBPR::bt_configClick);
     connect(bt_cek_update, &QPushButton::clicked, this, &Tfr_LoginBPR::bt_cek_updateClick);
-    connect(sSpeedButton1, &QToolButton::clicked, sPanel0, &QWidget::hide);
+    connect(titleStripClose, &QToolButton::clicked, titleStrip, &QWidget::hide);
     updateDefaultButton();
 }
 
@@ -129,20 +129,20 @@ void Tfr_LoginBPR::buildWindow() {
     small.setPointSizeF(small.pointSizeF() * 0.9);
     lbl_notice->setFont(small);
 
-    sPanel0 = named(new QFrame(this), "sPanel0");
-    sPanel0->setFrameShape(QFrame::StyledPanel);
-    auto* stripLayout = new QHBoxLayout(sPanel0);
+    titleStrip = named(new QFrame(this), "sPanel0");
+    titleStrip->setFrameShape(QFrame::StyledPanel);
+    auto* stripLayout = new QHBoxLayout(titleStrip);
     stripLayout->setContentsMargins(8, 2, 2, 2);
-    stripLayout->addWidget(named(new QLabel("Login", sPanel0), "lbl_panel0"));
+    stripLayout->addWidget(named(new QLabel("Login", titleStrip), "lbl_panel0"));
     stripLayout->addStretch();
-    sSpeedButton1 = named(new QToolButton(sPanel0), "sSpeedButton1");
-    sSpeedButton1->setText("x");
-    stripLayout->addWidget(sSpeedButton1);
-    sPanel0->hide();
+    titleStripClose = named(new QToolButton(titleStrip), "sSpeedButton1");
+    titleStripClose->setText("x");
+    stripLayout->addWidget(titleStripClose);
+    titleStrip->hide();
 
-    sPanel3 = named(new QFrame(this), "sPanel3");
-    sPanel3->setFrameShape(QFrame::StyledPanel);
-    log_user = named(new QLineEdit(sPanel3), "log_user");
+    inputPanel = named(new QFrame(this), "sPanel3");
+    inputPanel->setFrameShape(QFrame::StyledPanel);
+    log_user = named(new QLineEdit(inputPanel), "log_user");
     log_user->setMaxLength(30);
     // Typed letters become lower case, as login names are stored.
     connect(log_user, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -153,28 +153,28 @@ void Tfr_LoginBPR::buildWindow() {
             log_user->setCursorPosition(pos);
         }
     });
-    log_password = named(new QLineEdit(sPanel3), "log_password");
+    log_password = named(new QLineEdit(inputPanel), "log_password");
     log_password->setEchoMode(QLineEdit::Password);
     // The mask character is the style's own unless asked for; the window shows "*".
     log_password->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");
     SetHint(log_password, "Password Case Sensitif");
-    cb_db = named(new QComboBox(sPanel3), "cb_db");
+    cb_db = named(new QComboBox(inputPanel), "cb_db");
     cb_db->addItems({"Pusat", "Cabang Bandung", "Cabang Bogor", "Cabang Garut"}); // replaced at creation
-    log_server = named(new QLineEdit(sPanel3), "log_server");
+    log_server = named(new QLineEdit(inputPanel), "log_server");
     log_server->setReadOnly(true);
     log_server->hide();
-    log_port = named(new QLineEdit(sPanel3), "log_port");
+    log_port = named(new QLineEdit(inputPanel), "log_port");
     log_port->setReadOnly(true);
     log_port->setMaxLength(4);
     log_port->hide();
 
-    auto* form = new QFormLayout(sPanel3);
+    auto* form = new QFormLayout(inputPanel);
     form->setContentsMargins(14, 12, 14, 12);
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(8);
-    form->addRow(named(new QLabel("User", sPanel3), "lbl_user"), log_user);
-    form->addRow(named(new QLabel("Password", sPanel3), "lbl_password"), log_password);
-    form->addRow(named(new QLabel("Koneksi", sPanel3), "lbl_koneksi"), cb_db);
+    form->addRow(named(new QLabel("User", inputPanel), "lbl_user"), log_user);
+    form->addRow(named(new QLabel("Password", inputPanel), "lbl_password"), log_password);
+    form->addRow(named(new QLabel("Koneksi", inputPanel), "lbl_koneksi"), cb_db);
 
     bt_cek_update = named(new QPushButton("Check Update", this), "bt_cek_update");
     SetHint(bt_cek_update, "Check Update");
@@ -209,7 +209,7 @@ void Tfr_LoginBPR::buildWindow() {
     right->setSpacing(10);
     right->addStretch();
     right->addWidget(heading);
-    right->addWidget(sPanel3);
+    right->addWidget(inputPanel);
     right->addLayout(buttons);
     right->addStretch();
 
@@ -224,7 +224,7 @@ void Tfr_LoginBPR::buildWindow() {
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 18);
-    outer->addWidget(sPanel0);
+    outer->addWidget(titleStrip);
     outer->addLayout(body);
     setMinimumSize(600, 260);
 }
@@ -328,7 +328,7 @@ bool Tfr_LoginBPR::PreviewKey(QKeyEvent* event) {
         return true;
     }
     if (ctrl && event->key() == Qt::Key_F3) {
-        sPanel0->setVisible(!sPanel0->isVisible());
+        titleStrip->setVisible(!titleStrip->isVisible());
         return true;
     }
     return Tfr_template::PreviewKey(event);
@@ -431,7 +431,7 @@ void Tfr_LoginBPR::bt_okClick() {
 
     log_password->clear();
     hide();
-    sPanel3->setEnabled(false);
+    inputPanel->setEnabled(false);
     bt_ok->setEnabled(false);
     bt_cancel->setEnabled(false);
     try {

@@ -35,7 +35,7 @@ public:
     QLabel* ProductName = nullptr;
     QLabel* Version = nullptr;
     QLabel* lbl_notice = nullptr;
-    QFrame* sPanel3 = nullptr;
+    QFrame* inputPanel = nullptr;
     QLineEdit* log_user = nullptr;
     QLineEdit* log_password = nullptr;
     QComboBox* cb_db = nullptr;
@@ -45,8 +45,8 @@ public:
     QPushButton* bt_config = nullptr;
     QPushButton* bt_ok = nullptr;
     QPushButton* bt_cancel = nullptr;
-    QFrame* sPanel0 = nullptr;
-    QToolButton* sSpeedButton1 = nullptr;
+    QFrame* titleStrip = nullptr;
+    QToolButton* titleStripClose = nullptr;
 
     static constexpr const char* kCustomerLogo = "logo_customer.jpg";
     static constexpr const char* kMakerLogo = "logo_bpr.jpg";

@@ -46,8 +46,8 @@ QString ArchiveCode(const QDate& date) {
     return date.toString("ddMMyyyy");
 }
 
-QString SubmissionFileStem(const QString& kodeLjk, const QString& kodeForm, const QDate& perTgl) {
-    return "01020101." + kodeLjk + "." + kodeForm + "." + ReportDateText(perTgl);
+QString SubmissionFileStem(const QString& kodeLjk, const QString& kodeForm, const QDate& periodEnd) {
+    return "01020101." + kodeLjk + "." + kodeForm + "." + ReportDateText(periodEnd);
 }
 
 ColumnRule TableRules::ruleOf(const QString& column) const {

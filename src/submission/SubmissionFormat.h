@@ -37,7 +37,7 @@ QString ReportDateText(const QDate& date);
 // Archive code of a report date: ddMMyyyy.
 QString ArchiveCode(const QDate& date);
 // "01020101.{kodeLjk}.{kodeForm}.{yyyyMMdd}" without extension.
-QString SubmissionFileStem(const QString& kodeLjk, const QString& kodeForm, const QDate& perTgl);
+QString SubmissionFileStem(const QString& kodeLjk, const QString& kodeForm, const QDate& periodEnd);
 
 // How the columns of one report table are written.
 enum class ColumnRule { General, StripCode, TwoDecimals };

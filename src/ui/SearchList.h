@@ -27,7 +27,7 @@ namespace kivu {
 //
 // Made in the dialog's constructor, before FormCreate():
 //   list_ = new SearchList(this, [this] { Search(); }, [this] { Pick(); });
-//   Edit1 = list_->box; ...
+//   searchBox = list_->box; ...
 class SearchList : public QObject {
 public:
     // `search` runs when the box's text changes and on the search button; `pick` on Pilih and on a double click

@@ -87,7 +87,7 @@ inline void ChangeAllReportTables() {
 // file carries it back: NULL dates 1899-12-30, NULL numbers 0, NULL texts empty, "#0.00" columns rounded.
 inline QStringList TableRows(const QString& table, bool asExported = false) {
     QStringList select;
-    QSqlQuery cols(dm_bpr1().MyCon2());
+    QSqlQuery cols(dm_bpr1().Connection());
     cols.exec("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = DATABASE() AND "
               "table_name = '" +
               table + "' ORDER BY ordinal_position");
@@ -106,7 +106,7 @@ inline QStringList TableRows(const QString& table, bool asExported = false) {
         else
             select << "COALESCE(" + c + ", '')";
     }
-    QSqlQuery q(dm_bpr1().MyCon2());
+    QSqlQuery q(dm_bpr1().Connection());
     q.exec("SELECT " + select.join(", ") + " FROM `" + table + "`");
     QStringList rows;
     while (q.next()) {

@@ -310,9 +310,9 @@ TEST_F(ArchiveConsoleTest, DISABLED_ShowCycleOnScreen) {
     shoot("console-after-update-status");
     OnNextWindow<Tfr_DaftarBackupZOTRA>([&](Tfr_DaftarBackupZOTRA* list) {
         shoot("archive-list");
-        list->Edit1->setFocus();
-        QTest::keyClicks(list->Edit1, "2026");
-        QTest::keyClick(list->Edit1, Qt::Key_Down);
+        list->searchBox->setFocus();
+        QTest::keyClicks(list->searchBox, "2026");
+        QTest::keyClick(list->searchBox, Qt::Key_Down);
         shoot("archive-list-search-2026");
         click(list->bt_pilih);
     });

@@ -48,11 +48,11 @@ TEST_F(ArchiveListTest, EmptyListPicksNothing) {
     EXPECT_EQ(list.objectName(), "fr_DaftarBackupZOTRA");
     EXPECT_EQ(list.windowTitle(), "Daftar Backup KIVU");
     QTest::mouseClick(list.bt_pilih, Qt::LeftButton);
-    list.Edit1->setFocus();
-    QTest::keyClicks(list.Edit1, "1");
+    list.searchBox->setFocus();
+    QTest::keyClicks(list.searchBox, "1");
     EXPECT_TRUE(list.bt_pilih->isDefault());
-    QTest::keyClick(list.Edit1, Qt::Key_Return);
-    QTest::mouseDClick(list.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::keyClick(list.searchBox, Qt::Key_Return);
+    QTest::mouseDClick(list.archivesGrid->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(Tfr_template::TagOf(&list), 0);
     QTest::mouseClick(list.bt_close, Qt::LeftButton);
@@ -74,13 +74,13 @@ TEST_F(ArchiveListTest, ListedByCodeText) {
     Tfr_DaftarBackupZOTRA list;
     list.show();
     EXPECT_EQ(codes(list), (QStringList{"01092025", "04122026", "08082025", "11122026"}));
-    QAbstractItemModel* shown = list.DBGrid1->model();
+    QAbstractItemModel* shown = list.archivesGrid->model();
     QStringList titles;
     for (int c = 0; c < 5; ++c)
         titles << shown->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{"Kode Arsip", "Tanggal  Laporan", "Create by", "Last Created", "Last Update"}));
-    EXPECT_TRUE(list.DBGrid1->isColumnHidden(5));
-    EXPECT_EQ(list.DBGrid1->columnWidth(0), 138);
+    EXPECT_TRUE(list.archivesGrid->isColumnHidden(5));
+    EXPECT_EQ(list.archivesGrid->columnWidth(0), 138);
     EXPECT_EQ(shown->index(0, 1).data().toString(), "11/12/2026");
     EXPECT_EQ(shown->index(0, 3).data().toString(), "16/12/2026 10:11:12");
     EXPECT_TRUE(list.bt_search->isDefault());
@@ -100,24 +100,24 @@ TEST_F(ArchiveListTest, SearchAndTypingOnTheGrid) {
         {"_", {"X_2025"}},
         {"", {"01092025", "04122026", "08082025", "11122026", "X%2025", "XY2025", "X_2025"}}};
     for (const auto& [text, expected] : searches) {
-        list.Edit1->setFocus();
-        list.Edit1->selectAll();
-        QTest::keyClick(list.Edit1, Qt::Key_Backspace);
-        QTest::keyClicks(list.Edit1, text);
+        list.searchBox->setFocus();
+        list.searchBox->selectAll();
+        QTest::keyClick(list.searchBox, Qt::Key_Backspace);
+        QTest::keyClicks(list.searchBox, text);
         EXPECT_EQ(codes(list), expected) << text.toStdString();
     }
 
-    list.DBGrid1->setFocus();
-    QTest::keyClicks(list.DBGrid1, "08");
-    EXPECT_EQ(list.Edit1->text(), "08");
-    EXPECT_TRUE(list.Edit1->hasFocus());
-    EXPECT_EQ(list.Edit1->cursorPosition(), 2);
+    list.archivesGrid->setFocus();
+    QTest::keyClicks(list.archivesGrid, "08");
+    EXPECT_EQ(list.searchBox->text(), "08");
+    EXPECT_TRUE(list.searchBox->hasFocus());
+    EXPECT_EQ(list.searchBox->cursorPosition(), 2);
     EXPECT_EQ(codes(list), QStringList{"08082025"});
-    list.DBGrid1->setFocus();
-    QTest::keyClicks(list.DBGrid1, "%.");
-    EXPECT_EQ(list.Edit1->text(), "08") << "only blanks, digits and letters are typed from the grid";
-    QTest::keyClick(list.DBGrid1, Qt::Key_Backspace);
-    EXPECT_EQ(list.Edit1->text(), "0");
+    list.archivesGrid->setFocus();
+    QTest::keyClicks(list.archivesGrid, "%.");
+    EXPECT_EQ(list.searchBox->text(), "08") << "only blanks, digits and letters are typed from the grid";
+    QTest::keyClick(list.archivesGrid, Qt::Key_Backspace);
+    EXPECT_EQ(list.searchBox->text(), "0");
     EXPECT_TRUE(list.bt_pilih->isDefault());
     EXPECT_EQ(ArchiveListQuery::ContainsPattern("a!%_b"), "%a!!!%!_b%");
 }
@@ -131,25 +131,25 @@ TEST_F(ArchiveListTest, ArrowsThenEnterReturnTheHighlightedArchive) {
     ScriptedPrompter prompter;
     OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* l) {
         activate(l);
-        l->Edit1->setFocus();
-        QTest::keyClick(l->Edit1, Qt::Key_Down);
-        QTest::keyClick(l->Edit1, Qt::Key_Down);
-        QTest::keyClick(l->Edit1, Qt::Key_Down);
-        QTest::keyClick(l->Edit1, Qt::Key_Up);
+        l->searchBox->setFocus();
+        QTest::keyClick(l->searchBox, Qt::Key_Down);
+        QTest::keyClick(l->searchBox, Qt::Key_Down);
+        QTest::keyClick(l->searchBox, Qt::Key_Down);
+        QTest::keyClick(l->searchBox, Qt::Key_Up);
         EXPECT_TRUE(l->bt_pilih->isDefault());
-        EXPECT_TRUE(l->Edit1->hasFocus());
-        QTest::keyClick(l->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_TRUE(l->searchBox->hasFocus());
+        QTest::keyClick(l->archivesGrid, Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(codes(*l).size(), 4);
-        l->Edit1->setFocus();
-        QTest::keyClick(l->Edit1, Qt::Key_Return);
+        l->searchBox->setFocus();
+        QTest::keyClick(l->searchBox, Qt::Key_Return);
         if (l->isVisible())
             l->reject();
     });
     const std::optional<ArchiveChoice> chosen = Tfr_DaftarBackupZOTRA::Choose(nullptr);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->kodeArsip, "08082025");
-    EXPECT_EQ(chosen->tglAwal, QDate(2025, 8, 2));
-    EXPECT_EQ(chosen->tglLaporan, QDate(2025, 8, 8));
+    EXPECT_EQ(chosen->periodStart, QDate(2025, 8, 2));
+    EXPECT_EQ(chosen->periodEnd, QDate(2025, 8, 8));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_backup_log"), "4");
 }
 
@@ -162,15 +162,15 @@ TEST_F(ArchiveListTest, SelectionSurvivesReactivation) {
     list.show();
     other.show();
     activate(&list);
-    list.Edit1->setFocus();
-    QTest::keyClick(list.Edit1, Qt::Key_Down);
+    list.searchBox->setFocus();
+    QTest::keyClick(list.searchBox, Qt::Key_Down);
     ASSERT_EQ(list.Current().kodeArsip, "04122026");
     activate(&other);
     addArchives({"00012026"});
     activate(&list);
     EXPECT_EQ(codes(list), (QStringList{"00012026", "01092025", "04122026", "08082025"}));
     EXPECT_EQ(list.Current().kodeArsip, "04122026");
-    EXPECT_EQ(list.DBGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(list.archivesGrid->currentIndex().row(), 2);
 }
 
 // A list that cannot be read is told once, not at every activation.
@@ -203,7 +203,7 @@ TEST_F(ArchiveListTest, GridFillsTheWindowWidth) {
     Tfr_DaftarBackupZOTRA list;
     list.show();
     activate(&list);
-    QHeaderView* header = list.DBGrid1->horizontalHeader();
-    EXPECT_EQ(header->length(), list.DBGrid1->viewport()->width());
-    EXPECT_GE(list.DBGrid1->columnWidth(4), 175) << "Last Update keeps at least its width";
+    QHeaderView* header = list.archivesGrid->horizontalHeader();
+    EXPECT_EQ(header->length(), list.archivesGrid->viewport()->width());
+    EXPECT_GE(list.archivesGrid->columnWidth(4), 175) << "Last Update keeps at least its width";
 }

@@ -190,8 +190,8 @@ TEST_F(ArchiveTest, RestoresMoveThePeriodToTheArchive) {
             EXPECT_EQ(periodRow(), "2026-12-04");
             EXPECT_EQ(reloads, 1);
             const ConsolePeriod p = ConsolePeriod::Read();
-            EXPECT_EQ(p.tglAwal, QDate(2026, 12, 5));
-            EXPECT_EQ(p.perTgl, QDate(2026, 12, 11));
+            EXPECT_EQ(p.periodStart, QDate(2026, 12, 5));
+            EXPECT_EQ(p.periodEnd, QDate(2026, 12, 11));
             for (const QString& t : ReportTables())
                 EXPECT_EQ(TableRows(t), archivedRows(t)) << t.toStdString();
             SetUp();
@@ -223,7 +223,7 @@ TEST_F(ArchiveTest, RetryRule) {
     const QList<Case> cases{
         {"Save Point", [] { exec("CREATE VIEW kivu_op002_" + kCode + "_tmp AS SELECT 1 AS x"); },
          [] { exec("DROP VIEW kivu_op002_" + kCode + "_tmp"); },
-         [](ArchivePoints& a) { return a.SavePoint(kPeriod.perTgl); }, "Proses Save Point dibatalkan...!\r\n",
+         [](ArchivePoints& a) { return a.SavePoint(kPeriod.periodEnd); }, "Proses Save Point dibatalkan...!\r\n",
          ArchivePoints::ArchivedMessage()},
         {"Update Status",
          [] {
@@ -327,7 +327,7 @@ TEST_F(ArchiveTest, UpdateStatusAgainReplacesTheArchive) {
     exec("UPDATE kivu_backup_log SET last_created = '2026-12-11 10:00:00', last_updated = NULL");
     ScriptedPrompter prompter;
     prompter.answerYes();
-    ASSERT_EQ(ArchivePoints().SavePoint(kPeriod.perTgl), ArchivePoints::Outcome::Complete);
+    ASSERT_EQ(ArchivePoints().SavePoint(kPeriod.periodEnd), ArchivePoints::Outcome::Complete);
     const QStringList before = state();
     prompter.clear();
     prompter.answerYes();
@@ -360,7 +360,7 @@ TEST_F(ArchiveTest, SavePointCopiesWithKeys) {
     ScriptedPrompter prompter;
     prompter.answerYes();
     ArchivePoints save;
-    ASSERT_EQ(save.SavePoint(kPeriod.perTgl), ArchivePoints::Outcome::Complete);
+    ASSERT_EQ(save.SavePoint(kPeriod.periodEnd), ArchivePoints::Outcome::Complete);
     EXPECT_EQ(prompter.texts(),
               (QStringList{"Data Hasil Export akan diarsipkan, lanjutkan ?", ArchivePoints::ArchivedMessage()}));
     for (const QString& t : ReportTables()) {
@@ -375,5 +375,5 @@ TEST_F(ArchiveTest, SavePointCopiesWithKeys) {
     EXPECT_EQ(save.Changes()[0].rows, 2);
     // Declined: nothing happens.
     prompter.answerNo();
-    EXPECT_EQ(ArchivePoints().SavePoint(kPeriod.perTgl), ArchivePoints::Outcome::Declined);
+    EXPECT_EQ(ArchivePoints().SavePoint(kPeriod.periodEnd), ArchivePoints::Outcome::Declined);
 }

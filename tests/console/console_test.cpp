@@ -91,7 +91,7 @@ TEST_F(ConsoleTest, ReportDateBefore2018) {
 // until the period can be read again (no export of a guessed period).
 TEST_F(ConsoleTest, PeriodThatCannotBeReadKeepsRunWideActionsOff) {
     const QString createFunction = [] {
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         return q.exec("SHOW CREATE FUNCTION get_tgl_akhir_kivu") && q.next() ? q.value(2).toString() : QString();
     }();
     ASSERT_FALSE(createFunction.isEmpty());
@@ -249,19 +249,19 @@ TEST_F(ConsoleTest, KeysInTheSettingMenuBelongToTheMenu) {
     w.show();
     QApplication::setActiveWindow(&w);
     click(w.bt_setting);
-    QTRY_VERIFY(w.PopupMenu1->isVisible());
-    QTest::keyClick(w.PopupMenu1, Qt::Key_Escape);
-    QTRY_VERIFY(!w.PopupMenu1->isVisible());
+    QTRY_VERIFY(w.settingMenu->isVisible());
+    QTest::keyClick(w.settingMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!w.settingMenu->isVisible());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(prompter.messages().isEmpty());
 
     click(w.bt_setting);
-    QTRY_VERIFY(w.PopupMenu1->isVisible());
-    QTest::keyClick(w.PopupMenu1, Qt::Key_Down);
+    QTRY_VERIFY(w.settingMenu->isVisible());
+    QTest::keyClick(w.settingMenu, Qt::Key_Down);
     prompter.inputCancel();
-    QTest::keyClick(w.PopupMenu1, Qt::Key_Return);
+    QTest::keyClick(w.settingMenu, Qt::Key_Return);
     EXPECT_EQ(prompter.inputCaptions(), QStringList{"Max Record Per File"});
-    EXPECT_FALSE(w.PopupMenu1->isVisible());
+    EXPECT_FALSE(w.settingMenu->isVisible());
     EXPECT_TRUE(w.isVisible());
 }
 

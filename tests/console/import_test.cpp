@@ -511,7 +511,7 @@ TEST_F(ImportTest, LoadDataAndInsertsStoreAndRefuseAlike) {
         PipeFileLoader::AllowArrayBinding(true);
         Outcome o{{}, {}, r.inserted, r.refused, r.lines, r.loadedFast};
         // The server's own text of every value.
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         q.exec("SELECT CONCAT_WS('|', kode, nama, jumlah, kecil, nilai, tgl, waktu) FROM uji_muat ORDER BY kode");
         while (q.next())
             o.rows << q.value(0).toString();
@@ -745,7 +745,7 @@ TEST_F(ImportTest, ASmallPacketServerLoadsAndRefusesTheSameLines) {
         ScriptedPrompter prompter;
         Outcome o{importAll(dir), {}, {}};
         EXPECT_EQ(scalar("SELECT @@max_allowed_packet"), QString::number(dm_bpr1().MaxAllowedPacket()));
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         q.exec("SELECT no_rekening FROM kivu_cr008 ORDER BY no_rekening");
         while (q.next())
             o.rows << q.value(0).toString();

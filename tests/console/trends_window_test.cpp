@@ -25,8 +25,8 @@ QMap<QString, QList<WeekFigures>> trends() {
         QList<WeekFigures> weeks;
         for (int i = 12; i >= 0; --i) {
             WeekFigures w;
-            w.tglLaporan = QDate(2027, 1, 22).addDays(-7 * i);
-            w.kodeArsip = i == 0 ? QString() : w.tglLaporan.toString("ddMMyyyy");
+            w.periodEnd = QDate(2027, 1, 22).addDays(-7 * i);
+            w.kodeArsip = i == 0 ? QString() : w.periodEnd.toString("ddMMyyyy");
             w.total = base * (1 + 0.01 * (i % 4));
             weeks << w;
         }

@@ -64,7 +64,7 @@ TEST_F(Tls, EveryModeAgainstAServerThatTakesOnlyEncryptedConnections) {
             dm_bpr1().Connect();
             EXPECT_EQ(c.refusal, nullptr);
             EXPECT_FALSE(serverCipher().isEmpty());
-            EXPECT_EQ(serverCipher(), SessionCipher(dm_bpr1().MyCon2()));
+            EXPECT_EQ(serverCipher(), SessionCipher(dm_bpr1().Connection()));
         } catch (const DbError& e) {
             ASSERT_NE(c.refusal, nullptr) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.refusal, Qt::CaseInsensitive)) << e.message().toStdString();

@@ -218,7 +218,7 @@ TEST_F(AmountFigures, MoreDecimalsThanTwoAreShownAndNamed) {
     list.PeriodEnd = kEnd;
     list.FormActivate();
     const int column = list.MainQuery()->record().indexOf("saldo_akhir");
-    EXPECT_EQ(list.DBGrid1->model()->index(0, column).data().toString(), "0.0025");
+    EXPECT_EQ(list.rowsGrid->model()->index(0, column).data().toString(), "0.0025");
     entry(list, true, [&](Tfr_ReportEntry* e) {
         EXPECT_EQ(e->text("saldo_akhir"), "0.0025");
         EXPECT_EQ(e->text("debet"), "1.50");

@@ -252,7 +252,7 @@ TEST_F(EntryGuards, AKeyIsUniqueAsItWillBeWritten) {
 
     // Edit of another row to the account as written.
     prompter.clear();
-    list.Edit1->setText("TR-9");
+    list.searchBox->setText("TR-9");
     clickButton(list.bt_search);
     ASSERT_EQ(list.CurrentRecord().value("no_rekening").toString(), "TR-9");
     bool refused = false;
@@ -277,7 +277,7 @@ TEST_F(EntryGuards, AKeyIsUniqueAsItWillBeWritten) {
 
     // The search finds the stored number from the written-out one.
     list.SelectRow(1);
-    list.Edit1->setText("003-31-000038");
+    list.searchBox->setText("003-31-000038");
     clickButton(list.bt_search);
     EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), "00331000038");
 
@@ -437,9 +437,9 @@ TEST_F(EntryGuards, UnselectableRowsLookDifferentAndSayWhy) {
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->index(r, 1).data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::gray))
                 greyed << m->index(r, 1).data().toString();
-        QTest::keyClicks(l->Edit1, "tanah");
+        QTest::keyClicks(l->searchBox, "tanah");
         ASSERT_EQ(l->PickedCode(), "200");
-        QTest::keyClick(l->Edit1, Qt::Key_Return);
+        QTest::keyClick(l->searchBox, Qt::Key_Return);
         EXPECT_TRUE(l->isVisible());
         l->bt_close->click();
     });

@@ -107,8 +107,8 @@ TEST_F(EntryKeyboard, F4OpensTheCodeLookup) {
     QString table;
     OnNextWindow<Tfr_MasterRefKIVU>([&](Tfr_MasterRefKIVU* l) {
         table = l->nm_table->text();
-        QTest::keyClicks(l->Edit1, wanted);
-        QTest::keyClick(l->Edit1, Qt::Key_Return);
+        QTest::keyClicks(l->searchBox, wanted);
+        QTest::keyClick(l->searchBox, Qt::Key_Return);
         if (l->isVisible()) // not picked: the test fails below instead of waiting here
             l->bt_close->click();
     });

@@ -385,7 +385,7 @@ TEST_F(FormMembers, CR008ListsRowsWithoutBalance) {
     Tfr_FormKivuCR008 list;
     list.FormActivate();
     EXPECT_EQ(GridValues(list, "no_rekening"), QStringList({"A", "B", "C"}));
-    EXPECT_EQ(list.total_baki_debet->text(), "9.50");
+    EXPECT_EQ(list.formTotal->text(), "9.50");
     ASSERT_TRUE(list.ChooseOffice("001"));
     EXPECT_EQ(GridValues(list, "no_rekening"), QStringList({"A", "C"}));
     EXPECT_EQ(list.jml_rec->text(), "2");

@@ -234,7 +234,7 @@ TEST_F(FormStatements, LookupSearchTreatsTextAsData) {
     ASSERT_GT(all, 3);
     const QList<QPair<QString, int>> cases{{"%", all}, {"x' OR '1'='1", 0}, {"", all}, {"2_0", 4}};
     for (const auto& [text, rows] : cases) {
-        lookup.Edit1->setText(text);
+        lookup.searchBox->setText(text);
         EXPECT_EQ(lookup.MyQMasterReferensi()->rowCount(), rows) << text.toStdString();
     }
     EXPECT_TRUE(prompter.texts().isEmpty());

@@ -484,10 +484,10 @@ TEST_F(LiquidityDialogs, WindowsAndFieldsAsTheFormsGiveThem) {
         EXPECT_EQ(list.windowTitle(), form.caption);
         EXPECT_EQ(list.MainQuery()->objectName(), "MyQForm" + form.d->table.mid(5).toUpper());
         QStringList titles;
-        for (int v = 0; v < list.DBGrid1->model()->columnCount(); ++v) {
-            const int logical = list.DBGrid1->horizontalHeader()->logicalIndex(v);
-            if (!list.DBGrid1->isColumnHidden(logical))
-                titles << list.DBGrid1->model()->headerData(logical, Qt::Horizontal).toString();
+        for (int v = 0; v < list.rowsGrid->model()->columnCount(); ++v) {
+            const int logical = list.rowsGrid->horizontalHeader()->logicalIndex(v);
+            if (!list.rowsGrid->isColumnHidden(logical))
+                titles << list.rowsGrid->model()->headerData(logical, Qt::Horizontal).toString();
         }
         EXPECT_EQ(titles, form.grid);
         EXPECT_EQ(list.findChild<QLabel*>("sLabel2")->text(), form.total);

@@ -75,11 +75,11 @@ TEST_F(LiquidityImports, DemoPeriod) {
         import(list, prompter);
         EXPECT_EQ(prompter.texts(),
                   QStringList({"Proses Import Data dari Database Core ?", "Proses Import Selesai..."}));
-        EXPECT_TRUE(list.sMemo1->isHidden());
-        EXPECT_TRUE(list.sGauge1->isHidden());
-        EXPECT_EQ(list.sGauge1->value(), list.sGauge1->maximum());
+        EXPECT_TRUE(list.importLog->isHidden());
+        EXPECT_TRUE(list.importGauge->isHidden());
+        EXPECT_EQ(list.importGauge->value(), list.importGauge->maximum());
         if (d == &OP001Descriptor()) {
-            EXPECT_EQ(list.sGauge1->maximum(), 7); // the days of the period, not the day of the month
+            EXPECT_EQ(list.importGauge->maximum(), 7); // the days of the period, not the day of the month
         }
         EXPECT_EQ(list.jml_rec->text(),
                   scalar("SELECT COUNT(*) FROM " + d->table +
@@ -233,9 +233,9 @@ TEST_F(LiquidityImports, DailyCashNamesAFailedDay) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE error_msg LIKE '%hari ditolak%' AND source_bin LIKE "
                      "'%view_imp_op001%'"),
               "1");
-    EXPECT_FALSE(list.sMemo1->isHidden());
-    EXPECT_TRUE(list.sMemo1->toPlainText().startsWith("Error : Tanggal :07/12/2026 (hari ditolak"))
-        << list.sMemo1->toPlainText().toStdString();
+    EXPECT_FALSE(list.importLog->isHidden());
+    EXPECT_TRUE(list.importLog->toPlainText().startsWith("Error : Tanggal :07/12/2026 (hari ditolak"))
+        << list.importLog->toPlainText().toStdString();
 }
 
 // The period's days: the first always, a first day after the last imports that day alone, and a first day more
@@ -275,7 +275,7 @@ TEST_F(LiquidityImports, DailyCashPeriod) {
     EXPECT_EQ(prompter.last(), "Proses Import Selesai...");
     EXPECT_EQ(scalar("SELECT CONCAT(COUNT(*), ' ', MIN(tanggal), ' ', MAX(tanggal)) FROM kivu_op001"),
               "4 2026-12-09 2026-12-09");
-    EXPECT_EQ(list.sGauge1->maximum(), 1);
+    EXPECT_EQ(list.importGauge->maximum(), 1);
 }
 
 // A date search compares the typed text with the grid's dd/MM/yyyy, and a date the server finds is matched as a
@@ -296,7 +296,7 @@ TEST_F(LiquidityImports, DateSearchFindsTheDayTyped) {
         list.FormActivate();
         for (const auto& [typed, found] : cases) {
             list.SelectRow(1);
-            list.Edit1->setText(typed);
+            list.searchBox->setText(typed);
             list.bt_searchClick();
             EXPECT_EQ(list.CurrentRecord().value(d->searchColumn).toDate().toString(Qt::ISODate), found)
                 << d->table.toStdString() << " " << typed.toStdString();

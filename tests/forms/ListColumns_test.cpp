@@ -16,6 +16,6 @@ TEST_F(ListColumns, AccountColumnHoldsTwentyFiveCharacters) {
     list.FormActivate();
     const int column = list.MainQuery()->record().indexOf("no_rekening_bank");
     ASSERT_GE(column, 0);
-    const QFontMetrics fm(list.DBGrid1->font());
-    EXPECT_GE(list.DBGrid1->columnWidth(column), fm.horizontalAdvance(QString(25, '9')) + 8);
+    const QFontMetrics fm(list.rowsGrid->font());
+    EXPECT_GE(list.rowsGrid->columnWidth(column), fm.horizontalAdvance(QString(25, '9')) + 8);
 }

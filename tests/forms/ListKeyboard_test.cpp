@@ -56,14 +56,14 @@ TEST_F(ListKeyboard, TheGridsKeysAndTheButtonsLetters) {
     Tfr_ReportList list(LQ003Descriptor());
     ShowActive(&list);
     QTest::qWait(20);
-    clickRow(list.DBGrid1, 1);
+    clickRow(list.rowsGrid, 1);
     ASSERT_EQ(focused(), "DBGrid1");
     ASSERT_EQ(list.CurrentRecord().value("no_cif").toString(), "T0004");
 
     Typed("", Qt::Key_Tab);
     EXPECT_EQ(focused(), "bt_import");
-    EXPECT_EQ(list.DBGrid1->selectionModel()->selectedRows().value(0).row(), 1);
-    const QPalette colours = list.DBGrid1->palette();
+    EXPECT_EQ(list.rowsGrid->selectionModel()->selectedRows().value(0).row(), 1);
+    const QPalette colours = list.rowsGrid->palette();
     EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::Highlight),
               colours.color(QPalette::Active, QPalette::Highlight));
     Typed("", Qt::Key_Backtab);
@@ -88,8 +88,8 @@ TEST_F(ListKeyboard, TheGridsKeysAndTheButtonsLetters) {
         });
         list.activateWindow(); // back from the dialog before, as the window manager gives it
         ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-        list.DBGrid1->setFocus();
-        QTest::keyClick(list.DBGrid1, c.key, c.modifiers);
+        list.rowsGrid->setFocus();
+        QTest::keyClick(list.rowsGrid, c.key, c.modifiers);
         EXPECT_TRUE(QTest::qWaitFor([&mode] { return !mode.isEmpty(); }, 1000)); // an Alt letter clicks later
         EXPECT_EQ(mode, c.mode);
         EXPECT_EQ(cif, c.mode == "2" ? "T0004" : "");
@@ -98,7 +98,7 @@ TEST_F(ListKeyboard, TheGridsKeysAndTheButtonsLetters) {
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
 
     prompter.answerNo();
-    QTest::keyClick(list.DBGrid1, Qt::Key_Delete);
+    QTest::keyClick(list.rowsGrid, Qt::Key_Delete);
     EXPECT_EQ(prompter.texts(), QStringList({"Anda sudah yakin menghapus data ini ?"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "3");
 
@@ -119,8 +119,8 @@ TEST_F(ListKeyboard, SearchComparesTheWrittenForm) {
     for (const QString& typed : {QString("005231008277"), QString("005-231-008277")}) {
         SCOPED_TRACE(typed.toStdString());
         list.SelectRow(0);
-        list.Edit1->clear();
-        list.Edit1->setFocus();
+        list.searchBox->clear();
+        list.searchBox->setFocus();
         Typed(typed, Qt::Key_Return);
         EXPECT_EQ(list.CurrentRecord().value("no_rekening_bank").toString(), "005.231.008277");
     }
@@ -211,14 +211,14 @@ TEST_F(ListKeyboard, ALostConnectionKeepsTheListWhole) {
     QTest::qWait(350); // the totals follow the first paint
     auto widths = [&list] {
         QList<int> w;
-        for (int c = 0; c < list.DBGrid1->model()->columnCount(); ++c)
-            w << list.DBGrid1->columnWidth(c);
+        for (int c = 0; c < list.rowsGrid->model()->columnCount(); ++c)
+            w << list.rowsGrid->columnWidth(c);
         return w;
     };
     const QList<int> before = widths();
     const QStringList rows = GridValues(list, "no_rekening");
     const QString count = list.jml_rec->text();
-    const QString total = list.total_baki_debet->text();
+    const QString total = list.formTotal->text();
     ASSERT_EQ(rows.size(), 3);
     ASSERT_EQ(count, "3");
 
@@ -233,7 +233,7 @@ TEST_F(ListKeyboard, ALostConnectionKeepsTheListWhole) {
     EXPECT_EQ(prompter.messages().last().title, QCoreApplication::applicationName());
     EXPECT_EQ(GridValues(list, "no_rekening"), rows);
     EXPECT_EQ(list.jml_rec->text(), count);
-    EXPECT_EQ(list.total_baki_debet->text(), total);
+    EXPECT_EQ(list.formTotal->text(), total);
     EXPECT_EQ(widths(), before);
     EXPECT_EQ(list.cb_kantor->currentData().toString(), "*"); // the office of the rows shown
 

@@ -71,10 +71,10 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
     e.SetState(0);
     bool refusedStayedOpen = false;
     OnNextWindow<Tfr_MasterRefKIVU>([&](Tfr_MasterRefKIVU* l) {
-        QTest::keyClicks(l->DBGrid1, "tanah");
-        EXPECT_EQ(l->Edit1->text(), "tanah");
-        QTest::keyClick(l->DBGrid1, Qt::Key_Backspace);
-        EXPECT_EQ(l->Edit1->text(), "tana");
+        QTest::keyClicks(l->codesGrid, "tanah");
+        EXPECT_EQ(l->searchBox->text(), "tanah");
+        QTest::keyClick(l->codesGrid, Qt::Key_Backspace);
+        EXPECT_EQ(l->searchBox->text(), "tana");
         QStringList codes;
         for (int r = 0; r < l->MyQMasterReferensi()->rowCount(); ++r)
             codes << l->MyQMasterReferensi()->record(r).value("sandi").toString();
@@ -83,9 +83,9 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
         EXPECT_EQ(l->PickedCode(), "200"); // a heading: not selectable
         l->Pick();
         refusedStayedOpen = l->isVisible();
-        QTest::keyClick(l->Edit1, Qt::Key_Down);
-        QTest::keyClick(l->Edit1, Qt::Key_Down);
-        QTest::keyClick(l->Edit1, Qt::Key_Up);
+        QTest::keyClick(l->searchBox, Qt::Key_Down);
+        QTest::keyClick(l->searchBox, Qt::Key_Down);
+        QTest::keyClick(l->searchBox, Qt::Key_Up);
         EXPECT_EQ(l->PickedCode(), "210");
         l->Pick();
     });

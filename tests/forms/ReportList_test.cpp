@@ -86,8 +86,8 @@ TEST_F(ReportList, ImportReplacesTheTableWithTheViewRows) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003").toInt(), rows);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003 WHERE no_cif = 'HAND1' OR flag_detail <> 'D'"), "0");
     EXPECT_EQ(GridValues(list, "no_cif").size(), rows);
-    EXPECT_FALSE(list.sGauge1->isVisible());
-    EXPECT_TRUE(list.sMemo1->isHidden());
+    EXPECT_FALSE(list.importGauge->isVisible());
+    EXPECT_TRUE(list.importLog->isHidden());
     EXPECT_TRUE(list.bt_import->isEnabled() && list.bt_close->isEnabled());
 }
 
@@ -118,7 +118,7 @@ TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
         QList<int> steps;
         bool actionsOff = true;
         prompter.pump = [&] {
-            steps << list.sGauge1->value();
+            steps << list.importGauge->value();
             for (QPushButton* b : {list.bt_import, list.bt_tambah, list.bt_edit, list.bt_delete, list.bt_close})
                 actionsOff = actionsOff && !b->isEnabled();
             list.bt_importClick(); // no question is asked: the scripted prompter would fail on it
@@ -130,7 +130,7 @@ TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
         ASSERT_FALSE(steps.isEmpty());
         EXPECT_EQ(steps.first(), oneRefused ? 1 : 10);
         EXPECT_EQ(steps.size(), oneRefused ? 10 : 1);
-        EXPECT_EQ(steps.last(), list.sGauge1->maximum());
+        EXPECT_EQ(steps.last(), list.importGauge->maximum());
         EXPECT_TRUE(actionsOff);
         EXPECT_TRUE(list.bt_import->isEnabled());
         EXPECT_EQ(prompter.texts().size(), 2);
@@ -189,9 +189,9 @@ TEST_F(ReportList, ImportTellsTheRowsTheTableRefused) {
     prompter.answerYes();
     list.bt_importClick();
     repair1.reset();
-    const QStringList lines = list.sMemo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = list.importLog->toPlainText().split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_FALSE(list.sMemo1->isHidden());
+    EXPECT_FALSE(list.importLog->isHidden());
     EXPECT_TRUE(lines.first().startsWith("Error : Nasabah ID :")) << lines.first().toStdString();
     EXPECT_TRUE(lines.first().contains("ditolak"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq004"), "0");
@@ -218,7 +218,7 @@ TEST_F(ReportList, OfficeFilterAndBalanceConditionNarrowGridAndTotals) {
         rows.sort();
         EXPECT_EQ(rows, c.rows) << c.office.toStdString();
         EXPECT_EQ(list.jml_rec->text(), c.count);
-        EXPECT_EQ(list.total_baki_debet->text(), c.total);
+        EXPECT_EQ(list.formTotal->text(), c.total);
     }
     list.FormActivate();
     EXPECT_EQ(list.ChosenOffice(), "000");
@@ -230,13 +230,13 @@ TEST_F(ReportList, WindowWithoutOfficeFilterTotalsTheWholeTable) {
     Tfr_FormKivuLQ003 list;
     list.FormActivate();
     EXPECT_EQ(list.jml_rec->text(), "0");
-    EXPECT_EQ(list.total_baki_debet->text(), "0.00");
+    EXPECT_EQ(list.formTotal->text(), "0.00");
     lq003Row("C1", "SATU", 1234567.5);
     lq003Row("C2", "DUA", -0.5);
     list.FormActivate();
     EXPECT_EQ(list.cb_kantor, nullptr);
     EXPECT_EQ(list.jml_rec->text(), "2");
-    EXPECT_EQ(list.total_baki_debet->text(), "1,234,567.00");
+    EXPECT_EQ(list.formTotal->text(), "1,234,567.00");
 }
 
 // The search finds the first row beginning with the text; else the stored value without "-" that equals it.
@@ -249,11 +249,11 @@ TEST_F(ReportList, SearchAndItsFallback) {
     list.FormActivate();
     for (const auto& [text, found] : QList<QPair<QString, QString>>{{" 123 ", "1239"}, {"1234567", "12-345-67"}}) {
         list.SelectRow(0);
-        list.Edit1->setText(text);
+        list.searchBox->setText(text);
         list.bt_searchClick();
         EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), found) << text.toStdString();
     }
-    list.Edit1->setText("999");
+    list.searchBox->setText("999");
     list.bt_searchClick();
     EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), "12-345-67");
     EXPECT_TRUE(prompter.texts().isEmpty());
@@ -263,7 +263,7 @@ TEST_F(ReportList, SearchAndItsFallback) {
     Tfr_FormKivuLQ003 lq;
     lq.FormActivate();
     lq.SelectRow(1);
-    lq.Edit1->setText("SITIAMINAH");
+    lq.searchBox->setText("SITIAMINAH");
     lq.bt_searchClick();
     EXPECT_EQ(lq.CurrentRecord().value("no_cif").toString(), "C1");
 }
@@ -311,7 +311,7 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
             e->bt_saveClick();
         });
     };
-    list.Edit1->setText("SATU");
+    list.searchBox->setText("SATU");
     list.bt_searchClick();
     moveTo("T0003");
     list.bt_editClick();
@@ -319,7 +319,7 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
               "T0002=20,T0003=10");
     EXPECT_TRUE(prompter.texts().isEmpty());
 
-    list.Edit1->setText("TIGA");
+    list.searchBox->setText("TIGA");
     list.bt_searchClick();
     moveTo("T0002");
     list.bt_editClick();
@@ -404,8 +404,8 @@ TEST_F(ReportList, LargeTableFetchesLazily) {
     EXPECT_LT(list.MainQuery()->rowCount(), 5000);
     EXPECT_TRUE(list.MainQuery()->canFetchMore());
     EXPECT_EQ(list.jml_rec->text(), "5,000");
-    EXPECT_EQ(list.total_baki_debet->text(), "10,000.00");
-    list.Edit1->setText("nasabah 04999");
+    EXPECT_EQ(list.formTotal->text(), "10,000.00");
+    list.searchBox->setText("nasabah 04999");
     list.bt_searchClick();
     EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4999");
 }
@@ -517,7 +517,7 @@ TEST_F(ReportList, RefusedEmptyingStopsTheImport) {
     EXPECT_FALSE(prompter.contains("Proses Import Selesai..."));
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr007"), "HAND-1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM vant_logbin WHERE error_msg LIKE '%baris dijaga%'"), "1");
-    EXPECT_TRUE(list.sGauge1->isHidden());
+    EXPECT_TRUE(list.importGauge->isHidden());
     EXPECT_TRUE(list.bt_import->isEnabled());
 }
 
@@ -530,12 +530,12 @@ TEST_F(ReportList, ScrollingErrorIsShownAndLogged) {
     list.resize(900, 500);
     list.show();
     // The totals follow the first paint; the table is renamed only after they ran, so the scroll alone fails.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.total_baki_debet->text().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.formTotal->text().isEmpty(); }, 5000));
     const int before = list.MainQuery()->rowCount();
     ASSERT_TRUE(list.MainQuery()->canFetchMore());
     exec("RENAME TABLE kivu_lq003 TO kivu_lq003_off");
     std::optional<ScopedRepair> repair7(std::in_place, QStringList{"RENAME TABLE kivu_lq003_off TO kivu_lq003"});
-    QScrollBar* bar = list.DBGrid1->verticalScrollBar();
+    QScrollBar* bar = list.rowsGrid->verticalScrollBar();
     bar->setValue(bar->maximum());
     QTest::qWait(20);
     repair7.reset();
@@ -559,19 +559,19 @@ TEST_F(ReportList, LabelEditorAsksForTheVisibleColumnsOnly) {
         prompter.inputAnswer(title);
     Tfr_FormKivuCR006 list;
     list.show();
-    QTest::mouseClick(list.DBGrid1->viewport(), Qt::RightButton);
+    QTest::mouseClick(list.rowsGrid->viewport(), Qt::RightButton);
     EXPECT_EQ(prompter.inputCaptions().size(), 6);
     QStringList shown;
-    QHeaderView* header = list.DBGrid1->horizontalHeader();
+    QHeaderView* header = list.rowsGrid->horizontalHeader();
     for (int v = 0; v < header->count(); ++v)
         if (!header->isSectionHidden(header->logicalIndex(v)))
-            shown << list.DBGrid1->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
+            shown << list.rowsGrid->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
     EXPECT_EQ(shown, QStringList({"A", "B", "C", "D", "E", "F"}));
     EXPECT_TRUE(scalar("SELECT file_label FROM label_form WHERE nama_form = 'fr_FormKivuCR006'").contains("=B"));
 
     // The stored titles come back with the next window.
     Tfr_FormKivuCR006 again;
-    EXPECT_EQ(again.DBGrid1->model()->headerData(again.MainQuery()->record().indexOf("no_cif"), Qt::Horizontal), "B");
+    EXPECT_EQ(again.rowsGrid->model()->headerData(again.MainQuery()->record().indexOf("no_cif"), Qt::Horizontal), "B");
 }
 
 // Amounts in the grid and the totals round half away from zero on the number's decimal value.
@@ -584,9 +584,9 @@ TEST_F(ReportList, AmountsShowRoundedHalfAwayFromZero) {
     QStringList shown;
     const int column = list.MainQuery()->record().indexOf("baki_debet");
     for (int r = 0; r < 2; ++r)
-        shown << list.DBGrid1->model()->index(r, column).data().toString();
+        shown << list.rowsGrid->model()->index(r, column).data().toString();
     EXPECT_EQ(shown, QStringList({"2.68", "1.01"}));
-    EXPECT_EQ(list.total_baki_debet->text(), "3.68");
+    EXPECT_EQ(list.formTotal->text(), "3.68");
 }
 
 } // namespace
@@ -627,7 +627,7 @@ TEST_F(ReportList, OpeningReadsRowsAndTotalsOnce) {
         QString shown;
         OnNextWindow<Tfr_ReportList>([&](Tfr_ReportList* l) {
             shown = l->jml_rec->text();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !l->total_baki_debet->text().isEmpty(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !l->formTotal->text().isEmpty(); }, 5000));
             QTest::qWait(50);
             l->reject();
         });
@@ -653,23 +653,23 @@ TEST_F(ReportList, SearchFindsTheRowInTheServer) {
     list.SelectRow(3);
     const QString chosen = list.CurrentRecord().value("no_cif").toString();
     for (const char* nothing : {"tidak ada", "%", "_ASABAH"}) {
-        list.Edit1->setText(nothing);
+        list.searchBox->setText(nothing);
         list.bt_searchClick();
         EXPECT_EQ(list.MainQuery()->rowCount(), first) << nothing;
         EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), chosen) << nothing;
     }
 
-    list.Edit1->setText("  Nasabah 04321 ");
+    list.searchBox->setText("  Nasabah 04321 ");
     list.bt_searchClick();
     EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4321");
     EXPECT_LE(list.MainQuery()->rowCount(), 2 * KeysetQueryModel::BatchSize);
     const int row = list.CurrentRow();
     const QString number = list.MainQuery()->index(row, 0).data(GridColourDelegate::RowNumberRole).toString();
     EXPECT_EQ(number, scalar("SELECT COUNT(*) FROM kivu_lq003 WHERE no_cif < 'B4321'"));
-    EXPECT_EQ(list.DBGrid1->model()->headerData(row, Qt::Vertical).toInt(), number.toInt() + 1);
+    EXPECT_EQ(list.rowsGrid->model()->headerData(row, Qt::Vertical).toInt(), number.toInt() + 1);
     ASSERT_TRUE(list.MainQuery()->CanFetchBefore());
     const int held = list.MainQuery()->rowCount();
-    list.DBGrid1->verticalScrollBar()->setValue(0);
+    list.rowsGrid->verticalScrollBar()->setValue(0);
     QTest::qWait(20);
     EXPECT_EQ(list.MainQuery()->rowCount(), held + KeysetQueryModel::BatchSize);
     EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4321");

@@ -75,7 +75,7 @@ QList<QStringList> shownByF7(Tfr_ReportList& list) {
     });
     list.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
-    QTest::keyClick(list.DBGrid1, Qt::Key_F7);
+    QTest::keyClick(list.rowsGrid, Qt::Key_F7);
     EXPECT_FALSE(caption.isEmpty()) << "F7 opened no Riwayat window";
     return rows;
 }

@@ -48,7 +48,7 @@ protected:
     }
 
     static void setParameter(const QString& id, const QString& value) {
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         q.prepare("REPLACE INTO parameter (id, `value`) VALUES (?, ?)");
         q.addBindValue(id);
         q.addBindValue(value);
@@ -60,7 +60,7 @@ protected:
     static int registrations() { return scalar("SELECT COUNT(*) FROM daftar_dblock").toInt(); }
     static QStringList logLines(const QString& menu) {
         QStringList lines;
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         q.exec("SELECT ket FROM user_log WHERE kd_menu = '" + menu + "'");
         while (q.next())
             lines << q.value(0).toString();

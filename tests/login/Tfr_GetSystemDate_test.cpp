@@ -61,7 +61,7 @@ TEST_F(WorkingDateTest, WindowAndDayDescription) {
     EXPECT_EQ(dialog.objectName(), "fr_GetSystemDate");
     EXPECT_EQ(dialog.windowTitle(), "Tanggal System");
     EXPECT_EQ(dialog.tgl->displayFormat(), "dd/MM/yyyy");
-    EXPECT_EQ(dialog.Label1->text(), "Tanggal");
+    EXPECT_EQ(dialog.dateLabel->text(), "Tanggal");
     EXPECT_EQ(dialog.bt_ok->text(), "OK");
     EXPECT_EQ(dialog.ket_tgl->text(), "Sabtu\n13 Maret 2027\nHARI SABTU LIBUR KERJA\nHARI RAYA NYEPI");
     dialog.tgl->setDate(QDate(2027, 3, 14));

@@ -146,9 +146,9 @@ TEST_F(LoginTest, LoginNameIsLowerCasedAndCtrlKeysToggleHiddenControls) {
     QTest::keyClick(l.w.log_user, Qt::Key_F6, Qt::ControlModifier);
     EXPECT_TRUE(l.w.bt_config->isVisibleTo(&l.w));
     QTest::keyClick(l.w.log_user, Qt::Key_F3, Qt::ControlModifier);
-    EXPECT_TRUE(l.w.sPanel0->isVisibleTo(&l.w));
-    QTest::mouseClick(l.w.sSpeedButton1, Qt::LeftButton);
-    EXPECT_FALSE(l.w.sPanel0->isVisibleTo(&l.w));
+    EXPECT_TRUE(l.w.titleStrip->isVisibleTo(&l.w));
+    QTest::mouseClick(l.w.titleStripClose, Qt::LeftButton);
+    EXPECT_FALSE(l.w.titleStrip->isVisibleTo(&l.w));
 }
 
 TEST_F(LoginTest, SuccessfulLoginOpensTheConsoleWithItsCaption) {

@@ -62,7 +62,7 @@ void KillDataModuleConnection() {
 QStringList Checksums(const QStringList& tables) {
     QStringList out;
     for (const QString& t : tables) {
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         if (!q.exec("CHECKSUM TABLE `" + t + "`") || !q.next()) {
             ADD_FAILURE() << "CHECKSUM TABLE " << t.toStdString() << ": " << q.lastError().text().toStdString();
             continue;

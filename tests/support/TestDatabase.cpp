@@ -195,12 +195,12 @@ void DbSuite::resetDatabase() {
 }
 
 void DbSuite::exec(const QString& sql) {
-    QSqlQuery q(dm_bpr1().MyCon2());
+    QSqlQuery q(dm_bpr1().Connection());
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
 QString DbSuite::scalar(const QString& sql) {
-    QSqlQuery q(dm_bpr1().MyCon2());
+    QSqlQuery q(dm_bpr1().Connection());
     if (!q.exec(sql) || !q.next()) {
         ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
         return {};

@@ -55,7 +55,7 @@ protected:
         SessionUser = "admin";
     }
     static void storeText(const QString& text) {
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         q.prepare("INSERT INTO label_form (nama_form, file_label, loaded) VALUES ('fr_LabelUji', ?, 'Y')");
         q.addBindValue(text);
         ASSERT_TRUE(q.exec());

@@ -225,7 +225,7 @@ protected:
         SessionUser = "admin";
     }
     void storeText(const QString& text, const char* loaded) {
-        QSqlQuery q(dm_bpr1().MyCon2());
+        QSqlQuery q(dm_bpr1().Connection());
         q.prepare("INSERT INTO label_form (nama_form, file_label, loaded) VALUES ('fr_Sample', ?, ?)");
         q.addBindValue(text);
         q.addBindValue(QString(loaded));

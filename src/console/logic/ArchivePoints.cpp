@@ -214,9 +214,9 @@ ArchivePoints::Outcome ArchivePoints::buildRestorePoints(const QList<Form>& form
     return Outcome::Complete;
 }
 
-void ArchivePoints::writePeriodStart(const QDate& tglAwal) {
+void ArchivePoints::writePeriodStart(const QDate& periodStart) {
     // The day before the archive's first day: the console then shows the archive's own period.
-    const QDate closed = tglAwal.addDays(-1);
+    const QDate closed = periodStart.addDays(-1);
     Tdm_bpr1& dm = dm_bpr1();
     try {
         if (dm.QueryScalar("SELECT COUNT(*) FROM " + table("sistem") + " WHERE jenis = 'TGL_KIVU'") == "0")
@@ -233,11 +233,11 @@ void ArchivePoints::writePeriodStart(const QDate& tglAwal) {
     changes_ << ArchiveChange{{}, "TGL_KIVU " + closed.toString("yyyy-MM-dd"), "sistem", 1};
 }
 
-ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
+ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& periodEnd) {
     if (!ShowMsg(3, "Data Hasil Export akan diarsipkan, lanjutkan ?"))
         return Outcome::Declined;
     return perform("Save Point", [&] {
-        const QList<Form> forms = readForms(ArchiveCode(perTgl));
+        const QList<Form> forms = readForms(ArchiveCode(periodEnd));
         QString reason;
         const Outcome built = buildRestorePoints(
             forms, [](const Form& f) { return f.reg.namaTable; },
@@ -251,7 +251,7 @@ ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
         if (built == Outcome::Failed)
             throw ActionStop("Proses Save Point GAGAL...!\r\n" + reason + "\r\n" + kNothingChanged, built);
         try {
-            WeeklyOrder::Record(WeeklyOrder::Step::SavePoint, perTgl);
+            WeeklyOrder::Record(WeeklyOrder::Step::SavePoint, periodEnd);
         } catch (const TransactionAborted&) {
             throw;
         } catch (const KivuError& e) {
@@ -268,12 +268,12 @@ ArchivePoints::Outcome ArchivePoints::SavePoint(const QDate& perTgl) {
 ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) {
     if (!ShowMsg(3, "Data Hasil Pengiriman akan dibackup, lanjutkan ?"))
         return Outcome::Declined;
-    const QString code = ArchiveCode(period.perTgl);
+    const QString kodeArsip = ArchiveCode(period.periodEnd);
     return perform("Update Status", [&] {
         Tdm_bpr1& dm = dm_bpr1();
-        if (const QString refusal = WeekApproval::ArchiveRefusal(period.perTgl); !refusal.isEmpty())
+        if (const QString refusal = WeekApproval::ArchiveRefusal(period.periodEnd); !refusal.isEmpty())
             throw ActionStop(refusal, Outcome::Refused);
-        const QList<Form> forms = readForms(code);
+        const QList<Form> forms = readForms(kodeArsip);
         // Every restore point and archive table is checked before any archived row is deleted.
         QStringList missing, problems;
         for (const Form& f : forms) {
@@ -289,8 +289,9 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
         // A date archived before is archived again from the new Save Point, after the clerk agrees; its log row
         // keeps its first creation and records the replacement.
         const bool replacing =
-            dm.QueryScalar("SELECT COUNT(*) FROM " + table("kivu_backup_log") + " WHERE kode_arsip = ?", {code}) != "0";
-        if (replacing && !ShowMsg(3, ReplaceQuestion(code)))
+            dm.QueryScalar("SELECT COUNT(*) FROM " + table("kivu_backup_log") + " WHERE kode_arsip = ?", {kodeArsip}) !=
+            "0";
+        if (replacing && !ShowMsg(3, ReplaceQuestion(kodeArsip)))
             return Outcome::Declined;
 
         if (observer_)
@@ -301,19 +302,19 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                 [](const Form& f) { return f.archive; },
                 [&](const Form& f) {
                     const QString cols = columnList(f.columns);
-                    dm.ExecSqlRaise("DELETE FROM " + table(f.archive) + " WHERE kode_arsip = ?", {code});
+                    dm.ExecSqlRaise("DELETE FROM " + table(f.archive) + " WHERE kode_arsip = ?", {kodeArsip});
                     dm.ExecSqlRaise("INSERT INTO " + table(f.archive) + " (" + cols + ", `kode_arsip`) SELECT " + cols +
                                         ", ? FROM " + table(f.restorePoint),
-                                    {code});
+                                    {kodeArsip});
                 });
             try {
                 TransactionGuard::Run([&] {
                     const QString cols = columnList(headerColumns);
-                    dm.ExecSqlRaise("DELETE FROM " + table("kivu_header_arsip") + " WHERE kode_arsip = ?", {code});
+                    dm.ExecSqlRaise("DELETE FROM " + table("kivu_header_arsip") + " WHERE kode_arsip = ?", {kodeArsip});
                     dm.ExecSqlRaise("INSERT INTO " + table("kivu_header_arsip") + " (" + cols +
                                         ", `kode_arsip`) SELECT " + cols + ", ? FROM " + table("kivu_header") +
                                         " WHERE sandi_bpr = ? AND periode_data = ?",
-                                    {code, period.kodeLjk, ReportDateText(period.perTgl)});
+                                    {kodeArsip, period.kodeLjk, ReportDateText(period.periodEnd)});
                     changes_ << ArchiveChange{{}, "kivu_header", "kivu_header_arsip", rowCount()};
                 });
             } catch (const TransactionAborted&) {
@@ -328,19 +329,20 @@ ArchivePoints::Outcome ArchivePoints::UpdateStatus(const ArchivePeriod& period) 
                 if (replacing)
                     dm.ExecSqlRaise("UPDATE " + table("kivu_backup_log") +
                                         " SET last_updated = NOW() WHERE kode_arsip = ?",
-                                    {code});
+                                    {kodeArsip});
                 else
                     dm.ExecSqlRaise("INSERT INTO " + table("kivu_backup_log") +
                                         " (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) "
                                         "VALUES (?, ?, ?, ?, NOW())",
-                                    {code, period.tglAwal, period.perTgl, userId});
-                WeeklyOrder::Record(WeeklyOrder::Step::UpdateStatus, period.perTgl);
-                changes_ << ArchiveChange{{}, code, "kivu_backup_log", 1};
-                WeekApproval::RecordOnArchive(period.perTgl, code);
+                                    {kodeArsip, period.periodStart, period.periodEnd, userId});
+                WeeklyOrder::Record(WeeklyOrder::Step::UpdateStatus, period.periodEnd);
+                changes_ << ArchiveChange{{}, kodeArsip, "kivu_backup_log", 1};
+                WeekApproval::RecordOnArchive(period.periodEnd, kodeArsip);
             } catch (const TransactionAborted&) {
                 throw;
             } catch (const DbError& e) {
-                const QString why = e.nativeCode() == "1062" ? "Kode Arsip " + code + " sudah tercatat." : e.message();
+                const QString why =
+                    e.nativeCode() == "1062" ? "Kode Arsip " + kodeArsip + " sudah tercatat." : e.message();
                 throw ActionStop("Status Kirim Data Pelaporan tidak dapat dicatat...!\r\n" + why + "\r\n" +
                                      kNothingChanged,
                                  Outcome::Failed);
@@ -380,7 +382,7 @@ void ArchivePoints::refill(const QString& action, const QList<Form>& forms, cons
                                     table(sourceTable(f)) + condition,
                                 values);
             });
-        writePeriodStart(archive.tglAwal);
+        writePeriodStart(archive.periodStart);
         // Recorded once the period has moved: the rows now belong to the restored week.
         for (const Form& f : forms)
             ChangeHistory::RecordRunAction(f.reg.kodeForm, action, before.value(f.reg.kodeForm),
@@ -424,7 +426,7 @@ void ArchivePoints::checkArchiveTable(const Form& f, QStringList& problems) {
 
 namespace {
 void checkArchive(const ArchiveChoice& archive) {
-    if (IsBlank(archive.kodeArsip) || !archive.tglAwal.isValid() || !archive.tglLaporan.isValid())
+    if (IsBlank(archive.kodeArsip) || !archive.periodStart.isValid() || !archive.periodEnd.isValid())
         throw ActionStop("Arsip yang dipilih tidak lengkap (kode arsip, tanggal awal, tanggal laporan)...!",
                          ArchivePoints::Outcome::Refused);
 }
@@ -457,7 +459,7 @@ ArchivePoints::Outcome ArchivePoints::RestoreData(const ArchiveChoice& archive) 
             },
             reason);
         if (built != Outcome::Complete) {
-            ShowMsg(2, RestoredMessage() + "\r\nTetapi Restore Point tanggal " + DateTextId(archive.tglLaporan) +
+            ShowMsg(2, RestoredMessage() + "\r\nTetapi Restore Point tanggal " + DateTextId(archive.periodEnd) +
                            " tidak dapat dibuat ulang:\r\n" + reason);
             return Outcome::Warned;
         }

@@ -16,15 +16,15 @@ namespace kivu {
 // One archived report date: a row of kivu_backup_log.
 struct ArchiveChoice {
     QString kodeArsip;
-    QDate tglLaporan;
-    QDate tglAwal;
+    QDate periodEnd;
+    QDate periodStart;
 };
 
 // The console's period as Update Status records it.
 struct ArchivePeriod {
     QString kodeLjk;
-    QDate tglAwal;
-    QDate perTgl;
+    QDate periodStart;
+    QDate periodEnd;
 };
 
 // What an archive action changed in one table (or its result table).
@@ -59,7 +59,7 @@ public:
     void SetOnPeriodChanged(const std::function<void()>& reload) { onPeriodChanged_ = reload; }
 
     // Each asks its own question first.
-    Outcome SavePoint(const QDate& perTgl);
+    Outcome SavePoint(const QDate& periodEnd);
     Outcome UpdateStatus(const ArchivePeriod& period);
     // The restores are asked about before the archive is chosen (ConfirmRestore...).
     Outcome RestoreData(const ArchiveChoice& archive);
@@ -110,7 +110,7 @@ private:
     // An archive table that is missing, or whose columns are not its report table's and kode_arsip.
     static void checkArchiveTable(const Form& f, QStringList& problems);
     static void dropTables(const QStringList& tables, QStringList* left = nullptr);
-    void writePeriodStart(const QDate& tglAwal);
+    void writePeriodStart(const QDate& periodStart);
     void refill(const QString& action, const QList<Form>& forms, const ArchiveChoice& archive,
                 const std::function<QString(const Form&)>& sourceTable, const QString& condition,
                 const QVariantList& values);

@@ -37,13 +37,13 @@ ConsolePeriod readPeriod() {
     if (closed == "0")
         throw KivuError("Tabel sistem tidak berisi baris TGL_KIVU (tanggal laporan terakhir yang sudah ditutup).\r\n"
                         "Isi baris itu dengan tanggal laporan terakhir, lalu buka kembali konsol.");
-    p.tglAwal = dm.LookupDate(SessionDatabase + ".sistem", "jenis", "TGL_KIVU", "tanggal").addDays(1);
+    p.periodStart = dm.LookupDate(SessionDatabase + ".sistem", "jenis", "TGL_KIVU", "tanggal").addDays(1);
     const QString end = dm.QueryScalar("SELECT " + Tdm_bpr1::Ident(SessionDatabase) + ".get_tgl_akhir_kivu()");
-    p.perTgl = TextToDate(end);
-    if (p.perTgl.year() < 2018) {
-        p.perTgl = QDate(2018, 12, 31);
+    p.periodEnd = TextToDate(end);
+    if (p.periodEnd.year() < 2018) {
+        p.periodEnd = QDate(2018, 12, 31);
         // Only logged when it fails: the console shows the corrected date either way.
-        dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {p.perTgl});
+        dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {p.periodEnd});
     }
     return p;
 }
@@ -58,13 +58,14 @@ ConsolePeriod ConsolePeriod::Read() {
     }
 }
 
-QDate NextReportDate(const QDate& perTgl) {
-    // The bank's function decides the report date from the closed date: asked with perTgl closed, then undone.
+QDate NextReportDate(const QDate& periodEnd) {
+    // The bank's function decides the report date from the closed date: asked with periodEnd closed, then undone.
     Tdm_bpr1& dm = dm_bpr1();
     QDate next;
     try {
         TransactionGuard::RunCommitIf([&] {
-            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {perTgl});
+            dm.ExecSql("UPDATE " + Tdm_bpr1::Table("sistem") + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'",
+                       {periodEnd});
             next = TextToDate(dm.QueryScalar("SELECT " + Tdm_bpr1::Ident(SessionDatabase) + ".get_tgl_akhir_kivu()"));
             return false;
         });
@@ -74,22 +75,22 @@ QDate NextReportDate(const QDate& perTgl) {
         // Logged by ExecSql; the function would have answered for the old date, so the question uses the next week.
         next = {};
     }
-    return next.isValid() ? next : perTgl.addDays(7);
+    return next.isValid() ? next : periodEnd.addDays(7);
 }
 
-PeriodChange ChangePeriod(const QDate& perTgl) {
+PeriodChange ChangePeriod(const QDate& periodEnd) {
     Tdm_bpr1& dm = dm_bpr1();
-    if (!WeeklyOrder::Check(WeeklyOrder::Step::ChangePeriod, perTgl))
+    if (!WeeklyOrder::Check(WeeklyOrder::Step::ChangePeriod, periodEnd))
         return PeriodChange::NotArchived;
-    if (!ShowMsg(3, "Jalankan Proses Ganti Periode Data manjadi " + DateTextId(NextReportDate(perTgl)) + " ?"))
+    if (!ShowMsg(3, "Jalankan Proses Ganti Periode Data manjadi " + DateTextId(NextReportDate(periodEnd)) + " ?"))
         return PeriodChange::Declined;
     // A missing row is created: an update of nothing would change nothing and still report success. The stored
     // date is read back, so a write the server swallowed (a trigger, another workstation) is told too.
     const QString sistem = Tdm_bpr1::Table("sistem");
-    bool written = dm.ExecSql("UPDATE " + sistem + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {perTgl});
+    bool written = dm.ExecSql("UPDATE " + sistem + " SET tanggal = ? WHERE jenis = 'TGL_KIVU'", {periodEnd});
     if (written && dm.QueryScalar("SELECT COUNT(*) FROM " + sistem + " WHERE jenis = 'TGL_KIVU'") == "0")
-        written = dm.ExecSql("INSERT INTO " + sistem + " (jenis, tanggal) VALUES ('TGL_KIVU', ?)", {perTgl});
-    if (!written || dm.LookupDate(SessionDatabase + ".sistem", "jenis", "TGL_KIVU", "tanggal") != perTgl) {
+        written = dm.ExecSql("INSERT INTO " + sistem + " (jenis, tanggal) VALUES ('TGL_KIVU', ?)", {periodEnd});
+    if (!written || dm.LookupDate(SessionDatabase + ".sistem", "jenis", "TGL_KIVU", "tanggal") != periodEnd) {
         ShowMsg(2, "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
         return PeriodChange::Failed;
     }

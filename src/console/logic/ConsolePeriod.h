@@ -9,8 +9,8 @@ namespace kivu {
 struct ConsolePeriod {
     QString kodeSektorLjk;
     QString kodeLjk;
-    QDate tglAwal; // first day: the day after the last closed report date ("TGL_KIVU")
-    QDate perTgl;  // report date: get_tgl_akhir_kivu(), never before 31/12/2018
+    QDate periodStart; // first day: the day after the last closed report date ("TGL_KIVU")
+    QDate periodEnd;   // report date: get_tgl_akhir_kivu(), never before 31/12/2018
 
     // Reads the period from the database (the console's creation steps). A period that cannot be read (a database
     // error, no "TGL_KIVU" row, no date from get_tgl_akhir_kivu()) raises KivuError, whose text says so.
@@ -23,9 +23,9 @@ struct ConsolePeriod {
 
 // Ganti Periode: moves the period on once its report date has been archived.
 enum class PeriodChange { NotArchived, Declined, Failed, Changed };
-PeriodChange ChangePeriod(const QDate& perTgl);
-// The report date of the period that follows the report date perTgl (nothing is changed).
-QDate NextReportDate(const QDate& perTgl);
+PeriodChange ChangePeriod(const QDate& periodEnd);
+// The report date of the period that follows the report date periodEnd (nothing is changed).
+QDate NextReportDate(const QDate& periodEnd);
 QString PeriodChangedMessage();
 
 // Setting Max. Record Per File: asks for the value and stores a changed, non-blank answer as typed.

@@ -106,7 +106,7 @@ bool SubmissionExport::requestUsable() {
         ShowMsg(2, problem);
         return false;
     }
-    if (!request_.perTgl.isValid()) {
+    if (!request_.periodEnd.isValid()) {
         ShowMsg(2, "Periode laporan tidak dapat dibaca, Export All tidak dapat dijalankan.");
         return false;
     }
@@ -118,10 +118,10 @@ SubmissionExport::Outcome SubmissionExport::Run(const QString& initialFolder) {
     if (!requestUsable())
         return Outcome::Refused;
     try {
-        if (!WeeklyOrder::Check(WeeklyOrder::Step::Export, request_.perTgl))
+        if (!WeeklyOrder::Check(WeeklyOrder::Step::Export, request_.periodEnd))
             return Outcome::Refused;
         // With approval required, a week without a standing approval does not leave.
-        if (const QString refusal = WeekApproval::ExportRefusal(request_.perTgl); !refusal.isEmpty()) {
+        if (const QString refusal = WeekApproval::ExportRefusal(request_.periodEnd); !refusal.isEmpty()) {
             ShowMsg(2, refusal);
             return Outcome::Refused;
         }
@@ -222,7 +222,7 @@ SubmissionExport::Outcome SubmissionExport::WriteAll(const QString& folder) {
         }
     }
     try {
-        WeeklyOrder::Record(WeeklyOrder::Step::Export, request_.perTgl);
+        WeeklyOrder::Record(WeeklyOrder::Step::Export, request_.periodEnd);
     } catch (const KivuError& e) {
         // The files are in place, but without the record Save Point would not know they were made.
         ShowMsg(2, "File laporan sudah ditulis, tetapi Export All tidak dapat dicatat...!\r\n" + e.message() +
@@ -239,7 +239,7 @@ bool SubmissionExport::putInPlace(WrittenForm& form) {
             "INSERT INTO " + Tdm_bpr1::Table("kivu_header") +
                 " (flag_header, kode_jenis_ljk, sandi_bpr, type_data, periode_data, kode_form_laporan, "
                 "jumlah_data) VALUES ('H', ?, ?, 'A', ?, ?, ?) ON DUPLICATE KEY UPDATE flag_header = 'H'",
-            {request_.kodeSektorLjk, request_.kodeLjk, ReportDateText(request_.perTgl), form.kodeForm,
+            {request_.kodeSektorLjk, request_.kodeLjk, ReportDateText(request_.periodEnd), form.kodeForm,
              form.rowCount})) {
         ShowMsg(2, "Proses Header Form " + form.kodeForm + " GAGAL...!\r\n" + dm_bpr1().LastExecError());
         return false;
@@ -255,7 +255,7 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
         observer_->FormBegin(index, kodeForm, namaTable);
     if (!Tdm_bpr1::IsIdent(namaTable))
         return fail(kodeForm, "Nama tabel tidak sah: " + namaTable);
-    const QString stem = SubmissionFileStem(request_.kodeLjk, kodeForm, request_.perTgl);
+    const QString stem = SubmissionFileStem(request_.kodeLjk, kodeForm, request_.periodEnd);
     if (stem.contains('/') || stem.contains('\\'))
         return fail(kodeForm, "Nama file tidak sah: " + stem);
 
@@ -278,7 +278,7 @@ bool SubmissionExport::writeForm(int index, const QString& kodeForm, const QStri
     if (!file.Open())
         return fail(kodeForm, file.Error());
     if (!file.WriteLine(ToAnsi("H|" + request_.kodeSektorLjk + "|" + request_.kodeLjk + "|A|" +
-                               ReportDateText(request_.perTgl) + "|" + QString::number(n))))
+                               ReportDateText(request_.periodEnd) + "|" + QString::number(n))))
         return fail(kodeForm, file.Error());
     if (observer_)
         observer_->RowsBegin(n);

@@ -36,7 +36,7 @@ public:
 struct ExportRequest {
     QString kodeSektorLjk;
     QString kodeLjk;
-    QDate perTgl;
+    QDate periodEnd;
 };
 
 // Export All: writes one submission file and its ".ready" twin per registered report form,

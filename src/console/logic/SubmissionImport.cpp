@@ -141,7 +141,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
         const RegisteredForm& f = registry[i];
         if (!Tdm_bpr1::IsIdent(f.namaTable))
             return fail(f.kodeForm, "Nama tabel tidak sah: " + f.namaTable);
-        const QString stem = SubmissionFileStem(request_.kodeLjk, f.kodeForm, request_.perTgl);
+        const QString stem = SubmissionFileStem(request_.kodeLjk, f.kodeForm, request_.periodEnd);
         if (stem.contains('/') || stem.contains('\\'))
             return fail(f.kodeForm, "Nama file tidak sah: " + stem);
         const QString txtPath = dir.filePath(stem + ".txt");
@@ -177,7 +177,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
 
     // A folder without a single file of the date is most likely the wrong folder: not a success.
     if (sources.empty()) {
-        ShowMsg(2, "Tidak ada file laporan tanggal " + DateTextId(request_.perTgl) + " di folder " +
+        ShowMsg(2, "Tidak ada file laporan tanggal " + DateTextId(request_.periodEnd) + " di folder " +
                        QDir::toNativeSeparators(folder) + "...!\r\nTidak ada data yang berubah.");
         return Outcome::Failed;
     }
@@ -242,7 +242,7 @@ SubmissionImport::Outcome SubmissionImport::LoadAll(const QString& folder) {
             const bool whole =
                 std::all_of(loaded.cbegin(), loaded.cend(), [](const ImportedForm& f) { return f.refused == 0; });
             if (loaded.size() == registry.size() && whole)
-                WeeklyOrder::Record(WeeklyOrder::Step::Import, request_.perTgl);
+                WeeklyOrder::Record(WeeklyOrder::Step::Import, request_.periodEnd);
         });
     } catch (const KivuError& e) {
         return fail(failedForm, e.message());

@@ -11,7 +11,7 @@ namespace kivu {
 // The console's values that name the submission files.
 struct ImportRequest {
     QString kodeLjk;
-    QDate perTgl;
+    QDate periodEnd;
 };
 
 // What Import All changed in one report table.

@@ -62,10 +62,10 @@ struct StoredApproval {
     qint64 historyMark = 0;
 };
 
-StoredApproval readApproval(const QDate& perTgl) {
+StoredApproval readApproval(const QDate& periodEnd) {
     QSqlQuery q = dm_bpr1().Query("SELECT disetujui_oleh, waktu, digest, id_riwayat FROM " + approvalTable() +
                                       " WHERE tgl_laporan = ?",
-                                  {perTgl});
+                                  {periodEnd});
     StoredApproval a;
     if (!q.next())
         return a;
@@ -114,24 +114,25 @@ QString WeekApproval::WeekDigest() {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-ApprovalStatus WeekApproval::Status(const QDate& perTgl, bool verifyDigest) {
+ApprovalStatus WeekApproval::Status(const QDate& periodEnd, bool verifyDigest) {
     ApprovalStatus status;
-    const StoredApproval a = readApproval(perTgl);
+    const StoredApproval a = readApproval(periodEnd);
     if (!a.found)
         return status;
     status.approver = a.approver;
     status.time = a.time;
     // A change recorded after the approval voids it; the digest also catches one made outside the program.
-    const bool changed = ChangeHistory::LastIdOf(perTgl) > a.historyMark || (verifyDigest && WeekDigest() != a.digest);
+    const bool changed =
+        ChangeHistory::LastIdOf(periodEnd) > a.historyMark || (verifyDigest && WeekDigest() != a.digest);
     status.state = changed ? ApprovalStatus::State::Voided : ApprovalStatus::State::Approved;
     return status;
 }
 
-QString WeekApproval::Approve(const QDate& perTgl, const QString& login, const QString& password) {
+QString WeekApproval::Approve(const QDate& periodEnd, const QString& login, const QString& password) {
     const QString name = login.trimmed();
     if (name.isEmpty())
         return "Nama login penyetuju masih kosong...!";
-    if (!perTgl.isValid())
+    if (!periodEnd.isValid())
         return "Periode laporan tidak dapat dibaca, persetujuan tidak dapat dicatat.";
     Tdm_bpr1& dm = dm_bpr1();
     const QStringList approvers = dm.ReadParameter(kApproversParameter, "").split(',', Qt::SkipEmptyParts);
@@ -139,7 +140,7 @@ QString WeekApproval::Approve(const QDate& perTgl, const QString& login, const Q
         std::any_of(approvers.cbegin(), approvers.cend(), [&](const QString& a) { return sameLogin(a, name); });
     if (!allowed)
         return "Maaf, login " + name + " tidak berhak menyetujui laporan (parameter " + kApproversParameter + ")...!";
-    for (const QString& maker : ChangeHistory::ChangersOf(perTgl))
+    for (const QString& maker : ChangeHistory::ChangersOf(periodEnd))
         if (sameLogin(maker, name))
             return "Maaf, login " + name +
                    " telah mengubah data laporan minggu ini; persetujuan harus oleh login lain...!";
@@ -162,41 +163,41 @@ QString WeekApproval::Approve(const QDate& perTgl, const QString& login, const Q
     const QString stored = name.left(30);
     TransactionGuard::Run([&] {
         // One snapshot for the digest and the history mark: a change after it has a later history row.
-        const qint64 mark = ChangeHistory::LastIdOf(perTgl);
+        const qint64 mark = ChangeHistory::LastIdOf(periodEnd);
         const QString digest = WeekDigest();
         dm.ExecSqlLogRaise("INSERT INTO " + approvalTable() +
                                " (tgl_laporan, disetujui_oleh, waktu, digest, id_riwayat) VALUES (?, ?, NOW(), ?, ?) "
                                "ON DUPLICATE KEY UPDATE disetujui_oleh = ?, waktu = NOW(), digest = ?, id_riwayat = ?",
-                           {perTgl, stored, digest, mark, stored, digest, mark});
+                           {periodEnd, stored, digest, mark, stored, digest, mark});
     });
-    dm.WriteUserLog("fr_KIVU", true, "Setujui laporan " + DateTextId(perTgl) + " oleh " + stored);
+    dm.WriteUserLog("fr_KIVU", true, "Setujui laporan " + DateTextId(periodEnd) + " oleh " + stored);
     return {};
 }
 
-QString WeekApproval::ExportRefusal(const QDate& perTgl) {
+QString WeekApproval::ExportRefusal(const QDate& periodEnd) {
     if (!Required())
         return {};
-    const ApprovalStatus status = Status(perTgl, true);
+    const ApprovalStatus status = Status(periodEnd, true);
     if (status.state == ApprovalStatus::State::Voided)
         return VoidedText() + ".\r\nExport All memerlukan persetujuan baru (" + kSwitchParameter + " = 1).";
     if (status.state == ApprovalStatus::State::None)
-        return "Data laporan tanggal " + DateTextId(perTgl) +
+        return "Data laporan tanggal " + DateTextId(periodEnd) +
                " belum disetujui.\r\nExport All memerlukan persetujuan (" + kSwitchParameter +
                " = 1): klik Setujui dengan login penyetuju.";
     return {};
 }
 
-QString WeekApproval::ArchiveRefusal(const QDate& perTgl) {
+QString WeekApproval::ArchiveRefusal(const QDate& periodEnd) {
     if (!Required())
         return {};
-    const ApprovalStatus status = Status(perTgl, true);
+    const ApprovalStatus status = Status(periodEnd, true);
     if (status.approved())
         return {};
     return (status.state == ApprovalStatus::State::Voided ? VoidedText() : QString("Data laporan belum disetujui")) +
            ".\r\nUpdate Status memerlukan persetujuan (" + kSwitchParameter + " = 1).";
 }
 
-void WeekApproval::RecordOnArchive(const QDate& perTgl, const QString& kodeArsip) {
+void WeekApproval::RecordOnArchive(const QDate& periodEnd, const QString& kodeArsip) {
     if (!Required())
         return;
     dm_bpr1().ExecSqlLogRaise(
@@ -206,7 +207,7 @@ void WeekApproval::RecordOnArchive(const QDate& perTgl, const QString& kodeArsip
             approvalTable() +
             " WHERE tgl_laporan = ? ON DUPLICATE KEY UPDATE disetujui_oleh = "
             "VALUES(disetujui_oleh), waktu = VALUES(waktu), digest = VALUES(digest), dicatat = NOW()",
-        {kodeArsip, perTgl});
+        {kodeArsip, periodEnd});
 }
 
 } // namespace kivu

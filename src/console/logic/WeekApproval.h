@@ -33,17 +33,17 @@ public:
 
     static bool Required();
     // The week's approval; with `verifyDigest` the report tables are read again and compared with it.
-    static ApprovalStatus Status(const QDate& perTgl, bool verifyDigest);
+    static ApprovalStatus Status(const QDate& periodEnd, bool verifyDigest);
     // Approves the week as `login`; empty when approved, otherwise the reason (Indonesian). A wrong password counts
     // toward the login's block as at the login window.
-    static QString Approve(const QDate& perTgl, const QString& login, const QString& password);
+    static QString Approve(const QDate& periodEnd, const QString& login, const QString& password);
     // Export All asks before it writes: empty when the week may leave, otherwise the reason.
-    static QString ExportRefusal(const QDate& perTgl);
+    static QString ExportRefusal(const QDate& periodEnd);
     // Update Status asks before it archives: empty when the week may be archived, otherwise the reason.
-    static QString ArchiveRefusal(const QDate& perTgl);
+    static QString ArchiveRefusal(const QDate& periodEnd);
     // Update Status, inside its transaction: the week's approver beside the archive (when approval is required).
     // Raises DbError.
-    static void RecordOnArchive(const QDate& perTgl, const QString& kodeArsip);
+    static void RecordOnArchive(const QDate& periodEnd, const QString& kodeArsip);
     // SHA-256 (hex) of every registered form's detail lines as Export All writes them, in kode_form order.
     static QString WeekDigest();
 };

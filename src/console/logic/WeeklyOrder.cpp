@@ -28,18 +28,18 @@ const char* stepName(WeeklyOrder::Step step) {
     return "";
 }
 
-QString sentMessage(const QDate& perTgl) {
-    return "Maaf, Status Kirim Data Pelaporan Tgl Laporan=" + DateTextId(perTgl) +
-           " sudah ada...! (Kode Arsip : " + ArchiveCode(perTgl) + ")";
+QString sentMessage(const QDate& periodEnd) {
+    return "Maaf, Status Kirim Data Pelaporan Tgl Laporan=" + DateTextId(periodEnd) +
+           " sudah ada...! (Kode Arsip : " + ArchiveCode(periodEnd) + ")";
 }
 
 } // namespace
 
-QString WeeklyOrder::Refusal(const State& state, Step step, const QDate& perTgl) {
-    const QString date = DateTextId(perTgl);
+QString WeeklyOrder::Refusal(const State& state, Step step, const QDate& periodEnd) {
+    const QString date = DateTextId(periodEnd);
     switch (step) {
     case Step::Export:
-        return state.archived ? sentMessage(perTgl) : QString();
+        return state.archived ? sentMessage(periodEnd) : QString();
     case Step::Import:
         return {};
     case Step::SavePoint:
@@ -49,13 +49,13 @@ QString WeeklyOrder::Refusal(const State& state, Step step, const QDate& perTgl)
             return "Maaf, Save Point Periode=" + date +
                    " sudah dijalankan...!\r\nJalankan Export All lagi bila data laporan berubah.";
         if (state.archived)
-            return sentMessage(perTgl);
+            return sentMessage(periodEnd);
         return "Maaf, Anda belum melakukan Export All Periode=" + date +
                "...!\r\nSave Point mengarsipkan data hasil "
                "export.";
     case Step::UpdateStatus:
         if (state.archived)
-            return sentMessage(perTgl);
+            return sentMessage(periodEnd);
         if (state.saved)
             return {};
         if (state.prepared)
@@ -90,11 +90,11 @@ WeeklyOrder::State WeeklyOrder::After(State state, Step step) {
     return state;
 }
 
-WeeklyOrder::State WeeklyOrder::Read(const QDate& perTgl) {
+WeeklyOrder::State WeeklyOrder::Read(const QDate& periodEnd) {
     Tdm_bpr1& dm = dm_bpr1();
     State state;
     QSqlQuery steps = dm.Query(
-        "SELECT proses FROM " + Tdm_bpr1::Table("kivu_proses_log") + " WHERE tgl_laporan = ? ORDER BY id", {perTgl});
+        "SELECT proses FROM " + Tdm_bpr1::Table("kivu_proses_log") + " WHERE tgl_laporan = ? ORDER BY id", {periodEnd});
     const QList<Step> known{Step::Export, Step::Import, Step::SavePoint, Step::UpdateStatus};
     while (steps.next()) {
         const QString name = steps.value(0).toString().trimmed();
@@ -107,21 +107,21 @@ WeeklyOrder::State WeeklyOrder::Read(const QDate& perTgl) {
     const bool recorded = state.archived;
     state.archived = dm.QueryScalar("SELECT COUNT(*) FROM " + Tdm_bpr1::Table("kivu_backup_log") +
                                         " WHERE kode_arsip = ? OR tgl_laporan = ?",
-                                    {ArchiveCode(perTgl), perTgl}) != "0";
+                                    {ArchiveCode(periodEnd), periodEnd}) != "0";
     if (state.archived && !recorded)
         state.prepared = state.saved = false;
     return state;
 }
 
-void WeeklyOrder::Record(Step step, const QDate& perTgl) {
+void WeeklyOrder::Record(Step step, const QDate& periodEnd) {
     const QVariant userId = IsBlank(SessionUserId) ? QVariant() : QVariant(SessionUserId.trimmed());
     dm_bpr1().ExecSqlRaise("INSERT INTO " + Tdm_bpr1::Table("kivu_proses_log") +
                                " (tgl_laporan, proses, created_by, last_created) VALUES (?, ?, ?, NOW())",
-                           {perTgl, QString(stepName(step)), userId});
+                           {periodEnd, QString(stepName(step)), userId});
 }
 
-bool WeeklyOrder::Check(Step step, const QDate& perTgl) {
-    const QString refusal = Refusal(Read(perTgl), step, perTgl);
+bool WeeklyOrder::Check(Step step, const QDate& periodEnd) {
+    const QString refusal = Refusal(Read(periodEnd), step, periodEnd);
     if (refusal.isEmpty())
         return true;
     ShowMsg(2, refusal);

@@ -21,16 +21,16 @@ public:
     };
 
     // Why `step` may not run now; empty when it may. Export All's conditions live here and nowhere else.
-    static QString Refusal(const State& state, Step step, const QDate& perTgl);
+    static QString Refusal(const State& state, Step step, const QDate& periodEnd);
     // The state once `step` has completed.
     static State After(State state, Step step);
 
     // The stored state of the report date. Raises DbError.
-    static State Read(const QDate& perTgl);
+    static State Read(const QDate& periodEnd);
     // Records a completed step of the report date (inside the caller's transaction when there is one). Raises.
-    static void Record(Step step, const QDate& perTgl);
+    static void Record(Step step, const QDate& periodEnd);
     // Reads the state and shows the refusal (a warning); true when `step` may run. Raises DbError.
-    static bool Check(Step step, const QDate& perTgl);
+    static bool Check(Step step, const QDate& periodEnd);
 };
 
 } // namespace kivu

@@ -7,7 +7,7 @@ namespace kivu {
 namespace {
 FormDescriptor build() {
     using T = ColumnType;
-    using CreditForm::F0600;
+    using CreditForm::CreditAccountTable;
     FormDescriptor d = CreditForm::Slots("CR006", "Debitur Baru Plafon Terbesar", "jenis_kredit", "Jenis Kredit",
                                          "baki_debet", "Baki Debet");
     d.columns = CreditForm::HeadColumns();
@@ -36,10 +36,10 @@ FormDescriptor build() {
                               "nilai_agunan",          "tgl_mulai",   "tgl_jt_tempo"};
     d.accountFill = CreditForm::HeadFill("baki_debet");
     d.accountFill << CreditForm::ProfileFill();
-    d.accountFill << FillStep{"plafon_awal", F0600, "plafon_awal"}
-                  << FillStep{"plafon_efektif", F0600, "plafon_efektif"}
-                  << FillStep{"tgl_mulai", F0600, "jangka_waktu_mulai"}
-                  << FillStep{"tgl_jt_tempo", F0600, "jangka_waktu_jatuh_tempo"};
+    d.accountFill << FillStep{"plafon_awal", CreditAccountTable, "plafon_awal"}
+                  << FillStep{"plafon_efektif", CreditAccountTable, "plafon_efektif"}
+                  << FillStep{"tgl_mulai", CreditAccountTable, "jangka_waktu_mulai"}
+                  << FillStep{"tgl_jt_tempo", CreditAccountTable, "jangka_waktu_jatuh_tempo"};
     return d;
 }
 } // namespace

@@ -55,7 +55,7 @@ QList<EntryField> HeadFields() {
 QList<FillStep> HeadFill(const QString& balanceControl) {
     return {{"nomor_cif", "kredit", "nasabah_id"},
             {balanceControl, "kredit", "pokok_saldo_akhir"},
-            {"sandi_kantor", F0600, "sandi_kantor"}};
+            {"sandi_kantor", CreditAccountTable, "sandi_kantor"}};
 }
 
 QList<ReportColumn> ProfileColumns() {
@@ -105,16 +105,16 @@ QStringList ProfileEditOrder() {
 }
 
 FillStep DebtorKindFill() {
-    return {"sandi_jenis_debitur", F0600, "jenis_debitur"};
+    return {"sandi_jenis_debitur", CreditAccountTable, "jenis_debitur"};
 }
 
 QList<FillStep> ProfileFill() {
-    return {{"sandi_jenis", F0600, "jenis"},
+    return {{"sandi_jenis", CreditAccountTable, "jenis"},
             DebtorKindFill(),
-            {"sandi_sektor_ekonomi", F0600, "sektor_ekonomi"},
-            {"sandi_kategori_usaha", F0600, "kategori_usaha"},
-            {"suku_bunga_persentase", F0600, "suku_bunga_persentase"},
-            {"sandi_suku_bunga_cara_hitung", F0600, "suku_bunga_cara_hitung"}};
+            {"sandi_sektor_ekonomi", CreditAccountTable, "sektor_ekonomi"},
+            {"sandi_kategori_usaha", CreditAccountTable, "kategori_usaha"},
+            {"suku_bunga_persentase", CreditAccountTable, "suku_bunga_persentase"},
+            {"sandi_suku_bunga_cara_hitung", CreditAccountTable, "suku_bunga_cara_hitung"}};
 }
 
 QList<QPair<QString, QString>> ChangeAmounts() {

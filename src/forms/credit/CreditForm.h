@@ -32,9 +32,9 @@ QList<EntryField> ProfileFields();
 QList<EntryField> RateAndCollateralFields();
 // The head fields, then each code field of the profile, in the order Edit fills them.
 QStringList ProfileEditOrder();
-// The debtor kind from the account's F0600 row.
+// The debtor kind from the account's CreditAccountTable row.
 FillStep DebtorKindFill();
-// The profile codes and the rate from the account's F0600 row, after the head fill.
+// The profile codes and the rate from the account's CreditAccountTable row, after the head fill.
 QList<FillStep> ProfileFill();
 // The eight amounts of the top-up and decrease forms: column (and control) and label (and hint), in table order.
 QList<QPair<QString, QString>> ChangeAmounts();
@@ -47,7 +47,7 @@ void ChangeFigures(EntryFieldAccess& fields, const QString& control);
 // Every table column but flag_detail from the view column of the same name, or of the name given.
 QList<ImportMapping> MapByName(const FormDescriptor& d, const QHash<QString, QString>& viewNames);
 
-inline const QString F0600 = "zotra_f0600_kredit";
+inline const QString CreditAccountTable = "zotra_f0600_kredit";
 
 } // namespace CreditForm
 

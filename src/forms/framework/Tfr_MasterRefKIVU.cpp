@@ -40,7 +40,7 @@ public:
 } // namespace
 
 Tfr_MasterRefKIVU::Tfr_MasterRefKIVU(const QString& table, const QString& descriptionColumn, QWidget* parent)
-    : Tfr_template(parent), field2_(descriptionColumn) {
+    : Tfr_template(parent), descriptionColumn_(descriptionColumn) {
     setObjectName("fr_MasterRefKIVU");
     setWindowTitle("Master Referensi KIVU");
     resize(640, 460);
@@ -48,9 +48,9 @@ Tfr_MasterRefKIVU::Tfr_MasterRefKIVU(const QString& table, const QString& descri
     list_ = new SearchList(
         this, [this] { RunReported([this] { Search(); }); }, [this] { Pick(); });
     list_->SetCtrlDelete(SearchList::CtrlDelete::CtrlAlone);
-    Edit1 = list_->box;
+    searchBox = list_->box;
     bt_search = list_->searchButton;
-    DBGrid1 = list_->grid;
+    codesGrid = list_->grid;
     bt_pilih = list_->pickButton;
     bt_close = list_->closeButton;
     nm_table = new QLineEdit(SessionDatabase + "." + table, list_->topPanel);
@@ -58,7 +58,7 @@ Tfr_MasterRefKIVU::Tfr_MasterRefKIVU(const QString& table, const QString& descri
     nm_table->hide();
     query_ = new ReferenceModel(this);
     query_->setObjectName("MyQMasterReferensi");
-    DBGrid1->setModel(query_);
+    codesGrid->setModel(query_);
 
     SetTag(this, 0);
     // The query opens when the dialog is shown, so a missing table is told once.
@@ -71,7 +71,7 @@ void Tfr_MasterRefKIVU::refresh() {
     QSqlQuery q;
     try {
         // A model needs a query it can scroll back in.
-        q = dm_bpr1().Query(FormSql::RefQuery(nm_table->text(), field2_, where_), where_.values,
+        q = dm_bpr1().Query(FormSql::RefQuery(nm_table->text(), descriptionColumn_, where_), where_.values,
                             QSql::LowPrecisionDouble, false);
     } catch (const DbError&) {
         query_->clear();
@@ -82,10 +82,10 @@ void Tfr_MasterRefKIVU::refresh() {
     query_->setHeaderData(1, Qt::Horizontal, "Sandi");
     query_->setHeaderData(2, Qt::Horizontal, "Keterangan");
     query_->setHeaderData(3, Qt::Horizontal, "Selectable");
-    DBGrid1->setColumnHidden(3, true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    codesGrid->setColumnHidden(3, true);
+    codesGrid->horizontalHeader()->setStretchLastSection(true);
     if (query_->rowCount() > 0)
-        DBGrid1->selectRow(0);
+        codesGrid->selectRow(0);
 }
 
 void Tfr_MasterRefKIVU::showEvent(QShowEvent* event) {
@@ -97,16 +97,16 @@ void Tfr_MasterRefKIVU::showEvent(QShowEvent* event) {
 }
 
 void Tfr_MasterRefKIVU::Search() {
-    where_ = FormSql::RefSearch(field2_, Edit1->text());
+    where_ = FormSql::RefSearch(descriptionColumn_, searchBox->text());
     refresh();
-    if (!IsBlank(Edit1->text()))
+    if (!IsBlank(searchBox->text()))
         list_->MakePickDefault();
 }
 
 void Tfr_MasterRefKIVU::Pick() {
     if (query_->rowCount() == 0)
         return;
-    const QModelIndex current = DBGrid1->currentIndex();
+    const QModelIndex current = codesGrid->currentIndex();
     if (!current.isValid())
         return;
     if (query_->record(current.row()).value("selectable").toInt() == 0) {
@@ -119,12 +119,12 @@ void Tfr_MasterRefKIVU::Pick() {
 }
 
 QString Tfr_MasterRefKIVU::PickedCode() const {
-    const QModelIndex current = DBGrid1->currentIndex();
+    const QModelIndex current = codesGrid->currentIndex();
     return current.isValid() ? query_->record(current.row()).value("sandi").toString() : QString();
 }
 
 QString Tfr_MasterRefKIVU::PickedDescription() const {
-    const QModelIndex current = DBGrid1->currentIndex();
+    const QModelIndex current = codesGrid->currentIndex();
     return current.isValid() ? query_->record(current.row()).value("keterangan").toString() : QString();
 }
 

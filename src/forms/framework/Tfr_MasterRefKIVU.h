@@ -26,10 +26,10 @@ public:
     QString PickedDescription() const;
     QSqlQueryModel* MyQMasterReferensi() const { return query_; }
 
-    QLineEdit* Edit1 = nullptr;
+    QLineEdit* searchBox = nullptr;
     QPushButton* bt_search = nullptr;
     QLineEdit* nm_table = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    QTableView* codesGrid = nullptr;
     QPushButton* bt_pilih = nullptr;
     QPushButton* bt_close = nullptr;
 
@@ -40,7 +40,7 @@ private:
     void refresh();
 
     SearchList* list_ = nullptr;
-    QString field2_;
+    QString descriptionColumn_;
     SqlCondition where_;
     QSqlQueryModel* query_ = nullptr;
 };

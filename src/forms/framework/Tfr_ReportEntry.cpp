@@ -37,21 +37,21 @@ Tfr_ReportEntry::Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent)
     setObjectName(d.entryName);
     setWindowTitle(d.entryCaption);
 
-    auto* sPanel2 = new QWidget(this);
-    sPanel2->setObjectName("sPanel2");
-    auto* GroupEdit = new QGroupBox(d.entryGroup, sPanel2);
+    auto* fieldPanel = new QWidget(this);
+    fieldPanel->setObjectName("sPanel2");
+    auto* GroupEdit = new QGroupBox(d.entryGroup, fieldPanel);
     GroupEdit->setObjectName("GroupEdit");
-    sPageControl1 = new QTabWidget(GroupEdit);
-    sPageControl1->setObjectName("sPageControl1");
-    sPageControl1->setStyleSheet("QTabBar::tab:selected { font-weight: bold; }");
-    (new QVBoxLayout(GroupEdit))->addWidget(sPageControl1);
-    (new QVBoxLayout(sPanel2))->addWidget(GroupEdit);
+    pageTabs = new QTabWidget(GroupEdit);
+    pageTabs->setObjectName("sPageControl1");
+    pageTabs->setStyleSheet("QTabBar::tab:selected { font-weight: bold; }");
+    (new QVBoxLayout(GroupEdit))->addWidget(pageTabs);
+    (new QVBoxLayout(fieldPanel))->addWidget(GroupEdit);
 
     int pages = 1;
     for (const EntryField& f : d.fields)
         pages = qMax(pages, f.page);
     for (int p = 1; p <= pages; ++p) {
-        auto* sheet = new QWidget(sPageControl1);
+        auto* sheet = new QWidget(pageTabs);
         sheet->setObjectName(QString("sTabSheet%1").arg(p));
         auto* sheetLayout = new QVBoxLayout(sheet);
         auto* plain = new QGridLayout();
@@ -76,16 +76,16 @@ Tfr_ReportEntry::Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent)
             buildField(f, owner, grid, rows[grid]++);
         }
         sheetLayout->addStretch();
-        sPageControl1->addTab(sheet, QString("Page %1").arg(p));
+        pageTabs->addTab(sheet, QString("Page %1").arg(p));
     }
 
-    auto* sPanel1 = new QWidget(this);
-    sPanel1->setObjectName("sPanel1");
-    auto* buttons = new QHBoxLayout(sPanel1);
-    bt_save = new QPushButton("&Save", sPanel1);
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName("sPanel1");
+    auto* buttons = new QHBoxLayout(buttonPanel);
+    bt_save = new QPushButton("&Save", buttonPanel);
     bt_save->setObjectName("bt_save");
     SetHint(bt_save, "Save");
-    bt_cancel = new QPushButton("&Cancel", sPanel1);
+    bt_cancel = new QPushButton("&Cancel", buttonPanel);
     bt_cancel->setObjectName("bt_cancel");
     SetHint(bt_cancel, "Close");
     buttons->addStretch();
@@ -95,8 +95,8 @@ Tfr_ReportEntry::Tfr_ReportEntry(const FormDescriptor& d, QWidget* parent)
     connect(bt_cancel, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sPanel2, 1);
-    layout->addWidget(sPanel1);
+    layout->addWidget(fieldPanel, 1);
+    layout->addWidget(buttonPanel);
 
     SetTag(this, 0);
     FormCreate();
@@ -325,7 +325,7 @@ void Tfr_ReportEntry::reject() {
 }
 
 void Tfr_ReportEntry::showEvent(QShowEvent* event) {
-    sPageControl1->setCurrentIndex(0);
+    pageTabs->setCurrentIndex(0);
     Tfr_template::showEvent(event);
     // The typing starts in the first box the clerk can type into.
     const QStringList first = typingOrder(1);
@@ -344,13 +344,13 @@ QStringList Tfr_ReportEntry::typingOrder(int page) const {
 }
 
 int Tfr_ReportEntry::pageCount() const {
-    return sPageControl1->count();
+    return pageTabs->count();
 }
 
 void Tfr_ReportEntry::showPageOf(QWidget* w) {
-    for (int i = 0; i < sPageControl1->count(); ++i)
-        if (sPageControl1->widget(i)->isAncestorOf(w))
-            sPageControl1->setCurrentIndex(i);
+    for (int i = 0; i < pageTabs->count(); ++i)
+        if (pageTabs->widget(i)->isAncestorOf(w))
+            pageTabs->setCurrentIndex(i);
 }
 
 bool Tfr_ReportEntry::movePage(const QString& control, bool forward) {
@@ -375,7 +375,7 @@ bool Tfr_ReportEntry::movePage(const QString& control, bool forward) {
     }
     const bool was = refocusing_;
     refocusing_ = true; // the check has run; the page change itself is no leaving of a field
-    sPageControl1->setCurrentIndex(target - 1);
+    pageTabs->setCurrentIndex(target - 1);
     QWidget* next = widgets_.value(forward ? there.first() : there.last());
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // The page change may already have put the focus there (without Tab's selection): typing must replace the

@@ -79,7 +79,7 @@ private:
     const FormDescriptor& d_;
     EntryRules rules_;
     QHash<QString, QWidget*> widgets_;
-    QTabWidget* sPageControl1 = nullptr;
+    QTabWidget* pageTabs = nullptr;
     QPushButton* bt_save = nullptr;
     QPushButton* bt_cancel = nullptr;
     bool refocusing_ = false;

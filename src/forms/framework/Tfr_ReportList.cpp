@@ -92,52 +92,52 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
     resize(980, 620);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
 
-    auto* sPanel4 = new QWidget(this);
-    sPanel4->setObjectName("sPanel4");
-    auto* top = new QHBoxLayout(sPanel4);
-    auto* Label58 = new QLabel("Search", sPanel4);
-    Label58->setObjectName("Label58");
-    Edit1 = new QLineEdit(sPanel4);
-    Edit1->setObjectName("Edit1");
-    bt_search = new QPushButton(sPanel4);
+    auto* searchPanel = new QWidget(this);
+    searchPanel->setObjectName("sPanel4");
+    auto* top = new QHBoxLayout(searchPanel);
+    auto* searchLabel = new QLabel("Search", searchPanel);
+    searchLabel->setObjectName("Label58");
+    searchBox = new QLineEdit(searchPanel);
+    searchBox->setObjectName("Edit1");
+    bt_search = new QPushButton(searchPanel);
     bt_search->setObjectName("bt_search");
     bt_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    top->addWidget(Label58);
-    top->addWidget(Edit1, 1);
+    top->addWidget(searchLabel);
+    top->addWidget(searchBox, 1);
     top->addWidget(bt_search);
     if (d.officeFilter) {
-        auto* Label13 = new QLabel("Kode Cabang", sPanel4);
-        Label13->setObjectName("Label13");
-        cb_kantor = new QComboBox(sPanel4);
+        auto* officeLabel = new QLabel("Kode Cabang", searchPanel);
+        officeLabel->setObjectName("Label13");
+        cb_kantor = new QComboBox(searchPanel);
         cb_kantor->setObjectName("cb_kantor");
         cb_kantor->setMinimumWidth(220);
         cb_kantor->view()->setMinimumWidth(300);
         top->addSpacing(16);
-        top->addWidget(Label13);
+        top->addWidget(officeLabel);
         top->addWidget(cb_kantor);
         connect(cb_kantor, &QComboBox::activated, this, [this] { RunReported([this] { cb_kantorChange(); }); });
     }
 
-    auto* sPanel2 = new QWidget(this);
-    sPanel2->setObjectName("sPanel2");
-    auto* centre = new QVBoxLayout(sPanel2);
+    auto* gridPanel = new QWidget(this);
+    gridPanel->setObjectName("sPanel2");
+    auto* centre = new QVBoxLayout(gridPanel);
     centre->setContentsMargins(0, 0, 0, 0);
-    DBGrid1 = new QTableView(sPanel2);
-    DBGrid1->setObjectName("DBGrid1");
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rowsGrid = new QTableView(gridPanel);
+    rowsGrid->setObjectName("DBGrid1");
+    rowsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rowsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    rowsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the grid for the buttons; the arrows walk the rows.
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->installEventFilter(this);
+    rowsGrid->setTabKeyNavigation(false);
+    rowsGrid->installEventFilter(this);
     // The chosen row stays marked while the focus is on a button.
-    QPalette gridColours = DBGrid1->palette();
+    QPalette gridColours = rowsGrid->palette();
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         gridColours.setColor(QPalette::Inactive, role, gridColours.color(QPalette::Active, role));
-    DBGrid1->setPalette(gridColours);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->setItemDelegate(new GridColourDelegate(DBGrid1));
+    rowsGrid->setPalette(gridColours);
+    rowsGrid->verticalHeader()->setDefaultSectionSize(22);
+    rowsGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    rowsGrid->setItemDelegate(new GridColourDelegate(rowsGrid));
     query_ = new KeysetQueryModel(this);
     query_->setObjectName(d.mainQueryName);
     // Shown after the paint or scroll that asked for the batch, not inside it.
@@ -151,56 +151,56 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
             typedAmounts << f.column;
     grid_ = new ReportGridModel(d.grid, typedAmounts, this);
     grid_->setSourceModel(query_);
-    DBGrid1->setModel(grid_);
-    sMemo1 = new QPlainTextEdit(sPanel2);
-    sMemo1->setObjectName("sMemo1");
-    sMemo1->setReadOnly(true);
-    sMemo1->setMaximumHeight(110);
-    sMemo1->hide();
-    centre->addWidget(DBGrid1, 1);
-    centre->addWidget(sMemo1);
+    rowsGrid->setModel(grid_);
+    importLog = new QPlainTextEdit(gridPanel);
+    importLog->setObjectName("sMemo1");
+    importLog->setReadOnly(true);
+    importLog->setMaximumHeight(110);
+    importLog->hide();
+    centre->addWidget(rowsGrid, 1);
+    centre->addWidget(importLog);
 
-    sGauge1 = new QProgressBar(this);
-    sGauge1->setObjectName("sGauge1");
-    sGauge1->setFormat("%p%");
-    sGauge1->hide();
+    importGauge = new QProgressBar(this);
+    importGauge->setObjectName("sGauge1");
+    importGauge->setFormat("%p%");
+    importGauge->hide();
 
     auto* panel_info = new QWidget(this);
     panel_info->setObjectName("panel_info");
     auto* info = new QHBoxLayout(panel_info);
-    auto* sLabel3 = new QLabel("Record", panel_info);
-    sLabel3->setObjectName("sLabel3");
+    auto* recordLabel = new QLabel("Record", panel_info);
+    recordLabel->setObjectName("sLabel3");
     jml_rec = numberBox("jml_rec", panel_info);
-    auto* sLabel2 = new QLabel(d.totalLabel, panel_info);
-    sLabel2->setObjectName("sLabel2");
-    total_baki_debet = numberBox("total_baki_debet", panel_info);
-    total_baki_debet->setMinimumWidth(200);
-    info->addWidget(sLabel3);
+    auto* totalLabel = new QLabel(d.totalLabel, panel_info);
+    totalLabel->setObjectName("sLabel2");
+    formTotal = numberBox("total_baki_debet", panel_info);
+    formTotal->setMinimumWidth(200);
+    info->addWidget(recordLabel);
     info->addWidget(jml_rec);
     info->addStretch();
-    info->addWidget(sLabel2);
-    info->addWidget(total_baki_debet);
+    info->addWidget(totalLabel);
+    info->addWidget(formTotal);
 
-    auto* sPanel1 = new QWidget(this);
-    sPanel1->setObjectName("sPanel1");
-    auto* buttons = new QHBoxLayout(sPanel1);
-    bt_import = button("bt_import", "&Import", sPanel1);
-    bt_tambah = button("bt_tambah", "&Tambah", sPanel1);
-    bt_edit = button("bt_edit", "&Edit", sPanel1);
-    bt_delete = button("bt_delete", "&Delete", sPanel1);
-    bt_riwayat = button("bt_riwayat", "Riwayat (F7)", sPanel1);
-    bt_close = button("bt_close", "&Close", sPanel1);
+    auto* buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName("sPanel1");
+    auto* buttons = new QHBoxLayout(buttonPanel);
+    bt_import = button("bt_import", "&Import", buttonPanel);
+    bt_tambah = button("bt_tambah", "&Tambah", buttonPanel);
+    bt_edit = button("bt_edit", "&Edit", buttonPanel);
+    bt_delete = button("bt_delete", "&Delete", buttonPanel);
+    bt_riwayat = button("bt_riwayat", "Riwayat (F7)", buttonPanel);
+    bt_close = button("bt_close", "&Close", buttonPanel);
     buttons->addWidget(bt_import);
     buttons->addStretch();
     for (QPushButton* b : {bt_tambah, bt_edit, bt_delete, bt_riwayat, bt_close})
         buttons->addWidget(b);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sPanel4);
-    layout->addWidget(sPanel2, 1);
-    layout->addWidget(sGauge1);
+    layout->addWidget(searchPanel);
+    layout->addWidget(gridPanel, 1);
+    layout->addWidget(importGauge);
     layout->addWidget(panel_info);
-    layout->addWidget(sPanel1);
+    layout->addWidget(buttonPanel);
 
     connect(bt_search, &QPushButton::clicked, this, [this] { RunReported([this] { bt_searchClick(); }); });
     connect(bt_tambah, &QPushButton::clicked, this, [this] { RunReported([this] { bt_tambahClick(); }); });
@@ -214,14 +214,14 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
             bt_riwayat->click();
     });
     connect(bt_close, &QPushButton::clicked, this, [this] { reject(); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
+    connect(rowsGrid, &QTableView::doubleClicked, this, [this] {
         if (bt_edit->isEnabled())
             RunReported([this] { bt_editClick(); });
     });
 
     // Reaching the top of a window that starts further down reads the rows before it.
-    connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        QScrollBar* bar = DBGrid1->verticalScrollBar();
+    connect(rowsGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar* bar = rowsGrid->verticalScrollBar();
         if (value != bar->minimum() || !query_->CanFetchBefore())
             return;
         const int added = query_->FetchBefore();
@@ -237,16 +237,16 @@ Tfr_ReportList::Tfr_ReportList(const FormDescriptor& d, QWidget* parent) : Tfr_t
                                                    : c.type == ColumnType::Date ? QMetaType::QDate
                                                                                 : QMetaType::QString)));
     query_->SetColumns(columns);
-    grid_->ApplyLayout(DBGrid1);
+    grid_->ApplyLayout(rowsGrid);
     sizeColumns();
     FormCreate();
     bt_search->setDefault(true);
 }
 
 void Tfr_ReportList::sizeColumns() {
-    const QFontMetrics fm(DBGrid1->font());
+    const QFontMetrics fm(rowsGrid->font());
     // The header shows its titles in bold while a row is selected.
-    QFont headerFont = DBGrid1->horizontalHeader()->font();
+    QFont headerFont = rowsGrid->horizontalHeader()->font();
     headerFont.setBold(true);
     const QFontMetrics header(headerFont);
     const QSqlRecord rec = query_->record();
@@ -259,9 +259,9 @@ void Tfr_ReportList::sizeColumns() {
             chars = qBound(4, c->width, d_.keyColumns.contains(g.field) ? 25 : 20);
         const int width = qMax(fm.horizontalAdvance(QString(chars, '9')), header.horizontalAdvance(g.title) + 12) + 16;
         if (rec.indexOf(g.field) >= 0)
-            DBGrid1->setColumnWidth(rec.indexOf(g.field), width);
+            rowsGrid->setColumnWidth(rec.indexOf(g.field), width);
     }
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    rowsGrid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void Tfr_ReportList::OpenList() {
@@ -285,7 +285,7 @@ void Tfr_ReportList::Refresh(const QVariantList& key) {
             SelectRow(row);
         throw;
     }
-    grid_->ApplyLayout(DBGrid1);
+    grid_->ApplyLayout(rowsGrid);
     // The row the clerk had chosen stays chosen, wherever the rows before it went.
     const int row = query_->rowOfKey(key);
     if (row >= 0)
@@ -297,8 +297,8 @@ void Tfr_ReportList::Refresh(const QVariantList& key) {
     // Opening: the rows are painted first, the count and sum over the whole table follow.
     totalsAfterPaint_ = false;
     jml_rec->clear();
-    total_baki_debet->clear();
-    new AfterFirstPaint(DBGrid1->viewport(), this, [this] { RunReported([this] { totals(); }); });
+    formTotal->clear();
+    new AfterFirstPaint(rowsGrid->viewport(), this, [this] { RunReported([this] { totals(); }); });
 }
 
 QVariantList Tfr_ReportList::CurrentKey() const {
@@ -320,11 +320,11 @@ void Tfr_ReportList::totals() {
     } catch (...) {
         // Figures of other rows than those shown would mislead: none until they can be read.
         jml_rec->clear();
-        total_baki_debet->clear();
+        formTotal->clear();
         throw;
     }
     jml_rec->setText(count);
-    total_baki_debet->setText(total);
+    formTotal->setText(total);
 }
 
 void Tfr_ReportList::loadOffices() {
@@ -392,7 +392,7 @@ void Tfr_ReportList::cb_kantorChange() {
 }
 
 int Tfr_ReportList::CurrentRow() const {
-    const QModelIndex i = DBGrid1->currentIndex();
+    const QModelIndex i = rowsGrid->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
@@ -402,11 +402,11 @@ QSqlRecord Tfr_ReportList::CurrentRecord() const {
 }
 
 void Tfr_ReportList::SelectRow(int row) {
-    const int column = DBGrid1->horizontalHeader()->logicalIndex(0);
+    const int column = rowsGrid->horizontalHeader()->logicalIndex(0);
     const QModelIndex index = grid_->index(row, qMax(0, column));
-    DBGrid1->setCurrentIndex(index);
-    DBGrid1->selectRow(row);
-    DBGrid1->scrollTo(index);
+    rowsGrid->setCurrentIndex(index);
+    rowsGrid->selectRow(row);
+    rowsGrid->scrollTo(index);
 }
 
 bool Tfr_ReportList::hasRows() const {
@@ -437,9 +437,9 @@ void Tfr_ReportList::bt_searchClick() {
         cb_kantorChange();
         totalsAfterPaint_ = false;
     }
-    if (locate(Edit1->text()))
+    if (locate(searchBox->text()))
         return;
-    const QString found = dm_bpr1().QueryScalar(FormSql::SearchFallback(d_), {Edit1->text()});
+    const QString found = dm_bpr1().QueryScalar(FormSql::SearchFallback(d_), {searchBox->text()});
     if (IsBlank(found))
         return;
     const ReportColumn* column = d_.column(d_.searchColumn);
@@ -485,7 +485,7 @@ void Tfr_ReportList::runEntry(bool adding) {
 }
 
 bool Tfr_ReportList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+    if (watched == rowsGrid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
             return Tfr_template::eventFilter(watched, event);
@@ -601,7 +601,7 @@ void Tfr_ReportList::bt_importClick() {
     if (busy_)
         return;
     SetBusy(true);
-    WindowImport window(sGauge1, sMemo1);
+    WindowImport window(importGauge, importLog);
     ReportImport import(d_, PeriodStart, PeriodEnd, &window);
     try {
         const ImportOutcome outcome = import.Run();

@@ -68,14 +68,14 @@ public:
     bool ChooseOffice(const QString& sandiCabang);
     QString ChosenOffice() const;
 
-    QLineEdit* Edit1 = nullptr;
+    QLineEdit* searchBox = nullptr;
     QPushButton* bt_search = nullptr;
     QComboBox* cb_kantor = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QPlainTextEdit* sMemo1 = nullptr;
-    QProgressBar* sGauge1 = nullptr;
+    QTableView* rowsGrid = nullptr;
+    QPlainTextEdit* importLog = nullptr;
+    QProgressBar* importGauge = nullptr;
     QLineEdit* jml_rec = nullptr;
-    QLineEdit* total_baki_debet = nullptr;
+    QLineEdit* formTotal = nullptr;
     QPushButton* bt_import = nullptr;
     QPushButton* bt_tambah = nullptr;
     QPushButton* bt_edit = nullptr;

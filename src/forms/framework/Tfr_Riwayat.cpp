@@ -19,14 +19,14 @@ Tfr_Riwayat::Tfr_Riwayat(const FormDescriptor& d, const QString& key, QWidget* p
     resize(1100, 460);
     lb_kunci = new QLabel(key.isEmpty() ? QString("Semua baris") : "Kunci : " + key, this);
     lb_kunci->setObjectName("lb_kunci");
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName("DBGrid1");
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    historyGrid = new QTableView(this);
+    historyGrid->setObjectName("DBGrid1");
+    historyGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    historyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    historyGrid->verticalHeader()->setDefaultSectionSize(22);
     model_ = new QStandardItemModel(this);
     model_->setHorizontalHeaderLabels(RowHistory::Titles());
-    DBGrid1->setModel(model_);
+    historyGrid->setModel(model_);
     bt_close = new QPushButton("&Close", this);
     bt_close->setObjectName("bt_close");
     auto* buttons = new QHBoxLayout;
@@ -34,7 +34,7 @@ Tfr_Riwayat::Tfr_Riwayat(const FormDescriptor& d, const QString& key, QWidget* p
     buttons->addWidget(bt_close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lb_kunci);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(historyGrid, 1);
     layout->addLayout(buttons);
     connect(bt_close, &QPushButton::clicked, this, [this] { reject(); });
     Reload();
@@ -62,7 +62,7 @@ void Tfr_Riwayat::Reload() {
         }
         model_->appendRow(row);
     }
-    DBGrid1->resizeColumnsToContents();
+    historyGrid->resizeColumnsToContents();
 }
 
 } // namespace kivu

@@ -21,7 +21,7 @@ public:
     QStandardItemModel* Rows() const { return model_; }
 
     QLabel* lb_kunci = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    QTableView* historyGrid = nullptr;
     QPushButton* bt_close = nullptr;
 
 private:

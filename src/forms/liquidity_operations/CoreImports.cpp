@@ -61,7 +61,7 @@ bool replaceRows(ReportImport& import, const QList<QVariantList>& rows) {
 
 ImportOutcome LoanToDeposit(ReportImport& import) {
     const FormDescriptor& d = import.Form();
-    const QDate day = import.PeriodEnd();
+    const QDate periodEnd = import.PeriodEnd();
     struct Loan {
         bool bankOverThreeMonths;
         bool nonBank;
@@ -73,7 +73,7 @@ ImportOutcome LoanToDeposit(ReportImport& import) {
         QSqlQuery q =
             dm_bpr1().Query("SELECT `golongan_pihak`, `jangka_waktu`, `baki_debet` FROM " + core("kredit_nominatif") +
                                 " WHERE `tgl_laporan` = ? AND `tgl_realisasi` <= ? ORDER BY `no_rekening`",
-                            {day, day}, QSql::HighPrecision);
+                            {periodEnd, periodEnd}, QSql::HighPrecision);
         while (q.next())
             loans << Loan{q.value(0).toString() == "B" && q.value(1).toInt() > 3, q.value(0).toString() == "N",
                           cents(q.value(2))};
@@ -87,7 +87,7 @@ ImportOutcome LoanToDeposit(ReportImport& import) {
                 core("saldo_perkiraan_harian") +
                 " s2 WHERE s2.`kode_perk` = s.`kode_perk` AND s2.`kode_kantor` = s.`kode_kantor` AND s2.`tanggal` "
                 "<= ?) GROUP BY p.`pos_kivu`",
-            {day});
+            {periodEnd});
         while (l.next())
             ledger[l.value(0).toString()] = l.value(1).toDouble();
     } catch (const KivuError& e) {
@@ -110,7 +110,7 @@ ImportOutcome LoanToDeposit(ReportImport& import) {
         import.Step(0);
     }
     FieldValues row(d);
-    row.setDate("periode_data", day);
+    row.setDate("periode_data", periodEnd);
     row.setAmount("kredit_pada_bank_lain_lebih_3bulan", double(bank) / 100);
     row.setAmount("kredit_pada_pihak_ke3_non_bank", double(nonBank) / 100);
     row.setAmount("simpanan_pihak_ke3", ledger.value("TABUNGAN") + ledger.value("DEPOSITO"));
@@ -125,8 +125,8 @@ ImportOutcome LoanToDeposit(ReportImport& import) {
 
 ImportOutcome BookStock(ReportImport& import) {
     const FormDescriptor& d = import.Form();
-    const QDate day = import.PeriodEnd();
-    const QDate weekStart = day.addDays(-6);
+    const QDate periodEnd = import.PeriodEnd();
+    const QDate weekStart = periodEnd.addDays(-6);
     QList<QSqlRecord> stock;
     try {
         // Movements before the week make the opening stock; T received, P used, R damaged, H lost.
@@ -143,7 +143,7 @@ ImportOutcome BookStock(ReportImport& import) {
                 core("stok_buku_mutasi") + " m JOIN " + core("app_kode_kantor") +
                 " o ON o.`kode_kantor` = m.`kode_kantor` WHERE m.`tanggal` <= ? "
                 "GROUP BY o.`sandi_cabang`, m.`jenis_buku` ORDER BY o.`sandi_cabang`, m.`jenis_buku`",
-            {weekStart, weekStart, weekStart, weekStart, weekStart, day});
+            {weekStart, weekStart, weekStart, weekStart, weekStart, periodEnd});
         while (q.next())
             stock << q.record();
     } catch (const KivuError& e) {
@@ -159,7 +159,7 @@ ImportOutcome BookStock(ReportImport& import) {
         FieldValues row(d);
         row.setText("sandi_kantor", s.value("sandi_kantor").toString());
         row.setText("sandi_jenis_buku", s.value("jenis_buku").toString());
-        row.setDate("tanggal", day);
+        row.setDate("tanggal", periodEnd);
         for (const char* c : {"jumlah_stok_awal", "tambahan_stok", "jumlah_digunakan", "jumlah_rusak", "jumlah_hilang"})
             row.setAmount(c, s.value(c).toDouble());
         rows << row.Row();

@@ -35,11 +35,11 @@ const QString kSetDay = "SET @pv_tgl = ?";
 
 } // namespace
 
-QList<QDate> DailyCashDays(const QDate& first, const QDate& last) {
-    if (!first.isValid() || !last.isValid() || first.daysTo(last) > MaxImportDays)
+QList<QDate> DailyCashDays(const QDate& periodStart, const QDate& periodEnd) {
+    if (!periodStart.isValid() || !periodEnd.isValid() || periodStart.daysTo(periodEnd) > MaxImportDays)
         return {};
-    QList<QDate> days{first};
-    for (QDate day = first.addDays(1); day <= last; day = day.addDays(1))
+    QList<QDate> days{periodStart};
+    for (QDate day = periodStart.addDays(1); day <= periodEnd; day = day.addDays(1))
         days << day;
     return days;
 }

@@ -12,9 +12,9 @@ namespace kivu {
 // as it was; a single day the table refuses is logged, and the closing message names it.
 ImportOutcome DailyCashImport(ReportImport& import);
 
-// The days of the import: from first to last, the first always (also when it lies after the last).
-// Empty when first lies more than MaxImportDays before last, or a date is missing.
-QList<QDate> DailyCashDays(const QDate& first, const QDate& last);
+// The days of the import: from periodStart to periodEnd, periodStart always (also when it lies after periodEnd).
+// Empty when periodStart lies more than MaxImportDays before periodEnd, or a date is missing.
+QList<QDate> DailyCashDays(const QDate& periodStart, const QDate& periodEnd);
 inline constexpr int MaxImportDays = 31;
 
 } // namespace kivu

@@ -308,7 +308,7 @@ public:
             for (const QString& control : amountControls_)
                 needed_[size_t(fields_.index(control))] = true;
         row_.Begin(int(names_.size()));
-        week_.tglLaporan = review.perTgl_;
+        week_.periodEnd = review.periodEnd_;
     }
 
     bool Bind(const QList<QString>& columnNames) override {
@@ -472,17 +472,17 @@ void WeekReview::RowCheck::Check(const RowStream& row) {
         const QDate day = row_.Date(i);
         // The report date's own rows are keyed on the week's end, not on any day of it.
         if (i == reportDate_) {
-            if (day != review_.perTgl_ && review_.admit(S::Salah))
+            if (day != review_.periodEnd_ && review_.admit(S::Salah))
                 add(names_[i],
                     "Tanggal " + shownDate(row_.Text(i)) + " bukan tanggal laporan " +
-                        review_.perTgl_.toString("dd/MM/yyyy"),
+                        review_.periodEnd_.toString("dd/MM/yyyy"),
                     S::Salah, R::Date);
             continue;
         }
-        if ((!day.isValid() || day < review_.tglAwal_ || day > review_.perTgl_) && review_.admit(S::Salah))
+        if ((!day.isValid() || day < review_.periodStart_ || day > review_.periodEnd_) && review_.admit(S::Salah))
             add(names_[i],
-                "Tanggal " + shownDate(row_.Text(i)) + " di luar periode " + review_.tglAwal_.toString("dd/MM/yyyy") +
-                    " s/d " + review_.perTgl_.toString("dd/MM/yyyy"),
+                "Tanggal " + shownDate(row_.Text(i)) + " di luar periode " +
+                    review_.periodStart_.toString("dd/MM/yyyy") + " s/d " + review_.periodEnd_.toString("dd/MM/yyyy"),
                 S::Salah, R::Date);
     }
     // The entry dialog shows every decimal of such a figure; one with more than two is looked at before it leaves.
@@ -574,10 +574,10 @@ void WeekReview::RowCheck::checkDates() {
                     S::Salah, R::Date);
             continue;
         }
-        if (inWeek && (day < review_.tglAwal_ || day > review_.perTgl_) && review_.admit(S::Salah))
+        if (inWeek && (day < review_.periodStart_ || day > review_.periodEnd_) && review_.admit(S::Salah))
             add(names_[i],
                 "Tanggal " + day.toString("dd/MM/yyyy") + " di luar periode " +
-                    review_.tglAwal_.toString("dd/MM/yyyy") + " s/d " + review_.perTgl_.toString("dd/MM/yyyy"),
+                    review_.periodStart_.toString("dd/MM/yyyy") + " s/d " + review_.periodEnd_.toString("dd/MM/yyyy"),
                 S::Salah, R::Date);
     }
 }
@@ -604,11 +604,11 @@ QList<WeekFigures> WeekReview::archived(const FormDescriptor& d, int weeks) {
     QList<WeekFigures> list;
     QSqlQuery log = dm.Query("SELECT `kode_arsip`, `tgl_laporan` FROM " + Tdm_bpr1::Table("kivu_backup_log") +
                                  " WHERE `tgl_laporan` < ? ORDER BY `tgl_laporan` DESC LIMIT " + QString::number(weeks),
-                             {perTgl_});
+                             {periodEnd_});
     while (log.next()) {
         WeekFigures w;
         w.kodeArsip = log.value(0).toString();
-        w.tglLaporan = log.value(1).toDate();
+        w.periodEnd = log.value(1).toDate();
         list.prepend(w);
     }
     const QString archive = d.table + "_arsip";
@@ -661,7 +661,7 @@ QList<ReviewFinding> WeekReview::weekChange(const QString& kodeForm, const QStri
         return {};
     const WeekFigures& then = last.first();
     const WeekFigures now = now_.value(kodeForm);
-    const QString week = "minggu " + then.tglLaporan.toString("dd/MM/yyyy") + " (arsip " + then.kodeArsip + ")";
+    const QString week = "minggu " + then.periodEnd.toString("dd/MM/yyyy") + " (arsip " + then.kodeArsip + ")";
     ReviewFinding f{
         kodeForm, form, {}, {}, d->totalColumn, {}, ReviewFinding::Severity::PerluDicek, ReviewFinding::Rule::Week};
     if (now.rows == 0 && then.rows > 0) {
@@ -747,7 +747,7 @@ QList<ReviewFinding> WeekReview::lastWeeksRows(const QString& kodeForm, const QS
                           {},
                           d->keyColumns.value(0),
                           "Semua " + QString::number(rows) + " baris sama dengan minggu " +
-                              last.first().tglLaporan.toString("dd/MM/yyyy") + " (arsip " + last.first().kodeArsip +
+                              last.first().periodEnd.toString("dd/MM/yyyy") + " (arsip " + last.first().kodeArsip +
                               "): baris minggu lalu, belum diisi untuk periode ini",
                           ReviewFinding::Severity::Salah,
                           ReviewFinding::Rule::Week}};

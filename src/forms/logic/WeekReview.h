@@ -52,7 +52,7 @@ struct ReviewFinding {
 // One week of a form as its list window sums it: the rows and the total of its total column.
 struct WeekFigures {
     QString kodeArsip; // ddMMyyyy; empty for the week being prepared
-    QDate tglLaporan;
+    QDate periodEnd;
     qlonglong rows = 0;
     double total = 0;
     bool marked = false; // the change from the week before is beyond the allowed share
@@ -63,7 +63,7 @@ struct WeekFigures {
 // It reads and never writes a report row. Database errors raise.
 class WeekReview : public ExportReview {
 public:
-    WeekReview(const QDate& tglAwal, const QDate& perTgl) : tglAwal_(tglAwal), perTgl_(perTgl) {}
+    WeekReview(const QDate& periodStart, const QDate& periodEnd) : periodStart_(periodStart), periodEnd_(periodEnd) {}
 
     // Every finding over all forms, in kode_form order, rows in the order the server sends them (the first
     // KeepLimit of them; the counts below cover all).
@@ -124,8 +124,8 @@ private:
     qlonglong found_ = 0;
     qlonglong salah_ = 0;
     qlonglong kept_ = 0;
-    QDate tglAwal_;
-    QDate perTgl_;
+    QDate periodStart_;
+    QDate periodEnd_;
     double limit_ = -1;
     QHash<QString, QHash<QString, bool>> refCodes_; // code (upper case) -> selectable, per reference table
     std::optional<QSet<QString>> customers_;
