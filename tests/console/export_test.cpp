@@ -280,10 +280,11 @@ TEST_F(ExportTest, UnknownRegisteredTableWritesEmptyLines) {
     exec("CREATE TABLE kivu_extra (a INT, b VARCHAR(5))");
     exec("INSERT INTO kivu_extra VALUES (1,'x'),(2,'y')");
     exec("INSERT INTO kivu_ref_kode_form (kode_form, nama_form, nama_table) VALUES ('2000','Ekstra','kivu_extra')");
+    std::optional<ScopedRepair> repair(
+        std::in_place, QStringList{"DELETE FROM kivu_ref_kode_form WHERE kode_form = '2000'", "DROP TABLE kivu_extra"});
     QTemporaryDir dir;
     const auto outcome = write(dir);
-    exec("DELETE FROM kivu_ref_kode_form WHERE kode_form = '2000'");
-    exec("DROP TABLE kivu_extra");
+    repair.reset();
     ASSERT_EQ(outcome, SubmissionExport::Outcome::Complete);
     EXPECT_EQ(ReadBytes(fileOf(dir, "2000", "txt")), "H|01020101|600123|A|20261211|2\r\n\r\n\r\n");
 }
