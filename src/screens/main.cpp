@@ -186,9 +186,9 @@ void sql(const QString& statement) {
         ++failures;
 }
 
-// Twelve archived weeks before the period, made from its imported rows with each trend's total scaled a little
-// every week (and one week's cash fallen far below the weeks around it), for the trends and the archive list;
-// then a day of an unknown office and a closing balance that does not follow, for the findings.
+// Twelve archived weeks before the period for the trends and the archive list, made from its imported rows with
+// each form's total scaled a little every week (no week the same as the next; one week's cash far below the weeks
+// around it); then a day of an unknown office and a closing balance that does not follow, for the findings.
 void archivedWeeks(const QDate& perTgl) {
     for (int week = 1; week <= 12; ++week) {
         const QDate day = perTgl.addDays(-7 * week);
@@ -199,7 +199,7 @@ void archivedWeeks(const QDate& perTgl) {
             day.addDays(1).toString(Qt::ISODate) + " 09:00:00')");
         for (const CatalogForm& form : FormCatalog()) {
             sql("INSERT INTO " + form.table + "_arsip SELECT *, '" + code + "' FROM " + form.table);
-            if (form.trendPosition >= 0 && form.descriptor && !form.descriptor->totalColumn.isEmpty())
+            if (form.descriptor && !form.descriptor->totalColumn.isEmpty())
                 sql("UPDATE " + form.table + "_arsip SET " + form.descriptor->totalColumn + " = " +
                     form.descriptor->totalColumn + " * " + factor + " WHERE kode_arsip = '" + code + "'");
         }
