@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Pictures of every window (login, settings, working date, console, archive list, each form's list, entry dialog
-# pages and reference lookup) with the demo data, for looking at a window after changing it:
+# Pictures of every window (login, settings, working date, console, each form's list, entry dialog pages and
+# reference lookup, a row's history, the week's findings and trends, the approval, and the console through Export
+# All, Save Point, Update Status and Restore Data with the archive list) with the demo data, for looking at a window
+# after changing it:
 #   scripts/screens.sh [FOLDER]      (default: var/screens)
 # Builds kivu-screens, loads the demo into a throw-away MariaDB of its own (the forms' Import runs, so the
 # demo database of ./run.sh is never touched), and takes the pictures on Qt's offscreen platform.

@@ -1,16 +1,20 @@
 // kivu-screens: a picture of every window with the data of the database it logs into, for anyone who changes a
 // window and wants to look at the result. Not a test: it asserts nothing and changes the database (each form's
-// Import runs), so point it at a throw-away copy of the demo (scripts/screens.sh does).
+// Import runs, a row is edited, weeks are archived and one restored), so point it at a throw-away copy of the demo
+// (scripts/screens.sh does).
 //   KIVU_PASSWORD=... kivu-screens --ini FILE --user NAME --out FOLDER
 #include "console/Tfr_DaftarBackupZOTRA.h"
 #include "console/Tfr_HasilPemeriksaan.h"
 #include "console/Tfr_KIVU.h"
+#include "console/Tfr_Persetujuan.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "db/Tdm_bpr1.h"
 #include "forms/framework/KeysetQueryModel.h"
 #include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
+#include "forms/framework/Tfr_Riwayat.h"
 #include "forms/logic/FormCatalog.h"
 #include "login/Tfr_GetSystemDate.h"
 #include "login/Tfr_LoginBPR.h"
@@ -25,13 +29,16 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace kivu;
 
@@ -41,11 +48,19 @@ QString outFolder;
 int pictures = 0;
 int failures = 0;
 
-// Answers every question Yes (the forms' Import asks first) and writes each message on standard error.
+// Answers every question Yes (the forms' Import asks first), chooses the export folder and writes each message on
+// standard error. The hooks take pictures while an action runs: at its information message, or at a step of its
+// loop (each hook runs once, then is cleared).
 class YesPrompter : public Prompter {
 public:
+    QString folder;
+    std::function<void()> onInformation;
+    std::function<bool()> onProgress; // true once it took its picture
+
     bool ShowMsg(int kind, const QString& text) override {
         std::fprintf(stderr, "[%d] %s\n", kind, qPrintable(QString(text).replace("\r\n", " ")));
+        if (kind == 1 && onInformation)
+            std::exchange(onInformation, nullptr)();
         return true;
     }
     void ShowError(const QString& title, const QString& text) override {
@@ -53,9 +68,18 @@ public:
         ++failures;
     }
     bool InputBox(const QString&, const QString&, QString&) override { return false; }
-    QString ChooseFolder(const QString&, const QString&) override { return {}; }
-    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    QString ChooseFolder(const QString&, const QString&) override { return folder; }
+    void ProcessEvents() override {
+        QCoreApplication::processEvents();
+        if (onProgress) {
+            auto step = std::exchange(onProgress, nullptr);
+            if (!step())
+                onProgress = step;
+        }
+    }
 };
+
+YesPrompter prompter;
 
 // Lets the window lay itself out and paint, then saves it as FOLDER/name.
 void shoot(QWidget* w, const QString& name) {
@@ -76,7 +100,7 @@ void shoot(QWidget* w, const QString& name) {
     }
 }
 
-void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(w, &press);
@@ -117,16 +141,34 @@ void formWindows(QWidget* console, const QDate& start, const QDate& end) {
         list.SelectRow(qMax(0, qMin(1, list.MainQuery()->rowCount() - 1)));
         shoot(&list, name + "-list");
 
-        OnNextWindow<Tfr_ReportEntry>([name](Tfr_ReportEntry* e) {
+        // The first form's (CR006-A) Edit changes two amounts and saves, so its history shows an Edit above the fill.
+        const bool edited = form.descriptor == FormCatalog().front().descriptor;
+        OnNextWindow<Tfr_ReportEntry>([name, edited](Tfr_ReportEntry* e) {
             auto* pages = e->findChild<QTabWidget*>("sPageControl1");
             for (int p = 0; pages && p < pages->count(); ++p) {
                 pages->setCurrentIndex(p);
                 shoot(e, QString("%1-entry-page%2").arg(name).arg(p + 1));
             }
-            e->SetState(0);
-            e->reject();
+            if (edited) {
+                e->setAmount("plafon_awal", 61234567);
+                e->setAmount("plafon_efektif", 55500000.5);
+                e->findChild<QPushButton*>("bt_save")->click();
+            }
+            if (e->isVisible()) {
+                e->SetState(0);
+                e->reject();
+            }
         });
         list.bt_editClick();
+
+        // The history of the current row, as Riwayat (F7) opens it.
+        if (edited) {
+            OnNextWindow<Tfr_Riwayat>([name](Tfr_Riwayat* h) {
+                shoot(h, name + "-riwayat");
+                h->bt_close->click();
+            });
+            list.bt_riwayat->click();
+        }
 
         // The reference lookup of the form's first code field.
         for (const EntryField& f : form.descriptor->fields) {
@@ -141,26 +183,106 @@ void formWindows(QWidget* console, const QDate& start, const QDate& end) {
     }
 }
 
+void sql(const QString& statement) {
+    if (!dm_bpr1().ExecSql(statement))
+        ++failures;
+}
+
+// Twelve archived weeks before the period for the trends and the archive list, made from its imported rows with
+// each form's total scaled a little every week (no week the same as the next; one week's cash far below the weeks
+// around it); then a day of an unknown office and a closing balance that does not follow, for the findings.
+void archivedWeeks(const QDate& periodEnd) {
+    for (int week = 1; week <= 12; ++week) {
+        const QDate day = periodEnd.addDays(-7 * week);
+        const QString code = day.toString("ddMMyyyy");
+        const QString factor = QString::number(1 + 0.04 * ((week * 7) % 5) - 0.03 * week, 'f', 3);
+        sql("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) VALUES ('" +
+            code + "', '" + day.addDays(-6).toString(Qt::ISODate) + "', '" + day.toString(Qt::ISODate) + "', 1, '" +
+            day.addDays(1).toString(Qt::ISODate) + " 09:00:00')");
+        for (const CatalogForm& form : FormCatalog()) {
+            sql("INSERT INTO " + form.table + "_arsip SELECT *, '" + code + "' FROM " + form.table);
+            if (form.descriptor && !form.descriptor->totalColumn.isEmpty())
+                sql("UPDATE " + form.table + "_arsip SET " + form.descriptor->totalColumn + " = " +
+                    form.descriptor->totalColumn + " * " + factor + " WHERE kode_arsip = '" + code + "'");
+        }
+    }
+    sql("UPDATE kivu_op001_arsip SET saldo_akhir = saldo_akhir / 2.5 WHERE kode_arsip = '" +
+        periodEnd.addDays(-35).toString("ddMMyyyy") + "'");
+    sql("INSERT INTO kivu_op001 VALUES ('D', 'ZZZ', '" + periodEnd.addDays(-4).toString(Qt::ISODate) +
+        "', 100, 20, 30, 90)");
+    sql("UPDATE kivu_op002 SET saldo_akhir = saldo_akhir + 5 ORDER BY no_rekening_bank LIMIT 1");
+}
+
+// A hook still set after its action took no picture: the action did not run as far as the picture.
+template <class F> void missed(F& hook, const char* name) {
+    if (!hook)
+        return;
+    hook = nullptr;
+    std::fprintf(stderr, "Gambar tidak diambil: %s\n", name);
+    ++failures;
+}
+
+// The week's way through the console: Export All with its gauges, Save Point while the console is busy, Update
+// Status, and Restore Data through the archive list and its search.
+void weeklyCycle(Tfr_KIVU& console) {
+    auto* gauge = console.findChild<QProgressBar*>("sGaugeJenisLaporan");
+    prompter.onProgress = [&] {
+        if (!gauge->isVisible() || gauge->value() < 4)
+            return false;
+        shoot(&console, "console-busy-export-all");
+        return true;
+    };
+    console.bt_proses->click();
+    missed(prompter.onProgress, "console-busy-export-all");
+
+    prompter.onInformation = [&] {
+        shoot(&console, "console-busy-in-save-point");
+    };
+    console.bt_save->click();
+    missed(prompter.onInformation, "console-busy-in-save-point");
+    console.bt_update_status->click();
+    shoot(&console, "console-after-update-status");
+
+    // The search finds the week six weeks back; Restore Data then refills the tables from it.
+    const QString sixWeeksBack = console.per_tgl->date().addDays(-42).toString("ddMMyyyy");
+    OnNextWindow<Tfr_DaftarBackupZOTRA>([sixWeeksBack](Tfr_DaftarBackupZOTRA* list) {
+        shoot(list, "archive-list");
+        auto* search = list->findChild<QLineEdit*>("Edit1");
+        search->setFocus();
+        search->setText(sixWeeksBack);
+        pressKey(search, Qt::Key_Down);
+        shoot(list, "archive-list-search");
+        list->bt_pilih->click();
+    });
+    console.bt_restore_data->click();
+    shoot(&console, "console-after-restore-data");
+}
+
 void consoleWindows(Tfr_LoginBPR* login, const QString& caption) {
     Tfr_KIVU console(login);
     console.setWindowTitle(caption);
     console.show();
     shoot(&console, "console");
 
-    Tfr_DaftarBackupZOTRA archives(&console);
-    archives.show();
-    shoot(&archives, "archive-list");
-    archives.close();
-
     formWindows(&console, console.tgl_awal->date(), console.per_tgl->date());
+    archivedWeeks(console.per_tgl->date());
 
-    // The week's findings and their trends, over the imported week.
+    // The week's findings and their trends beside the archived weeks.
     Tfr_HasilPemeriksaan review(console.tgl_awal->date(), console.per_tgl->date(), &console);
     review.show();
     shoot(&review, "hasil-pemeriksaan");
     review.pc_periksa->setCurrentWidget(review.ts_trends);
     shoot(&review, "hasil-pemeriksaan-trends");
     review.close();
+
+    // Setujui: the review's summary above the approver's login.
+    OnNextWindow<Tfr_Persetujuan>([](Tfr_Persetujuan* approval) {
+        shoot(approval, "persetujuan");
+        approval->bt_batal->click();
+    });
+    console.bt_setujui->click();
+
+    weeklyCycle(console);
 }
 
 int usage() {
@@ -193,7 +315,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetProgramPaths(QFileInfo(ini).absolutePath(), ini);
-    YesPrompter prompter;
+    QTemporaryDir exportFolder;
+    prompter.folder = exportFolder.path();
     SetPrompter(&prompter);
 
     Tfr_LoginBPR login;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace kivu;
 
 // kivu-cli check: the week's review for a scheduler; export --strict refuses what the regulator would refuse.
@@ -144,12 +146,13 @@ TEST_F(CheckCommand, StrictExportRefusesWhatTheFileWouldCarryWrongly) {
         const QString table = c.table;
         exec("CREATE TABLE kept LIKE " + table);
         exec("INSERT INTO kept SELECT * FROM " + table);
+        std::optional<ScopedRepair> repair(
+            std::in_place,
+            QStringList{"DELETE FROM " + table, "INSERT INTO " + table + " SELECT * FROM kept", "DROP TABLE kept"});
         exec("UPDATE " + table + " SET " + c.fault + " LIMIT 1");
         QTemporaryDir dir;
         const CliRun r = kivuCli({"export", "--folder", dir.path(), "--yes", "--strict"});
-        exec("DELETE FROM " + table);
-        exec("INSERT INTO " + table + " SELECT * FROM kept");
-        exec("DROP TABLE kept");
+        repair.reset();
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.told)) << r.err.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList({"*.ready"}, QDir::Files).size(), c.exitCode == 0 ? 11 : 0);

@@ -87,41 +87,58 @@ TEST_F(FillCommand, AllImportsEveryFormAndTheExportHasRowsInEachFile) {
     }
 }
 
-// Refused rows, a refused emptying and a No are each a failure (exit 1), told as the window tells them.
+// Refused rows, a refused emptying, an own import whose source is gone and a No are each a failure (exit 1), told
+// as the window tells them; a refused emptying or a missing source leaves the table as it was.
 TEST_F(FillCommand, RefusalsExitWithOne) {
-    exec("CREATE TRIGGER t_refuse_cr008 BEFORE INSERT ON kivu_cr008 FOR EACH ROW "
-         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'");
-    std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_refuse_cr008"});
-    const CliRun rows = fill({"--form", "CR008-A", "--yes"});
-    repair1.reset();
-    EXPECT_EQ(rows.exitCode, 1);
-    EXPECT_EQ(rows.out, "CR008-A kivu_cr008: 0 baris diimpor, " + viewCount("view_imp_cr008") + " baris ditolak\n");
-    EXPECT_TRUE(rows.err.contains("Error : No Rek :001-34-000069 (ditolak")) << rows.err.toStdString();
-
-    exec("INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')");
-    exec("CREATE TRIGGER t_keep_cr009 BEFORE DELETE ON kivu_cr009 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
-         "MESSAGE_TEXT = 'baris dijaga'");
-    std::optional<ScopedRepair> repair2(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_keep_cr009"});
-    const CliRun emptying = fill({"--form", "CR009-A", "--yes"});
-    repair2.reset();
-    EXPECT_EQ(emptying.exitCode, 1);
-    EXPECT_EQ(emptying.out, "CR009-A kivu_cr009: ditolak, tabel tidak diubah\n");
-    EXPECT_TRUE(emptying.err.contains("Perhatian: Tabel kivu_cr009 tidak dapat dikosongkan, import dibatalkan...!"))
-        << emptying.err.toStdString();
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009"), "HAND-9");
-
-    // An own import whose source is gone: refused, the table as it was.
-    exec("INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('009', '2026-11-27', 1)");
-    exec("RENAME TABLE view_imp_op001 TO gone_view_imp_op001");
-    std::optional<ScopedRepair> repair3(std::in_place,
-                                        QStringList{"RENAME TABLE gone_view_imp_op001 TO view_imp_op001"});
-    const CliRun gone = fill({"--form", "OP001-A", "--yes"});
-    repair3.reset();
-    EXPECT_EQ(gone.exitCode, 1);
-    EXPECT_EQ(gone.out, "OP001-A kivu_op001: ditolak, tabel tidak diubah\n");
-    EXPECT_TRUE(gone.err.contains("Perhatian: Data view_imp_op001 tidak dapat dibaca, tabel kivu_op001 tidak diubah"))
-        << gone.err.toStdString();
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(sandi_kantor) FROM kivu_op001"), "009");
+    struct Case {
+        const char* name;
+        QStringList breakIt, mendIt;
+        QString form, out, told, kept, keptRows;
+    };
+    const QList<Case> cases{
+        {"rows refused",
+         {"CREATE TRIGGER t_refuse_cr008 BEFORE INSERT ON kivu_cr008 FOR EACH ROW "
+          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ditolak'"},
+         {"DROP TRIGGER IF EXISTS t_refuse_cr008"},
+         "CR008-A",
+         "CR008-A kivu_cr008: 0 baris diimpor, " + viewCount("view_imp_cr008") + " baris ditolak\n",
+         "Error : No Rek :001-34-000069 (ditolak",
+         {},
+         {}},
+        {"emptying refused",
+         {"INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')",
+          "CREATE TRIGGER t_keep_cr009 BEFORE DELETE ON kivu_cr009 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+          "MESSAGE_TEXT = 'baris dijaga'"},
+         {"DROP TRIGGER IF EXISTS t_keep_cr009"},
+         "CR009-A",
+         "CR009-A kivu_cr009: ditolak, tabel tidak diubah\n",
+         "Perhatian: Tabel kivu_cr009 tidak dapat dikosongkan, import dibatalkan...!",
+         "SELECT GROUP_CONCAT(no_rekening) FROM kivu_cr009",
+         "HAND-9"},
+        {"own import's source gone",
+         {"INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('009', '2026-11-27', 1)",
+          "RENAME TABLE view_imp_op001 TO gone_view_imp_op001"},
+         {"RENAME TABLE gone_view_imp_op001 TO view_imp_op001"},
+         "OP001-A",
+         "OP001-A kivu_op001: ditolak, tabel tidak diubah\n",
+         "Perhatian: Data view_imp_op001 tidak dapat dibaca, tabel kivu_op001 tidak diubah",
+         "SELECT GROUP_CONCAT(sandi_kantor) FROM kivu_op001",
+         "009"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.breakIt)
+            exec(sql);
+        std::optional<ScopedRepair> repair(std::in_place, c.mendIt);
+        const CliRun r = fill({"--form", c.form, "--yes"});
+        repair.reset();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.err.contains(c.told)) << r.err.toStdString();
+        if (!c.kept.isEmpty()) {
+            EXPECT_EQ(scalar(c.kept), c.keptRows);
+        }
+    }
 
     const CliRun declined = fill({"--form", "cr009"}, "n\n");
     EXPECT_EQ(declined.exitCode, 1);
@@ -133,6 +150,8 @@ TEST_F(FillCommand, RefusalsExitWithOne) {
 // would send as this week's: then 3, naming the form and the rows left.
 TEST_F(FillCommand, AFormWithoutRowsThisWeekIsToLookAtOnlyWhenItsTableHoldsOtherRows) {
     exec("UPDATE sistem SET tanggal = '2027-06-04' WHERE jenis = 'TGL_KIVU'");
+    std::optional<ScopedRepair> period(
+        std::in_place, QStringList{"UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'"});
     const CliRun empty = fill({"--form", "CR009-A", "--yes"});
     exec("INSERT INTO kivu_cr009 (no_rekening) VALUES ('HAND-9')");
     const CliRun left = fill({"--form", "CR009-A", "--yes"});
@@ -142,7 +161,7 @@ TEST_F(FillCommand, AFormWithoutRowsThisWeekIsToLookAtOnlyWhenItsTableHoldsOther
                                         QStringList{"RENAME TABLE gone_view_imp_op001 TO view_imp_op001"});
     const CliRun withAFailure = fill({"--form", "CR009-A", "--form", "OP001-A", "--yes"});
     repair4.reset();
-    exec("UPDATE sistem SET tanggal = '2026-12-04' WHERE jenis = 'TGL_KIVU'");
+    period.reset();
     EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
     EXPECT_EQ(empty.out, "CR009-A kivu_cr009: tidak ada data minggu ini\n");
     EXPECT_EQ(left.exitCode, 3) << left.err.toStdString();

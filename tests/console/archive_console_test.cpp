@@ -6,14 +6,14 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace kivu;
 
@@ -199,6 +199,7 @@ TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
     Tfr_KIVU fresh;
     fresh.show();
     exec("CREATE VIEW kivu_op002_" + kCode + "_tmp AS SELECT 1 AS x");
+    std::optional<ScopedRepair> repair(std::in_place, QStringList{"DROP VIEW kivu_op002_" + kCode + "_tmp"});
     prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
@@ -206,7 +207,7 @@ TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
     prompter.answerYes();
     prompter.answerNo();
     click(fresh.bt_save);
-    exec("DROP VIEW kivu_op002_" + kCode + "_tmp");
+    repair.reset();
     EXPECT_TRUE(prompter.last().startsWith("Proses Save Point dibatalkan...!"));
     EXPECT_TRUE(fresh.bt_save->isEnabled());
     EXPECT_FALSE(fresh.bt_update_status->isEnabled());
@@ -267,57 +268,4 @@ TEST_F(ArchiveConsoleTest, ImportAllGates) {
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_EQ(prompter.folderInitials().last(), dir.path());
     EXPECT_TRUE(w.bt_save->isEnabled());
-}
-
-// Screenshots for looking at the windows on a display:
-//   KIVU_SHOT_DIR=/tmp/shots xvfb-run -a env QT_QPA_PLATFORM=xcb test_console
-//       --gtest_also_run_disabled_tests --gtest_filter='*ShowCycleOnScreen'
-TEST_F(ArchiveConsoleTest, DISABLED_ShowCycleOnScreen) {
-    const QString shots = qEnvironmentVariable("KIVU_SHOT_DIR", QDir::tempPath());
-    auto shoot = [&](const QString& name) {
-        QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/" + name + ".png");
-    };
-    FillAllReportTables();
-    exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan, created_by, last_created) VALUES "
-         "('04122026','2026-11-28','2026-12-04',1,'2026-12-05 09:12:00'),"
-         "('27112026','2026-11-21','2026-11-27',1,'2026-11-28 08:30:00'),"
-         "('01092025','2025-08-26','2025-09-01',2,'2025-09-02 10:00:00')");
-    // The success message of Save Point comes while the console is still busy and its gauge shown.
-    struct ShootingPrompter : ScriptedPrompter {
-        std::function<void(const QString&)> onInformation;
-        bool ShowMsg(int kind, const QString& text) override {
-            if (kind == 1 && onInformation)
-                onInformation(text);
-            return ScriptedPrompter::ShowMsg(kind, text);
-        }
-    } prompter;
-    Tfr_KIVU w;
-    w.show();
-    QTemporaryDir dir;
-    prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
-    prompter.answerYes();
-    prompter.folderAnswer(dir.path());
-    click(w.bt_proses);
-    prompter.onInformation = [&](const QString&) {
-        shoot("console-busy-in-save-point");
-    };
-    prompter.answerYes();
-    click(w.bt_save);
-    prompter.onInformation = nullptr;
-    prompter.answerYes();
-    click(w.bt_update_status);
-    shoot("console-after-update-status");
-    OnNextWindow<Tfr_DaftarBackupZOTRA>([&](Tfr_DaftarBackupZOTRA* list) {
-        shoot("archive-list");
-        list->searchBox->setFocus();
-        QTest::keyClicks(list->searchBox, "2026");
-        QTest::keyClick(list->searchBox, Qt::Key_Down);
-        shoot("archive-list-search-2026");
-        click(list->bt_pilih);
-    });
-    prompter.answerYes();
-    click(w.bt_restore_data);
-    shoot("console-after-restore-data");
-    EXPECT_EQ(prompter.last(), ArchivePoints::RestoredMessage());
 }

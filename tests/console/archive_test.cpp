@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace kivu;
 
@@ -131,6 +132,7 @@ TEST_F(ArchiveTest, RestoreFaultsLeaveEverythingAsItWas) {
         archivedWeek();
         const QStringList before = state();
         c.arrange();
+        std::optional<ScopedRepair> repair(std::in_place, c.restore);
         ScriptedPrompter prompter;
         if (c.outcome == ArchivePoints::Outcome::Abandoned) {
             prompter.answerYes(); // try again: refused again
@@ -139,7 +141,7 @@ TEST_F(ArchiveTest, RestoreFaultsLeaveEverythingAsItWas) {
         ArchivePoints restore;
         const ArchivePoints::Outcome outcome =
             c.restoreData ? restore.RestoreData(kArchive) : restore.RestorePoint(kArchive);
-        c.restore();
+        repair.reset();
         EXPECT_EQ(outcome, c.outcome) << c.name;
         EXPECT_EQ(state(), before) << c.name;
         EXPECT_FALSE(prompter.contains(ArchivePoints::RestoredMessage())) << c.name;
@@ -201,9 +203,10 @@ TEST_F(ArchiveTest, RestoresMoveThePeriodToTheArchive) {
     archivedWeek();
     const QStringList before = state();
     failingTrigger("kivu_fail_sistem", "sistem", "UPDATE");
+    std::optional<ScopedRepair> cure(std::in_place, cureTriggers);
     ScriptedPrompter prompter;
     EXPECT_EQ(ArchivePoints().RestorePoint(kArchive), ArchivePoints::Outcome::Failed);
-    cureTriggers();
+    cure.reset();
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(prompter.last().startsWith("Periode laporan (TGL_KIVU) tidak dapat disimpan...!\r\n"));
     EXPECT_TRUE(prompter.last().contains("ditolak pemicu uji"));
@@ -243,6 +246,7 @@ TEST_F(ArchiveTest, RetryRule) {
         for (const bool again : {false, true}) {
             archivedWeek();
             c.arrange();
+            std::optional<ScopedRepair> cure(std::in_place, c.cure);
             const QStringList before = state();
             HookedPrompter prompter;
             const bool asksFirst = QString(c.name).startsWith("Save") || QString(c.name).startsWith("Update");
@@ -253,7 +257,7 @@ TEST_F(ArchiveTest, RetryRule) {
                 int questions = 0;
                 prompter.onQuestion = [&](const QString& q) {
                     if (q == "Proses Error, Coba Lagi ?" && ++questions == 2)
-                        c.cure();
+                        cure.reset();
                 };
                 prompter.answerYes();
             } else {
@@ -263,7 +267,7 @@ TEST_F(ArchiveTest, RetryRule) {
             const ArchivePoints::Outcome outcome = c.run(a);
             EXPECT_EQ(prompter.pendingAnswers(), 0) << c.name << again;
             if (!again) {
-                c.cure();
+                cure.reset();
                 EXPECT_EQ(outcome, ArchivePoints::Outcome::Abandoned) << c.name;
                 EXPECT_EQ(state(), before) << c.name;
                 EXPECT_TRUE(prompter.last().startsWith(c.abandoned + "Form 0012 (kivu_op002): ") &&
@@ -308,10 +312,12 @@ TEST_F(ArchiveTest, UpdateStatusChecksAndFailures) {
         exec("INSERT INTO kivu_header (kode_jenis_ljk, sandi_bpr, periode_data, kode_form_laporan, jumlah_data) "
              "VALUES ('01020101', '602317', '20261211', '0800', 2)");
         c.arrange();
+        std::optional<ScopedRepair> cure(std::in_place, cureTriggers);
         const QStringList before = state();
         ScriptedPrompter prompter;
         prompter.answerYes();
         EXPECT_EQ(ArchivePoints().UpdateStatus(kPeriod), c.outcome) << c.name;
+        cure.reset();
         EXPECT_EQ(state(), before) << c.name;
         EXPECT_TRUE(prompter.last().startsWith(c.messageStart) && prompter.last().contains(c.messagePart))
             << c.name << ": " << prompter.last().toStdString();

@@ -47,7 +47,6 @@ protected:
         ClearReportTables();
         exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'");
         exec("INSERT INTO sistem (jenis, tanggal) VALUES ('TGL_KIVU', '2026-12-04')");
-        exec("DROP TRIGGER IF EXISTS sistem_locked");
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 };
@@ -112,6 +111,7 @@ TEST_F(ConsoleTest, PeriodThatCannotBeReadKeepsRunWideActionsOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         exec(c.breakIt);
+        std::optional<ScopedRepair> mend(std::in_place, QStringList{c.mendIt});
         ScriptedPrompter prompter;
         Tfr_KIVU w;
         ASSERT_EQ(prompter.messages().size(), 1);
@@ -130,7 +130,7 @@ TEST_F(ConsoleTest, PeriodThatCannotBeReadKeepsRunWideActionsOff) {
         EXPECT_TRUE(w.kode_ljk->text().isEmpty());
 
         // Once the database is mended, reading the period again opens the gates the period had closed.
-        exec(c.mendIt);
+        mend.reset();
         EXPECT_TRUE(w.LoadPeriod());
         for (QPushButton* b :
              {w.bt_proses, w.bt_import_text_all, w.bt_restore_data, w.bt_restore_point, w.bt_ganti_bulan})
@@ -199,27 +199,41 @@ TEST_F(ConsoleTest, GantiPeriodeMovesThePeriodOn) {
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
 }
 
-// A failed write of the closed date is shown and the period stays.
+// A write of the closed date that the server refuses, or swallows without an error, is told and the period stays:
+// from the period of the fixture, and from the period after a Ganti Periode that created the missing row.
+static void expectGantiPeriodeKeepsThePeriod(Tfr_KIVU& w, ScriptedPrompter& prompter, const QDate& periodEnd,
+                                             const QString& closed) {
+    const QList<std::pair<const char*, QString>> locks{
+        {"refused", "CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'"},
+        {"swallowed",
+         "CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW SET NEW.tanggal = OLD.tanggal"}};
+    for (const auto& [name, lock] : locks) {
+        SCOPED_TRACE(name);
+        DbSuite::exec(lock);
+        std::optional<ScopedRepair> repair(std::in_place, QStringList{"DROP TRIGGER IF EXISTS sistem_locked"});
+        prompter.clear();
+        prompter.answerYes();
+        QTest::mouseClick(w.bt_ganti_bulan, Qt::LeftButton);
+        repair.reset();
+        ASSERT_EQ(prompter.messages().size(), 2);
+        EXPECT_EQ(prompter.messages()[1].kind, 2);
+        EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
+        EXPECT_EQ(w.per_tgl->date(), periodEnd);
+        EXPECT_EQ(DbSuite::scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), closed);
+    }
+}
+
 TEST_F(ConsoleTest, GantiPeriodeFailureKeepsThePeriod) {
     exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
          "('11122026','2026-12-05','2026-12-11')");
-    exec("CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW "
-         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'locked'");
-    std::optional<ScopedRepair> repair1(std::in_place, QStringList{"DROP TRIGGER IF EXISTS sistem_locked"});
     ScriptedPrompter prompter;
     Tfr_KIVU w;
-    prompter.answerYes();
-    click(w.bt_ganti_bulan);
-    repair1.reset();
-    ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[1].kind, 2);
-    EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
-    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
-    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
+    expectGantiPeriodeKeepsThePeriod(w, prompter, QDate(2026, 12, 11), "2026-12-04");
 }
 
 // Ganti Periode never reports a change that did not happen: a missing row is created, and a write the server
-// swallowed is told.
+// refuses or swallows is told.
 TEST_F(ConsoleTest, GantiPeriodeThatWouldChangeNothingSaysSo) {
     exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
          "('11122026','2026-12-05','2026-12-11'), ('18122026','2026-12-12','2026-12-18')");
@@ -232,14 +246,7 @@ TEST_F(ConsoleTest, GantiPeriodeThatWouldChangeNothingSaysSo) {
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
 
-    exec("CREATE TRIGGER sistem_locked BEFORE UPDATE ON sistem FOR EACH ROW SET NEW.tanggal = OLD.tanggal");
-    std::optional<ScopedRepair> repair2(std::in_place, QStringList{"DROP TRIGGER IF EXISTS sistem_locked"});
-    prompter.answerYes();
-    click(w.bt_ganti_bulan);
-    repair2.reset();
-    EXPECT_EQ(prompter.last(), "Proses Ganti Periode GAGAL...!\r\nPeriode tidak berubah.");
-    EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
-    EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
+    expectGantiPeriodeKeepsThePeriod(w, prompter, QDate(2026, 12, 18), "2026-12-11");
 }
 
 // Keys in the open Setting menu belong to the menu: Esc closes the menu only, Enter picks the item.
@@ -389,17 +396,4 @@ TEST_F(ConsoleTest, FormButtonOpensTheListWithThePeriod) {
         EXPECT_EQ(end, QDate(2026, 12, 11));
     }
     EXPECT_FALSE(prompter.contains("Form ini belum tersedia."));
-}
-
-// For looking at the window on a real display: KIVU_SHOW_CONSOLE_MS=8000 test_console --gtest_also_run_disabled_tests
-TEST_F(ConsoleTest, DISABLED_ShowOnScreen) {
-    ScriptedPrompter prompter;
-    Tfr_KIVU w;
-    w.show();
-    w.sGaugeJenisLaporan->setMaximum(11);
-    w.sGaugeJenisLaporan->setValue(4);
-    w.sGaugeJenisLaporan->setFormat("%p% kivu_op001");
-    w.sGaugeJenisLaporan->setVisible(qEnvironmentVariableIsSet("KIVU_SHOW_GAUGES"));
-    QTest::qWait(qEnvironmentVariableIntValue("KIVU_SHOW_CONSOLE_MS"));
-    EXPECT_TRUE(w.isVisible());
 }

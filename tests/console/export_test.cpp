@@ -20,6 +20,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -155,11 +156,13 @@ TEST_F(ExportTest, GoldenFilesOfTheElevenForms) {
 TEST_F(ExportTest, DecimalColumnsAreExact) {
     ScriptedPrompter prompter;
     exec("ALTER TABLE kivu_lq005 MODIFY kas DECIMAL(20,2) NULL, MODIFY cash_ratio DECIMAL(20,3) NULL");
+    std::optional<ScopedRepair> repair(
+        std::in_place, QStringList{"ALTER TABLE kivu_lq005 MODIFY kas DOUBLE NULL, MODIFY cash_ratio DOUBLE NULL"});
     exec("INSERT INTO kivu_lq005 (flag_detail, periode_data, kas, cash_ratio) VALUES ('D','2026-12-11',"
          "1234567890123.45,0.125)");
     QTemporaryDir dir;
     const auto outcome = write(dir);
-    exec("ALTER TABLE kivu_lq005 MODIFY kas DOUBLE NULL, MODIFY cash_ratio DOUBLE NULL");
+    repair.reset();
     ASSERT_EQ(outcome, SubmissionExport::Outcome::Complete);
     EXPECT_EQ(ReadBytes(fileOf(dir, "0901", "txt")), "H|01020101|600123|A|20261211|1\r\n"
                                                      "D|20261211|1234567890123.45|||||||||||0.13\r\n");
@@ -279,10 +282,11 @@ TEST_F(ExportTest, UnknownRegisteredTableWritesEmptyLines) {
     exec("CREATE TABLE kivu_extra (a INT, b VARCHAR(5))");
     exec("INSERT INTO kivu_extra VALUES (1,'x'),(2,'y')");
     exec("INSERT INTO kivu_ref_kode_form (kode_form, nama_form, nama_table) VALUES ('2000','Ekstra','kivu_extra')");
+    std::optional<ScopedRepair> repair(
+        std::in_place, QStringList{"DELETE FROM kivu_ref_kode_form WHERE kode_form = '2000'", "DROP TABLE kivu_extra"});
     QTemporaryDir dir;
     const auto outcome = write(dir);
-    exec("DELETE FROM kivu_ref_kode_form WHERE kode_form = '2000'");
-    exec("DROP TABLE kivu_extra");
+    repair.reset();
     ASSERT_EQ(outcome, SubmissionExport::Outcome::Complete);
     EXPECT_EQ(ReadBytes(fileOf(dir, "2000", "txt")), "H|01020101|600123|A|20261211|2\r\n\r\n\r\n");
 }
@@ -305,9 +309,10 @@ TEST_F(ExportTest, FailuresStopTheRun) {
     for (const Case& c : cases) {
         ScriptedPrompter prompter;
         exec(c.setUp);
+        std::optional<ScopedRepair> repair(std::in_place, QStringList{c.tearDown});
         QTemporaryDir dir;
         const auto outcome = write(dir);
-        exec(c.tearDown);
+        repair.reset();
         EXPECT_EQ(outcome, SubmissionExport::Outcome::Failed) << c.name;
         ASSERT_EQ(prompter.messages().size(), 1) << c.name;
         EXPECT_EQ(prompter.messages()[0].kind, 2) << c.name;

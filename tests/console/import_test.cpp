@@ -272,9 +272,10 @@ TEST_F(ImportTest, FailuresLeaveEveryTableAsItWas) {
     };
     for (const Case& c : cases) {
         c.arrange();
+        std::optional<ScopedRepair> repair(std::in_place, c.restore);
         ScriptedPrompter prompter;
         EXPECT_EQ(importAll(dir), SubmissionImport::Outcome::Failed) << c.name;
-        c.restore();
+        repair.reset();
         EXPECT_EQ(Checksums(tables), before) << c.name;
         EXPECT_FALSE(prompter.contains(SubmissionExport::DoneMessage())) << c.name;
         ASSERT_EQ(prompter.messages().size(), 1) << c.name;

@@ -254,43 +254,6 @@ TEST_F(ReviewConsoleTest, TrendsDrawTheArchivedWeeksAndMarkTheJumps) {
     EXPECT_EQ(marked, QList<int>({0, 0, 1, 0, 0, 0, 0}));
 }
 
-// Pictures of both tabs over twelve archived weeks, for looking at them (KIVU_REVIEW_SHOTS names the folder).
-TEST_F(ReviewConsoleTest, Screens) {
-    const QString shots = qEnvironmentVariable("KIVU_REVIEW_SHOTS");
-    if (shots.isEmpty())
-        GTEST_SKIP() << "KIVU_REVIEW_SHOTS not set";
-    for (int week = 1; week <= 12; ++week) {
-        const QDate day = QDate(2026, 12, 11).addDays(-7 * week);
-        const QString code = day.toString("ddMMyyyy");
-        const QString factor = QString::number(1 + 0.04 * ((week * 7) % 5) - 0.03 * week, 'f', 3);
-        exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES ('" + code + "', '" +
-             day.addDays(-6).toString(Qt::ISODate) + "', '" + day.toString(Qt::ISODate) + "')");
-        for (const QString& t : ReportTables())
-            exec("INSERT INTO " + t + "_arsip SELECT *, '" + code + "' FROM " + t);
-        for (const auto& [table, column] : QList<QPair<QString, QString>>{{"kivu_lq005", "cash_ratio"},
-                                                                          {"kivu_lq006", "ldr"},
-                                                                          {"kivu_op001", "saldo_akhir"},
-                                                                          {"kivu_cr006", "baki_debet"},
-                                                                          {"kivu_cr007", "baki_debet_sesudah"},
-                                                                          {"kivu_cr008", "baki_debet_sesudah"},
-                                                                          {"kivu_cr009", "baki_debet"}})
-            exec("UPDATE " + table + "_arsip SET " + column + " = " + column + " * " + factor +
-                 " WHERE kode_arsip = '" + code + "'");
-    }
-    exec("UPDATE kivu_op001_arsip SET saldo_akhir = saldo_akhir / 2.5 WHERE kode_arsip = '06112026'");
-    addFaults();
-    ScriptedPrompter prompter;
-    Tfr_KIVU console;
-    console.show();
-    OnNextWindow<Tfr_HasilPemeriksaan>([&](Tfr_HasilPemeriksaan* w) {
-        w->grab().save(shots + "/temuan.png");
-        w->pc_periksa->setCurrentWidget(w->ts_trends);
-        w->grab().save(shots + "/trends.png");
-        click(w->bt_close);
-    });
-    click(console.bt_periksa);
-}
-
 // The weekly order, as stored for each week: Save Point turns itself off once it ran, Update Status opens after a
 // Save Point of a week not yet sent; after Ganti Periode the new week's Import All of every form, or its Export All,
 // opens Save Point, and its Save Point opens Update Status again in the same console.

@@ -22,17 +22,9 @@ namespace {
 
 const QDate kEnd(2026, 12, 11);
 
-class AmountFigures : public DbSuite {
+class AmountFigures : public FormsSuite {
 protected:
-    void SetUp() override {
-        for (const CatalogForm& form : FormCatalog())
-            exec("DELETE FROM " + form.descriptor->table);
-        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
-        exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
-        exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
-        SessionDate = QDate(2026, 12, 16);
-    }
-    void TearDown() override { SessionDate = DayZero(); }
+    AmountFigures() : FormsSuite({AllFormTables(), true, kEntryDay}) {}
 };
 
 QString focused() {

@@ -31,17 +31,12 @@ namespace {
 const QDate kEnd(2026, 12, 11);
 const QString kDebtorKind = "110"; // selectable in kivu_ref_jenis_debitur
 
-class EntryGuards : public DbSuite {
+class EntryGuards : public FormsSuite {
 protected:
-    void SetUp() override {
-        for (const char* t : {"kivu_cr006", "kivu_lq005", "kivu_lq006", "kivu_op001", "kivu_op002", "kivu_op003"})
-            exec(QString("DELETE FROM %1").arg(t));
-        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
-        exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
-        exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
-        SessionDate = QDate(2026, 12, 16);
+    EntryGuards()
+        : FormsSuite(
+              {{"kivu_cr006", "kivu_lq005", "kivu_lq006", "kivu_op001", "kivu_op002", "kivu_op003"}, true, kEntryDay}) {
     }
-    void TearDown() override { SessionDate = DayZero(); }
 };
 
 QLineEdit* lineOf(Tfr_ReportEntry& e, const QString& control) {

@@ -20,14 +20,9 @@
 using namespace kivu;
 
 // A clerk works the entry dialogs from the keyboard only: every test here sends keys, no mouse.
-class EntryKeyboard : public DbSuite {
+class EntryKeyboard : public FormsSuite {
 protected:
-    void SetUp() override {
-        exec("DELETE FROM kivu_cr009");
-        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
-        exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
-        exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
-    }
+    EntryKeyboard() : FormsSuite({{"kivu_cr009"}}) {}
     // A fresh Tambah dialog, shown and active as the list window shows it.
     std::unique_ptr<Tfr_ReportEntry> open(const FormDescriptor& d) {
         std::unique_ptr<Tfr_ReportEntry> e(CreateEntryDialog(d, nullptr));

@@ -31,23 +31,17 @@
 using namespace kivu;
 
 // The four forms CR007-A, CR008-A, CR009-A and OP002-A, each as the clerk meets it: the demo period
-// imported, the entry dialog's fields, Delete's log line, the account fill, OP002-A's closing balance,
-// and the submission line of a known row.
+// imported, the entry dialog's fields, the account fill, OP002-A's closing balance, and the submission line of a
+// known row (Delete's log line of every form: ReportList_test).
 namespace {
 
 const QDate kStart(2026, 12, 5);
 const QDate kEnd(2026, 12, 11);
 const QStringList kTables{"kivu_cr007", "kivu_cr008", "kivu_cr009", "kivu_op002"};
 
-class FormMembers : public DbSuite {
+class FormMembers : public FormsSuite {
 protected:
-    void SetUp() override {
-        for (const QString& t : kTables + QStringList{"user_log", "vant_logbin"})
-            exec("DELETE FROM " + t);
-        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
-        exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
-        exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
-    }
+    FormMembers() : FormsSuite({kTables + QStringList{"user_log", "vant_logbin"}}) {}
     // The list window's Import, answered Yes.
     static void import(const FormDescriptor& d, ScriptedPrompter& prompter) {
         Tfr_ReportList list(d);
@@ -265,23 +259,6 @@ TEST_F(FormMembers, EntryDialogFieldsAsTheFormsGiveThem) {
         ExpectEntryFields(*e, *form.d, form.fields);
     }
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
-}
-
-// Delete writes the form's log line under the window's name before the row goes.
-TEST_F(FormMembers, DeleteLogText) {
-    exec("INSERT INTO kivu_cr007 (no_rekening, no_cif, jenis_debitur, sandi_kantor, baki_debet_sesudah) VALUES "
-         "('R-7', 'C7', '110', '001', 1)");
-    exec(
-        "INSERT INTO kivu_cr008 (no_rekening, no_cif, jenis_debitur, sandi_kantor) VALUES ('R-8', 'C8', '120', '001')");
-    exec("INSERT INTO kivu_cr009 (no_rekening, no_cif, jenis_kredit, sandi_kantor, baki_debet) VALUES "
-         "('R-9', 'C9', '20', '001', 1)");
-    exec("INSERT INTO kivu_op002 (no_rekening_bank, no_cif) VALUES ('0258-01', 'C2')");
-    const QList<QPair<const FormDescriptor*, QString>> cases{
-        {&CR007Descriptor(), "fr_FormKivuCR007:Hapus No CIF=C7 No Rekening=R-7 Jenis=110"},
-        {&CR008Descriptor(), "fr_FormKivuCR008:Hapus No CIF=C8 No Rekening=R-8 Jenis=120"},
-        {&CR009Descriptor(), "fr_FormKivuCR009:Hapus No CIF=C9 No Rekening=R-9 Jenis=20"},
-        {&OP002Descriptor(), "fr_FormKivuOP002:Hapus No Cif =C2 No Rekening =0258-01"}};
-    ExpectDeleteLogs(cases);
 }
 
 // Leaving the account number fills the dialog from the core in the form's order; what the clerk types is

@@ -8,6 +8,9 @@
 #include "forms/framework/Tfr_MasterRefKIVU.h"
 #include "forms/framework/Tfr_ReportEntry.h"
 #include "forms/framework/Tfr_ReportList.h"
+#include "forms/logic/FormCatalog.h"
+
+#include "core/Session.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -23,7 +26,52 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 namespace kivu {
+
+// What a forms test starts from: the tables it uses emptied, the tests' own customers (T…) and loans (TR…) gone,
+// and, when given, the session's working date (put back after the test).
+struct FormsStart {
+    QStringList emptied;
+    bool withoutOwnCustomers = true;
+    QDate sessionDate = {};
+};
+
+// The forms' suites share one set-up; a fixture names what it starts from, and adds to SetUp what is its own.
+class FormsSuite : public DbSuite {
+protected:
+    explicit FormsSuite(FormsStart start) : start_(std::move(start)) {}
+    void SetUp() override {
+        for (const QString& t : start_.emptied)
+            exec("DELETE FROM " + t);
+        if (start_.withoutOwnCustomers) {
+            exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
+            exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
+            exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
+        }
+        if (start_.sessionDate.isValid())
+            SessionDate = start_.sessionDate;
+    }
+    void TearDown() override {
+        if (start_.sessionDate.isValid())
+            SessionDate = DayZero();
+    }
+
+private:
+    FormsStart start_;
+};
+
+// Every form's report table.
+inline QStringList AllFormTables() {
+    QStringList tables;
+    for (const CatalogForm& form : FormCatalog())
+        tables << form.table;
+    return tables;
+}
+
+// The working date the entry tests type under.
+inline const QDate kEntryDay(2026, 12, 16);
 
 // Shows every message as a real modal window that closes at once, as a clerk's Enter would close the box:
 // the dialog behind it loses the activation and its focus exactly as under a real message box.
@@ -130,23 +178,6 @@ inline QString LookupOpenedBy(QPushButton* button) {
     });
     button->click();
     return opened;
-}
-
-// Deletes the one row of each form's table from its list window, answering Yes: the table is empty after it
-// and the window's log line is the one given.
-inline void ExpectDeleteLogs(const QList<QPair<const FormDescriptor*, QString>>& cases) {
-    for (const auto& [d, log] : cases) {
-        SCOPED_TRACE(d->table.toStdString());
-        ScriptedPrompter prompter;
-        Tfr_ReportList list(*d);
-        list.FormActivate();
-        prompter.answerYes();
-        list.bt_deleteClick();
-        EXPECT_EQ(DbSuite::scalar("SELECT COUNT(*) FROM " + d->table), "0");
-        EXPECT_EQ(
-            DbSuite::scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
-            log);
-    }
 }
 
 // One field of an entry dialog as its form gives it.

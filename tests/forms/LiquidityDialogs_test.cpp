@@ -32,14 +32,9 @@ namespace {
 const QDate kStart(2026, 12, 5);
 const QDate kEnd(2026, 12, 11);
 
-class LiquidityDialogs : public DbSuite {
+class LiquidityDialogs : public FormsSuite {
 protected:
-    void SetUp() override {
-        for (const char* t : {"kivu_lq005", "kivu_lq006", "kivu_op001", "kivu_op003"})
-            exec(QString("DELETE FROM %1").arg(t));
-        SessionDate = QDate(2026, 12, 16);
-    }
-    void TearDown() override { SessionDate = DayZero(); }
+    LiquidityDialogs() : FormsSuite({{"kivu_lq005", "kivu_lq006", "kivu_op001", "kivu_op003"}, false, kEntryDay}) {}
 };
 
 // The clerk moves into the field, selects its text and types over it (an empty text: deletes it), then

@@ -21,18 +21,18 @@
 using namespace kivu;
 
 // The imports of LQ005-A, LQ006-A, OP001-A and OP003-A over the demo period and when their source fails, the
-// date search, the delete log lines and the submission lines of the four forms.
+// date search and the submission lines of the four forms (their delete log lines: ReportList_test).
 namespace {
 
 const QDate kStart(2026, 12, 5);
 const QDate kEnd(2026, 12, 11);
 const QStringList kTables{"kivu_lq005", "kivu_lq006", "kivu_op001", "kivu_op003"};
 
-class LiquidityImports : public DbSuite {
+class LiquidityImports : public FormsSuite {
 protected:
+    LiquidityImports() : FormsSuite({kTables + QStringList{"user_log", "vant_logbin"}, false}) {}
     void SetUp() override {
-        for (const QString& t : kTables + QStringList{"user_log", "vant_logbin"})
-            exec("DELETE FROM " + t);
+        FormsSuite::SetUp();
         SessionCoreDatabase = databaseName();
     }
     // A row the clerk typed, which only a complete import may replace.
@@ -303,21 +303,6 @@ TEST_F(LiquidityImports, DateSearchFindsTheDayTyped) {
         }
     }
     EXPECT_TRUE(prompter.texts().isEmpty());
-}
-
-// Delete writes each form's log line under the window's name before the row goes.
-TEST_F(LiquidityImports, DeleteLogText) {
-    exec("INSERT INTO kivu_lq005 (periode_data) VALUES ('2026-12-11')");
-    exec("INSERT INTO kivu_lq006 (periode_data) VALUES ('2026-12-04')");
-    exec("INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('002', '2026-12-07', 1)");
-    exec("INSERT INTO kivu_op003 (sandi_kantor, jenis_buku, tanggal, jumlah_stok_akhir) VALUES "
-         "('003', '2', '2026-12-11', 5)");
-    const QList<QPair<const FormDescriptor*, QString>> cases{
-        {&LQ005Descriptor(), "fr_FormKivuLQ005: Periode Data =11 Desember 2026"},
-        {&LQ006Descriptor(), "fr_FormKivuLQ006: Periode Data =04 Desember 2026"},
-        {&OP001Descriptor(), "fr_FormKivuOP001:Hapus Sandi Kantor=002 Tanggal=12/07/2026"},
-        {&OP003Descriptor(), "fr_FormKivuOP003:Hapus Jenis Buku =2 Tanggal =11 Desember 2026"}};
-    ExpectDeleteLogs(cases);
 }
 
 QString golden(const QString& table) {

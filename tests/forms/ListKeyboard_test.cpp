@@ -25,11 +25,11 @@ using namespace kivu;
 // and a lost connection in the list.
 namespace {
 
-class ListKeyboard : public DbSuite {
+class ListKeyboard : public FormsSuite {
 protected:
+    ListKeyboard() : FormsSuite({{"kivu_cr006", "kivu_lq003", "kivu_op002"}, false}) {}
     void SetUp() override {
-        for (const char* t : {"kivu_cr006", "kivu_lq003", "kivu_op002"})
-            exec(QString("DELETE FROM %1").arg(t));
+        FormsSuite::SetUp();
         for (const char* cif : {"T0002", "T0004", "T0006"}) {
             exec(QString("DELETE FROM nasabah WHERE NASABAH_ID = '%1'").arg(cif));
             InsertCustomer(cif, QString("NASABAH ") + cif, "1");

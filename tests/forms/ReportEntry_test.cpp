@@ -22,15 +22,9 @@ using namespace kivu;
 
 namespace {
 
-class ReportEntry : public DbSuite {
+class ReportEntry : public FormsSuite {
 protected:
-    void SetUp() override {
-        exec("DELETE FROM kivu_cr006");
-        exec("DELETE FROM kivu_cr007");
-        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
-        exec("DELETE FROM kredit WHERE no_rekening LIKE 'TR%'");
-        exec("DELETE FROM zotra_f0600_kredit WHERE no_rekening LIKE 'TR%'");
-    }
+    ReportEntry() : FormsSuite({{"kivu_cr006", "kivu_cr007"}}) {}
 };
 
 QString lineText(Tfr_ReportEntry& e, const QString& control) {

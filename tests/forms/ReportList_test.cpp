@@ -1,8 +1,15 @@
 #include "FormsTestKit.h"
 
+#include "forms/credit/CR008Descriptor.h"
+#include "forms/credit/CR009Descriptor.h"
 #include "forms/credit/Tfr_FormKivuCR006.h"
 #include "forms/credit/Tfr_FormKivuCR007.h"
 #include "forms/framework/FormRegistry.h"
+#include "forms/liquidity_operations/LQ005Descriptor.h"
+#include "forms/liquidity_operations/LQ006Descriptor.h"
+#include "forms/liquidity_operations/OP001Descriptor.h"
+#include "forms/liquidity_operations/OP002Descriptor.h"
+#include "forms/liquidity_operations/OP003Descriptor.h"
 #include "forms/liquidity_operations/Tfr_FormKivuLQ003.h"
 
 #include "db/Tdm_bpr1.h"
@@ -28,13 +35,9 @@ namespace {
 const QDate kStart(2026, 12, 5);
 const QDate kEnd(2026, 12, 11);
 
-class ReportList : public DbSuite {
+class ReportList : public FormsSuite {
 protected:
-    void SetUp() override {
-        for (const char* t : {"kivu_cr006", "kivu_cr007", "kivu_lq003", "kivu_lq004", "user_log", "vant_logbin"})
-            exec(QString("DELETE FROM %1").arg(t));
-        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
-    }
+    ReportList() : FormsSuite({{"kivu_cr006", "kivu_cr007", "kivu_lq003", "kivu_lq004", "user_log", "vant_logbin"}}) {}
     static void cr006Row(const QString& account, const QString& office, double balance) {
         exec(
             QString("INSERT INTO kivu_cr006 (flag_detail, sandi_kantor, no_cif, no_rekening, jenis_kredit, baki_debet) "
@@ -392,6 +395,48 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
     EXPECT_EQ(prompter.messages().last().kind, 2);
     EXPECT_TRUE(prompter.last().startsWith("Data gagal dihapus...!\r\n")) << prompter.last().toStdString();
     EXPECT_EQ(GridValues(lq4, "no_cif"), QStringList({"C9"}));
+}
+
+// Delete writes each form's log line under the window's name before the row goes: one row per form, deleted from
+// its list window with Yes, leaves the table empty and the form's own line.
+class DeleteLog : public FormsSuite {
+protected:
+    DeleteLog() : FormsSuite({AllFormTables() + QStringList{"user_log", "vant_logbin"}, false}) {}
+};
+
+TEST_F(DeleteLog, EachFormWritesItsLine) {
+    exec("INSERT INTO kivu_cr007 (no_rekening, no_cif, jenis_debitur, sandi_kantor, baki_debet_sesudah) VALUES "
+         "('R-7', 'C7', '110', '001', 1)");
+    exec(
+        "INSERT INTO kivu_cr008 (no_rekening, no_cif, jenis_debitur, sandi_kantor) VALUES ('R-8', 'C8', '120', '001')");
+    exec("INSERT INTO kivu_cr009 (no_rekening, no_cif, jenis_kredit, sandi_kantor, baki_debet) VALUES "
+         "('R-9', 'C9', '20', '001', 1)");
+    exec("INSERT INTO kivu_op002 (no_rekening_bank, no_cif) VALUES ('0258-01', 'C2')");
+    exec("INSERT INTO kivu_lq005 (periode_data) VALUES ('2026-12-11')");
+    exec("INSERT INTO kivu_lq006 (periode_data) VALUES ('2026-12-04')");
+    exec("INSERT INTO kivu_op001 (sandi_kantor, tanggal, saldo_akhir) VALUES ('002', '2026-12-07', 1)");
+    exec("INSERT INTO kivu_op003 (sandi_kantor, jenis_buku, tanggal, jumlah_stok_akhir) VALUES "
+         "('003', '2', '2026-12-11', 5)");
+    const QList<QPair<const FormDescriptor*, QString>> cases{
+        {&CR007Descriptor(), "fr_FormKivuCR007:Hapus No CIF=C7 No Rekening=R-7 Jenis=110"},
+        {&CR008Descriptor(), "fr_FormKivuCR008:Hapus No CIF=C8 No Rekening=R-8 Jenis=120"},
+        {&CR009Descriptor(), "fr_FormKivuCR009:Hapus No CIF=C9 No Rekening=R-9 Jenis=20"},
+        {&OP002Descriptor(), "fr_FormKivuOP002:Hapus No Cif =C2 No Rekening =0258-01"},
+        {&LQ005Descriptor(), "fr_FormKivuLQ005: Periode Data =11 Desember 2026"},
+        {&LQ006Descriptor(), "fr_FormKivuLQ006: Periode Data =04 Desember 2026"},
+        {&OP001Descriptor(), "fr_FormKivuOP001:Hapus Sandi Kantor=002 Tanggal=12/07/2026"},
+        {&OP003Descriptor(), "fr_FormKivuOP003:Hapus Jenis Buku =2 Tanggal =11 Desember 2026"}};
+    for (const auto& [d, log] : cases) {
+        SCOPED_TRACE(d->table.toStdString());
+        ScriptedPrompter prompter;
+        Tfr_ReportList list(*d);
+        list.FormActivate();
+        prompter.answerYes();
+        list.bt_deleteClick();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + d->table), "0");
+        EXPECT_EQ(scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
+                  log);
+    }
 }
 
 // A large table shows its first screen without reading every row; totals still cover all of them,

@@ -18,17 +18,12 @@ void click(QPushButton* b) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-class RowHistory : public DbSuite {
+class RowHistory : public FormsSuite {
 protected:
+    RowHistory() : FormsSuite({{"kivu_riwayat", "kivu_lq003"}}) {}
     void SetUp() override {
-        exec("DELETE FROM kivu_riwayat");
-        exec("DELETE FROM kivu_lq003");
-        exec("DELETE FROM nasabah WHERE NASABAH_ID LIKE 'T%'");
+        FormsSuite::SetUp();
         InsertCustomer("T0001", "SITI AMINAH", "3310010101");
-    }
-    void TearDown() override {
-        if (dm_bpr1().TableExists("kivu_riwayat_off"))
-            exec("RENAME TABLE kivu_riwayat_off TO kivu_riwayat");
     }
     // The history rows of an action, oldest first: "column:old>new" ("-" for no value).
     static QString changes(const QString& aksi) {
@@ -173,6 +168,7 @@ TEST_F(RowHistory, ChangeWithoutItsHistoryIsRolledBack) {
     list.FormActivate();
     tambahLq003(list, 10);
     exec("RENAME TABLE kivu_riwayat TO kivu_riwayat_off");
+    ScopedRepair repair({"RENAME TABLE kivu_riwayat_off TO kivu_riwayat"});
 
     struct Case {
         const char* name;

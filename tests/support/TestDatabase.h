@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace kivu {
@@ -62,18 +63,22 @@ void WriteTestProfile(const QString& iniFile, int slot, const QString& name, con
 
 // Puts back what a test broke on purpose (a trigger, a renamed table, a redefined function) when it goes out of
 // scope, however the test ends, so a failed assertion cannot leave the suite's database broken for the next test.
+// A test that must mend at a given point holds it in a std::optional and resets it there.
 class ScopedRepair {
 public:
-    explicit ScopedRepair(QStringList statements) : statements_(std::move(statements)) {}
+    explicit ScopedRepair(QStringList statements)
+        : undo_([statements = std::move(statements)] {
+              for (const QString& sql : statements)
+                  DbSuite::exec(sql);
+          }) {}
+    // What is not a statement: a file renamed back, a restricted account dropped.
+    explicit ScopedRepair(std::function<void()> undo) : undo_(std::move(undo)) {}
     ScopedRepair(const ScopedRepair&) = delete;
     ScopedRepair& operator=(const ScopedRepair&) = delete;
-    ~ScopedRepair() {
-        for (const QString& sql : statements_)
-            DbSuite::exec(sql);
-    }
+    ~ScopedRepair() { undo_(); }
 
 private:
-    QStringList statements_;
+    std::function<void()> undo_;
 };
 
 } // namespace kivu
