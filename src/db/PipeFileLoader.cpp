@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -376,6 +377,7 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
     rows.values.reserve(qsizetype(BatchRows()) * columns);
 
     PipeLoadResult result;
+    QList<QByteArrayView> values; // one batch's
     // The rows as INSERTs, batch by batch; a refused batch line by line. keepOpen: the batch not yet closed waits
     // for more rows instead of going as a short statement.
     auto insertBatches = [&](bool keepOpen) {
@@ -385,7 +387,9 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
         int from = 0;
         for (const int to : ends) {
             const int n = to - from;
-            const QList<QByteArrayView> values = rows.Values(from, n, columns);
+            // Copied into a list kept from batch to batch: a new one of this size would be fresh pages every time.
+            values.resize(qsizetype(n) * columns);
+            std::copy_n(rows.values.constData() + qsizetype(from) * columns, values.size(), values.data());
             if (!arrays) {
                 arrays.emplace(singleSql);
                 useArrays = arraysAllowed && arrays->Supported();
