@@ -6,13 +6,14 @@
 #include "db/PipeRowSenders.h"
 #include "db/Tdm_bpr1.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace kivu {
@@ -91,10 +92,25 @@ int number(QByteArrayView s) {
     return v;
 }
 
+// A date as read from a file, valid where QDate would be, without QDate's day-number arithmetic for every value.
+struct Ymd {
+    int y = 0, m = 0, d = 0;
+    int year() const { return y; }
+    int month() const { return m; }
+    int day() const { return d; }
+    bool isValid() const {
+        static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (y < 1 || m < 1 || m > 12 || d < 1)
+            return false;
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+    }
+};
+
 // yyyyMMdd, yyyy-M-d or M/d/yyyy (the general form Export All writes for a DATE column without the date rule).
-QDate parseDate(QByteArrayView s) {
+Ymd parseDate(QByteArrayView s) {
     if (s.size() == 8 && allDigits(s))
-        return QDate(number(s.sliced(0, 4)), number(s.sliced(4, 2)), number(s.sliced(6, 2)));
+        return Ymd{number(s.sliced(0, 4)), number(s.sliced(4, 2)), number(s.sliced(6, 2))};
     const char sep = s.contains('-') ? '-' : '/';
     QByteArrayView parts[3];
     int count = 0;
@@ -115,11 +131,11 @@ QDate parseDate(QByteArrayView s) {
     if (sep == '-') {
         if (parts[0].size() != 4 || parts[1].size() > 2 || parts[2].size() > 2)
             return {};
-        return QDate(number(parts[0]), number(parts[1]), number(parts[2]));
+        return Ymd{number(parts[0]), number(parts[1]), number(parts[2])};
     }
     if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() != 4)
         return {};
-    return QDate(number(parts[2]), number(parts[0]), number(parts[1]));
+    return Ymd{number(parts[2]), number(parts[0]), number(parts[1])};
 }
 
 bool isAscii(QByteArrayView s) {
@@ -181,15 +197,12 @@ ColumnKind ColumnKindOf(QMetaType columnType) {
     }
 }
 
-bool FieldText(QByteArrayView field, ColumnKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
-               QString& reason) {
+bool FieldText(QByteArrayView field, ColumnKind kind, PipeBytes& made, QByteArrayView& text, QString& reason) {
     if (kind == ColumnKind::Text) {
-        if (isAscii(field)) {
+        if (isAscii(field))
             text = field.isNull() ? QByteArrayView("") : field;
-        } else {
-            made.push_back(DecodeField(field).toUtf8());
-            text = made.back();
-        }
+        else
+            text = made.Keep(DecodeField(field).toUtf8());
         return true;
     }
     const QByteArrayView t = trimmed(field);
@@ -223,13 +236,13 @@ bool FieldText(QByteArrayView field, ColumnKind kind, std::deque<QByteArray>& ma
             text = QByteArrayView("1899-12-30");
             return true;
         }
-        const QDate d = parseDate(t);
+        const Ymd d = parseDate(t);
         if (!d.isValid()) {
             reason = "bukan tanggal: '" + DecodeField(field) + "'";
             return false;
         }
         // yyyy-MM-dd by hand: QDate::toString goes through the calendar's formatter for every value.
-        char iso[10];
+        char* iso = made.Room(10);
         const int y = d.year(), m = d.month(), day = d.day();
         iso[0] = char('0' + y / 1000 % 10);
         iso[1] = char('0' + y / 100 % 10);
@@ -241,8 +254,7 @@ bool FieldText(QByteArrayView field, ColumnKind kind, std::deque<QByteArray>& ma
         iso[7] = '-';
         iso[8] = char('0' + day / 10);
         iso[9] = char('0' + day % 10);
-        made.push_back(QByteArray(iso, 10));
-        text = made.back();
+        text = made.Commit(10);
         return true;
     }
     case ColumnKind::Text:
@@ -253,16 +265,49 @@ bool FieldText(QByteArrayView field, ColumnKind kind, std::deque<QByteArray>& ma
 
 QList<QByteArrayView> SplitPipeLine(QByteArrayView line) {
     QList<QByteArrayView> fields;
+    SplitPipeLine(line, fields);
+    return fields;
+}
+
+void SplitPipeLine(QByteArrayView line, QList<QByteArrayView>& fields) {
+    fields.clear();
     qsizetype from = 0;
     for (;;) {
         const qsizetype at = line.indexOf('|', from);
         if (at < 0) {
             fields << line.sliced(from);
-            return fields;
+            return;
         }
         fields << trimmed(line.sliced(from, at - from));
         from = at + 1;
     }
+}
+
+QByteArrayView PipeBytes::Keep(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return QByteArrayView("");
+    std::memcpy(Room(bytes.size()), bytes.data(), size_t(bytes.size()));
+    return Commit(bytes.size());
+}
+
+char* PipeBytes::Room(qsizetype size) {
+    // Blocks too small for this piece wait for the next round.
+    while (block_ < blocks_.size() && used_ + size > blocks_[block_].size) {
+        ++block_;
+        used_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+        constexpr qsizetype kBlock = 256 * 1024;
+        const qsizetype n = qMax(kBlock, size);
+        blocks_.push_back({std::unique_ptr<char[]>(new char[size_t(n)]), n});
+    }
+    return blocks_[block_].data.get() + used_;
+}
+
+QByteArrayView PipeBytes::Commit(qsizetype used) {
+    const char* at = blocks_[block_].data.get() + used_;
+    used_ += used;
+    return QByteArrayView(at, used);
 }
 
 PipeFileLoader::PipeFileLoader(const QString& table) : table_(qualifiedTable(table)) {
@@ -334,6 +379,7 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
     rows.values.reserve(qsizetype(BatchRows()) * columns);
 
     PipeLoadResult result;
+    QList<QByteArrayView> values; // one batch's
     // The rows as INSERTs, batch by batch; a refused batch line by line. keepOpen: the batch not yet closed waits
     // for more rows instead of going as a short statement.
     auto insertBatches = [&](bool keepOpen) {
@@ -343,7 +389,9 @@ PipeLoadResult PipeFileLoader::Load(PipeFileReader& file, bool keepRows, const s
         int from = 0;
         for (const int to : ends) {
             const int n = to - from;
-            const QList<QByteArrayView> values = rows.Values(from, n, columns);
+            // Copied into a list kept from batch to batch: a new one of this size would be fresh pages every time.
+            values.resize(qsizetype(n) * columns);
+            std::copy_n(rows.values.constData() + qsizetype(from) * columns, values.size(), values.data());
             if (!arrays) {
                 arrays.emplace(singleSql);
                 useArrays = arraysAllowed && arrays->Supported();

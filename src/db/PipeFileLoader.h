@@ -11,8 +11,9 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace kivu {
 
@@ -27,13 +28,45 @@ enum class ColumnKind {
 ColumnKind ColumnKindOf(QMetaType columnType);
 // A field's bytes as text: Windows-1252, the code page of the submission files.
 QString DecodeField(QByteArrayView field);
+// Bytes kept for the values of many rows, in blocks that stay allocated when emptied: a round of rows reuses the
+// memory of the one before instead of allocating per value. A view into it holds until Clear or a Rewind past it.
+class PipeBytes {
+public:
+    // A kept copy of `bytes`.
+    QByteArrayView Keep(QByteArrayView bytes);
+    // Room for up to `size` bytes; Commit keeps the first `used` of them.
+    char* Room(qsizetype size);
+    QByteArrayView Commit(qsizetype used);
+    struct Mark {
+        std::size_t block = 0;
+        qsizetype used = 0;
+    };
+    Mark Here() const { return {block_, used_}; }
+    // Forgets what was kept after `mark`.
+    void Rewind(Mark mark) {
+        block_ = mark.block;
+        used_ = mark.used;
+    }
+    void Clear() { Rewind({}); }
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> data;
+        qsizetype size = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t block_ = 0;
+    qsizetype used_ = 0;
+};
+
 // The text one field of a line is bound as (UTF-8; the server converts it to the column's type), by the type of
-// its column: `text` points into the field itself or into a value appended to `made` (decoded text, a date in
+// its column: `text` points into the field itself or into a value kept in `made` (decoded text, a date in
 // yyyy-mm-dd); false, with the reason, when the field does not fit its column.
-bool FieldText(QByteArrayView field, ColumnKind kind, std::deque<QByteArray>& made, QByteArrayView& text,
-               QString& reason);
+bool FieldText(QByteArrayView field, ColumnKind kind, PipeBytes& made, QByteArrayView& text, QString& reason);
 // A line's fields: cut at "|"; every field but the last trimmed, as TokenAt does.
 QList<QByteArrayView> SplitPipeLine(QByteArrayView line);
+// The same into `fields`, whose room is reused from line to line.
+void SplitPipeLine(QByteArrayView line, QList<QByteArrayView>& fields);
 
 struct PipeLoadResult {
     int inserted = 0;

@@ -33,13 +33,14 @@ QString valuesText(const QList<QByteArrayView>& values) {
     return parts.join(", ");
 }
 
-// A value in LOAD DATA's text form: a backslash before backslash, TAB, LF, CR and NUL. No value is NULL, so "\N"
-// never stands alone.
-void appendEscaped(QByteArray& out, QByteArrayView v) {
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < v.size(); ++i) {
+// A value in LOAD DATA's text form at `out`, which has room for twice its bytes: a backslash before backslash, TAB,
+// LF, CR and NUL. No value is NULL, so "\N" never stands alone. Returns the end of what was written.
+char* writeEscaped(char* out, QByteArrayView v) {
+    const char* from = v.data();
+    const char* const end = from + v.size();
+    for (const char* p = from; p != end; ++p) {
         char e;
-        switch (v[i]) {
+        switch (*p) {
         case '\\':
             e = '\\';
             break;
@@ -58,19 +59,22 @@ void appendEscaped(QByteArray& out, QByteArrayView v) {
         default:
             continue;
         }
-        out.append(v.data() + from, i - from);
-        out.append('\\');
-        out.append(e);
-        from = i + 1;
+        if (p != from)
+            std::memcpy(out, from, size_t(p - from));
+        out += p - from;
+        *out++ = '\\';
+        *out++ = e;
+        from = p + 1;
     }
-    out.append(v.data() + from, v.size() - from);
+    if (end != from)
+        std::memcpy(out, from, size_t(end - from));
+    return out + (end - from);
 }
 
 } // namespace
 
 void PipeRows::Clear() {
-    kept.clear();
-    made.clear();
+    kept.Clear();
     values.clear();
     lineNumbers.clear();
     batchEnds.clear();
@@ -80,24 +84,16 @@ void PipeRows::Clear() {
 }
 
 void PipeRows::KeepOpenBatch(int columns) {
-    PipeRows next;
     const int from = Count() - openRows;
-    for (int r = from; r < Count(); ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QByteArrayView v = values[qsizetype(r) * columns + c];
-            if (v.isEmpty()) {
-                next.values << QByteArrayView("");
-            } else {
-                next.made.emplace_back(v.data(), v.size());
-                next.values << QByteArrayView(next.made.back());
-            }
-        }
-        next.lineNumbers << lineNumbers[r];
-    }
-    next.openRows = openRows;
-    next.openBytes = openBytes;
-    next.bytes = openBytes;
-    *this = std::move(next);
+    spare.Clear();
+    qsizetype to = 0;
+    for (qsizetype i = qsizetype(from) * columns; i < values.size(); ++i)
+        values[to++] = spare.Keep(values[i]);
+    values.resize(to);
+    lineNumbers.remove(0, from);
+    batchEnds.clear();
+    std::swap(kept, spare);
+    bytes = openBytes;
 }
 
 PipeLineChecker::PipeLineChecker(PipeFileReader& file, const QList<ColumnKind>& kinds, int batchRows,
@@ -116,18 +112,17 @@ bool PipeLineChecker::Next(PipeRows& rows) {
             continue;
         ++lines_;
         QString reason;
+        const PipeBytes::Mark mark = rows.kept.Here();
         if (cut_) {
             reason = QString("baris lebih panjang dari %1 byte").arg(PipeFileReader::kMaxLine);
         } else {
-            rows.kept.push_back(std::move(line_));
-            line_ = QByteArray();
-            const QList<QByteArrayView> fields = SplitPipeLine(rows.kept.back());
-            if (fields.size() != columns) {
-                reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields.size()).arg(columns);
+            SplitPipeLine(rows.kept.Keep(line_), fields_);
+            if (fields_.size() != columns) {
+                reason = QString("jumlah kolom %1, tabel memiliki %2 kolom").arg(fields_.size()).arg(columns);
             } else {
                 for (int c = 0; c < columns; ++c) {
                     QByteArrayView v;
-                    if (!FieldText(fields[c], kinds_[c], rows.made, v, reason)) {
+                    if (!FieldText(fields_[c], kinds_[c], rows.kept, v, reason)) {
                         reason = QString("kolom %1 %2").arg(c + 1).arg(reason);
                         rows.values.resize(qsizetype(rows.Count()) * columns);
                         break;
@@ -149,13 +144,11 @@ bool PipeLineChecker::Next(PipeRows& rows) {
             }
         }
         if (!reason.isEmpty()) {
-            const QByteArray& bad = cut_ ? line_ : rows.kept.back();
             dm_bpr1().LogFailure(logPrefix_ + QString::number(file_.LineNumber()) + ": " +
-                                     ShortLogText(DecodeField(bad)),
+                                     ShortLogText(DecodeField(line_)),
                                  ShortLogText(reason), false);
             ++refused_;
-            if (!cut_)
-                rows.kept.pop_back();
+            rows.kept.Rewind(mark);
             continue;
         }
         // A batch closes before the row that would take it over the byte limit.
@@ -230,26 +223,36 @@ bool MultiRowInsert::Send(const QList<QByteArrayView>& values, int rows) {
 LoadDataChunk::Result LoadDataChunk::Send(PipeLineChecker& lines, PipeRows& rows, int columns, QString& reason) {
     rows.Clear();
     // Each row escaped as it is read, so the server stores rows while the next lines are checked.
-    QByteArray pending;
-    qsizetype pendingAt = 0;
+    qsizetype pendingAt = 0, pendingSize = 0;
+    // The data goes in packets of the client library's size, so only memory bounds a statement's bytes: those sent,
+    // without the per-value overhead of an INSERT that `rows.bytes` adds.
+    qsizetype sent = 0;
     auto feed = [&](char* buffer, qsizetype size) -> qsizetype {
         qsizetype n = 0;
         while (n < size) {
-            if (pendingAt == pending.size()) {
-                pending.resize(0);
-                pendingAt = 0;
-                if (rows.Count() >= kChunkRows || rows.bytes > kPipeRoundBytes || !lines.Next(rows))
+            if (pendingAt == pendingSize) {
+                pendingAt = pendingSize = 0;
+                if (rows.Count() >= kChunkRows || sent > kPipeRoundBytes || !lines.Next(rows))
                     break;
-                const qsizetype first = qsizetype(rows.Count() - 1) * columns;
+                const QByteArrayView* row = rows.values.constData() + qsizetype(rows.Count() - 1) * columns;
+                qsizetype most = columns;
+                for (int c = 0; c < columns; ++c)
+                    most += 2 * row[c].size();
+                if (pending_.size() < most)
+                    pending_.resize(most);
+                char* const start = pending_.data();
+                char* out = start;
                 for (int c = 0; c < columns; ++c) {
                     if (c > 0)
-                        pending += '\t';
-                    appendEscaped(pending, rows.values[first + c]);
+                        *out++ = '\t';
+                    out = writeEscaped(out, row[c]);
                 }
-                pending += '\n';
+                *out++ = '\n';
+                pendingSize = out - start;
+                sent += pendingSize;
             }
-            const qsizetype k = qMin(size - n, pending.size() - pendingAt);
-            std::memcpy(buffer + n, pending.constData() + pendingAt, size_t(k));
+            const qsizetype k = qMin(size - n, pendingSize - pendingAt);
+            std::memcpy(buffer + n, pending_.constData() + pendingAt, size_t(k));
             n += k;
             pendingAt += k;
         }

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,11 +22,12 @@ namespace kivu {
 // Bytes of values one round of INSERTs or one LOAD DATA statement holds at most.
 constexpr qsizetype kPipeRoundBytes = 4 << 20;
 
-// The checked rows of one LOAD DATA statement, or of one round of INSERTs: their lines, their values side by side
-// (pointing into `kept` or into `made`), their line numbers, and where the batches of INSERTs end.
+// The checked rows of one LOAD DATA statement, or of one round of INSERTs: their values side by side (pointing
+// into their lines and made values, both kept in `kept`), their line numbers, and where the batches of INSERTs end.
+// Emptied, it keeps its memory for the next round.
 struct PipeRows {
-    std::deque<QByteArray> kept;
-    std::deque<QByteArray> made;
+    PipeBytes kept;
+    PipeBytes spare; // where the open batch moves when the rest is let go
     QList<QByteArrayView> values;
     QList<qint64> lineNumbers;
     QList<int> batchEnds; // the row after each closed batch
@@ -42,7 +42,7 @@ struct PipeRows {
     QList<QByteArrayView> Values(int fromRow, int rowCount, int columns) const {
         return values.sliced(qsizetype(fromRow) * columns, qsizetype(rowCount) * columns);
     }
-    // Keeps only the rows of the batch not yet closed, copied, since the round's buffers are let go.
+    // Keeps only the rows of the batch not yet closed, copied, since the round's bytes are reused.
     void KeepOpenBatch(int columns);
 };
 
@@ -70,6 +70,7 @@ private:
     qint64 maxPacket_;
     QString logPrefix_;
     QByteArray line_;
+    QList<QByteArrayView> fields_;
     bool cut_ = false;
     bool atEnd_ = false;
     int lines_ = 0;
@@ -134,6 +135,7 @@ public:
 
 private:
     QString rest_;
+    QByteArray pending_; // one row escaped, its room kept from row to row
 };
 
 } // namespace kivu

@@ -17,6 +17,10 @@ struct RawStatement::Impl {
     std::vector<MYSQL_BIND> binds;
     std::vector<unsigned long> lengths;
     std::vector<my_bool> nulls;
+    // An array execution's pointers and lengths, column by column, kept from one execution to the next.
+    std::vector<char*> arrayPointers;
+    std::vector<unsigned long> arrayLengths;
+    std::vector<MYSQL_BIND> arrayBinds;
 };
 
 namespace {
@@ -97,18 +101,24 @@ qint64 RawStatement::ExecuteArray(const QList<QByteArrayView>& values, int rows)
         throw DbError(QString("Jumlah nilai %1, perintah memerlukan %2.").arg(values.size()).arg(params * rows),
                       QString());
     // Column-wise: per parameter, one pointer and one length per row.
-    std::vector<std::vector<char*>> pointers(params, std::vector<char*>(size_t(rows)));
-    std::vector<std::vector<unsigned long>> lengths(params, std::vector<unsigned long>(size_t(rows)));
-    std::vector<MYSQL_BIND> binds(params, MYSQL_BIND{});
+    const size_t count = params * size_t(rows);
+    if (d_->arrayPointers.size() < count) {
+        d_->arrayPointers.resize(count);
+        d_->arrayLengths.resize(count);
+    }
+    std::vector<MYSQL_BIND>& binds = d_->arrayBinds;
+    binds.assign(params, MYSQL_BIND{});
     for (size_t i = 0; i < params; ++i) {
+        char** pointers = d_->arrayPointers.data() + i * size_t(rows);
+        unsigned long* lengths = d_->arrayLengths.data() + i * size_t(rows);
         for (int r = 0; r < rows; ++r) {
             const QByteArrayView v = values[qsizetype(r) * qsizetype(params) + qsizetype(i)];
-            pointers[i][size_t(r)] = v.isEmpty() ? noText : const_cast<char*>(v.data());
-            lengths[i][size_t(r)] = static_cast<unsigned long>(v.size());
+            pointers[r] = v.isEmpty() ? noText : const_cast<char*>(v.data());
+            lengths[r] = static_cast<unsigned long>(v.size());
         }
         binds[i].buffer_type = MYSQL_TYPE_STRING;
-        binds[i].buffer = pointers[i].data();
-        binds[i].length = lengths[i].data();
+        binds[i].buffer = pointers;
+        binds[i].length = lengths;
     }
     unsigned int size = unsigned(rows);
     const bool ran = mysql_stmt_attr_set(d_->stmt, STMT_ATTR_ARRAY_SIZE, &size) == 0 &&
