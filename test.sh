@@ -14,7 +14,8 @@ scripts/check-namespace.sh
 build=${KIVU_TEST_BUILD_DIR:-$root/build-test}
 # KIVU_TEST_CMAKE_ARGS adds build settings (scripts/sanitize.sh passes the sanitizers through it).
 read -r -a extra_cmake <<<"${KIVU_TEST_CMAKE_ARGS:-}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVU_WERROR=ON "${extra_cmake[@]}" >/dev/null
+# The bench drivers are built too, so a change that breaks them fails here and not on the next measurement.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIVU_WERROR=ON -DKIVU_BUILD_BENCH=ON "${extra_cmake[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 # A throw-away server lives in memory when it can: creating tables on disk costs a sync per table.

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         return 2;
     SessionProfileIndex = -1;
     SessionDatabase = argv[4];
-    QSqlDatabase& db = dm_bpr1().MyCon2();
+    QSqlDatabase& db = dm_bpr1().Connection();
     db.setHostName(argv[1]);
     db.setPort(QString(argv[2]).toInt());
     db.setUserName(argv[3]);
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     list.PeriodEnd = QDate(2026, 12, 11);
     list.OpenList();
     PaintWatch watch;
-    list.DBGrid1->viewport()->installEventFilter(&watch);
+    list.rowsGrid->viewport()->installEventFilter(&watch);
     list.resize(980, 620);
     list.show();
     while (!(watch.painted && list.MainQuery()->rowCount() > 0) && clock.elapsed() < 600000)
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
                 list.jml_rec->text().toLocal8Bit().constData());
     if (QString(argv[5]) == "search") {
         clock.restart();
-        list.Edit1->setText("TIDAK-ADA-999");
+        list.searchBox->setText("TIDAK-ADA-999");
         list.bt_searchClick();
         std::printf("search without a match %lld ms, %d rows held\n", clock.elapsed(), list.MainQuery()->rowCount());
     }
