@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -169,14 +170,27 @@ inline void InsertLoan(const QString& account, const QString& cif, double balanc
                                  "LIMIT 1")));
 }
 
+// Clicks the tab of the entry dialog's page that holds `w`, as the clerk turns to it.
+inline void TurnToPageOf(QWidget* w) {
+    auto* pages = w->window()->findChild<QTabWidget*>("sPageControl1");
+    if (!pages)
+        return;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->widget(i)->isAncestorOf(w)) {
+            QTabBar* tabs = pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        }
+    }
+}
+
 // Clicks a lookup button and gives the table its lookup list showed, closing the list.
 inline QString LookupOpenedBy(QPushButton* button) {
     QString opened;
     OnNextWindow<Tfr_MasterRefKIVU>([&opened](Tfr_MasterRefKIVU* l) {
         opened = l->nm_table->text();
-        l->bt_close->click();
+        Click(l->bt_close);
     });
-    button->click();
+    Click(button);
     return opened;
 }
 
@@ -197,6 +211,7 @@ struct EntryFieldSpec {
 // page and group, the date format of a date, the reference table its button opens and the name box beside it;
 // and these are all of the dialog's fields, in tab order.
 inline void ExpectEntryFields(Tfr_ReportEntry& e, const FormDescriptor& d, const QList<EntryFieldSpec>& fields) {
+    e.show(); // the lookups are clicked in the dialog as the clerk sees it
     auto* pages = e.findChild<QTabWidget*>("sPageControl1");
     ASSERT_NE(pages, nullptr);
     QStringList controls;
@@ -227,6 +242,7 @@ inline void ExpectEntryFields(Tfr_ReportEntry& e, const FormDescriptor& d, const
         ASSERT_EQ(button != nullptr, !f.lookup.isEmpty());
         if (!button)
             continue;
+        TurnToPageOf(button);
         EXPECT_EQ(LookupOpenedBy(button), DbSuite::databaseName() + "." + f.lookup);
         EXPECT_NE(e.findChild<QLineEdit*>("nm_" + f.control), nullptr);
     }

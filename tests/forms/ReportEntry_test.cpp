@@ -90,7 +90,7 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
     EXPECT_EQ(e.State(), 1);
 
     e.SetState(0);
-    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { l->bt_close->click(); });
+    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { Click(l->bt_close); });
     e.LookupCode("sandi_jenis_agunan");
     EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
     EXPECT_EQ(e.State(), 0);
@@ -193,7 +193,7 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
     e.show();
     e.setAmount("nominal", 5);
     EXPECT_EQ(e.State(), 1);
-    e.bt_saveClick();
+    Click(e.findChild<QPushButton*>("bt_save"));
     EXPECT_EQ(prompter.texts(), QStringList({"Nomor CIF masih kosong !\r\nNo. Identitas masih kosong !\r\n"
                                              "Jenis DPK masih kosong !\r\n"}));
     EXPECT_TRUE(e.isVisible());
@@ -423,7 +423,7 @@ TEST_F(ReportEntry, AmountFieldsBehaveLikeAmounts) {
     // A required amount box is still a currency edit to the required-fields check: 0 is refused.
     Tfr_template::SetTag(saldoAwal, 1);
     saldoAwal->clear();
-    e.bt_saveClick();
+    Click(e.findChild<QPushButton*>("bt_save"));
     EXPECT_EQ(prompter.texts(),
               QStringList({"Nomor CIF masih kosong !\r\nNomor Rekening masih kosong !\r\n"
                            "Sandi Bank Penempatan masih kosong !\r\nLokasi Bank masih kosong !\r\n"

@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "TestWindows.h"
 
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -350,7 +351,8 @@ TEST_F(LoginTest, EscInTheRealDateDialogEndsTheProgram) {
     });
     w.log_user->setText(kClerk);
     w.log_password->setText(kPassword);
-    w.bt_okClick();
+    w.show();
+    Click(w.bt_ok);
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(ends.isEmpty());
     EXPECT_EQ(registrations(), 0);
@@ -546,7 +548,8 @@ TEST_F(LoginTest, LoginNameIgnoresCaseButNotAccents) {
     LoginWindow l;
     l.w.log_user->setText("UJIKASIR");
     l.w.log_password->setText(kPassword);
-    l.w.bt_okClick();
+    l.w.show();
+    Click(l.w.bt_ok);
     EXPECT_EQ(l.consoleCaptions.size(), 1) << prompter.last().toStdString();
     EXPECT_EQ(SessionUserId, scalar("SELECT user_id FROM `user` WHERE `user` = 'ujikasir'"));
 }
