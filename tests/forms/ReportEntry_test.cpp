@@ -363,7 +363,7 @@ TEST_F(ReportEntry, TooLongTextFromTheCoreIsShownWholeAndStopsTheSave) {
     EXPECT_EQ(e.text("no_identitas"), longId);
     e.setText("sandi_jenis_debitur", scalar("SELECT sandi FROM kivu_ref_jenis_debitur WHERE selectable = 1 LIMIT 1"));
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
-    QTest::mouseClick(e.findChild<QPushButton*>("bt_save"), Qt::LeftButton);
+    Click(e.findChild<QPushButton*>("bt_save"));
     EXPECT_EQ(prompter.texts(), QStringList({"No. Identitas lebih dari 25 karakter !\r\n"}));
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(e.State(), 1);

@@ -1,5 +1,4 @@
 #include "LoginFixture.h"
-#include "TestWindows.h"
 
 #include "core/Errors.h"
 #include "core/Ini.h"
@@ -50,11 +49,12 @@ struct LoginWindow {
         w.openConsole = [this](const QString& caption) {
             consoleCaptions << caption;
         };
+        w.show();
     }
     void attempt(const QString& user, const QString& password) {
         w.log_user->setText(user);
         w.log_password->setText(password);
-        QTest::mouseClick(w.bt_ok, Qt::LeftButton);
+        Click(w.bt_ok);
     }
     bool ended() const { return !ends.isEmpty(); }
 };
@@ -148,7 +148,7 @@ TEST_F(LoginTest, LoginNameIsLowerCasedAndCtrlKeysToggleHiddenControls) {
     EXPECT_TRUE(l.w.bt_config->isVisibleTo(&l.w));
     QTest::keyClick(l.w.log_user, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_TRUE(l.w.titleStrip->isVisibleTo(&l.w));
-    QTest::mouseClick(l.w.titleStripClose, Qt::LeftButton);
+    Click(l.w.titleStripClose);
     EXPECT_FALSE(l.w.titleStrip->isVisibleTo(&l.w));
 }
 
@@ -411,7 +411,7 @@ TEST_F(LoginTest, CheckUpdateTellsWhatItFoundOrWhyItCouldNotLook) {
     ScriptedPrompter prompter;
     LoginWindow l;
     l.w.cb_db->setCurrentIndex(1);
-    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
+    Click(l.w.bt_cek_update);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].kind, 2);
     EXPECT_TRUE(
@@ -431,14 +431,14 @@ TEST_F(LoginTest, CheckUpdateTellsWhatItFoundOrWhyItCouldNotLook) {
         {nullptr, "", 1, "Versi terbaru belum tercatat di database."},
     };
     l.w.cb_db->setCurrentIndex(0);
-    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton); // connects, so the cases can set the parameter
+    Click(l.w.bt_cek_update); // connects, so the cases can set the parameter
     for (const Case& c : cases) {
         prompter.clear();
         dm_bpr1().ExecSqlRaise("DELETE FROM " + Tdm_bpr1::Table("parameter") + " WHERE id = 'LAST_VERSION_KIVU'");
         if (c.lastVersion)
             dm_bpr1().WriteParameter("LAST_VERSION_KIVU", c.lastVersion);
         IniWriteString(IniFilePath, "Configuration", "WebHost", c.webHost);
-        QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
+        Click(l.w.bt_cek_update);
         ASSERT_EQ(prompter.messages().size(), 1) << c.says;
         EXPECT_EQ(prompter.messages()[0].kind, c.kind) << c.says;
         const QString text = prompter.last();

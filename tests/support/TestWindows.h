@@ -28,7 +28,8 @@ inline bool Click(QAbstractButton* b) {
         ADD_FAILURE() << "no button to click";
         return false;
     }
-    const std::string name = b->objectName().toStdString() + " \"" + b->text().toStdString() + "\"";
+    const QString id = b->objectName().isEmpty() ? QString(b->metaObject()->className()) : b->objectName();
+    const std::string name = id.toStdString() + " \"" + b->text().toStdString() + "\"";
     if (!b->isVisible()) {
         ADD_FAILURE() << "button " << name << " is not on screen"
                       << (b->window()->isVisible() ? "" : " (window not shown)");
