@@ -41,7 +41,7 @@ public:
         if (window && kind != 3) {
             enabledAtMessage << enabledButtons(*window);
             gaugeAtMessage << window->sGaugeJenisLaporan->isVisible();
-            window->reject(); // Esc or the window's close box while an action runs
+            QTest::keyClick(window, Qt::Key_Escape); // Esc while an action runs
         }
         return HookedPrompter::ShowMsg(kind, text);
     }

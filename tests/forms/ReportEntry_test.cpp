@@ -203,10 +203,10 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
     EXPECT_EQ(e.State(), 1);
     prompter.clear();
     prompter.answerNo();
-    e.reject();
+    Click(e.findChild<QPushButton*>("bt_cancel"));
     EXPECT_TRUE(e.isVisible());
     prompter.answerYes();
-    e.reject();
+    Click(e.findChild<QPushButton*>("bt_cancel"));
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(prompter.texts(), QStringList({"Batalkan perubahan data ?", "Batalkan perubahan data ?"}));
     EXPECT_EQ(e.State(), 1);
@@ -215,7 +215,7 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
     unchanged.SetState(0);
     unchanged.show();
     prompter.clear();
-    unchanged.reject();
+    Click(unchanged.findChild<QPushButton*>("bt_cancel"));
     EXPECT_FALSE(unchanged.isVisible());
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
