@@ -112,6 +112,22 @@ inline QWidget* Typed(const QString& text, Qt::Key key = Qt::Key_unknown) {
     return w;
 }
 
+// The clerk moves into the field, selects its text and types over it (an empty text: deletes it), then
+// leaves it with Tab.
+inline void TypeInto(Tfr_ReportEntry& e, const QString& control, const QString& text) {
+    QWidget* w = e.Field(control);
+    ASSERT_NE(w, nullptr) << control.toStdString();
+    w->setFocus(Qt::TabFocusReason);
+    QTest::qWait(2);
+    ASSERT_EQ(QApplication::focusWidget(), w) << control.toStdString();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(w, Qt::Key_Delete);
+    else
+        QTest::keyClicks(w, text);
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
 // The grid's rows as the values of one column, in grid order (every batch fetched).
 // What the entry tests type into a text, code or customer box of a new row (a pickable code, a test account or
 // customer, "X1" for another required text); empty: the box is left as it is.

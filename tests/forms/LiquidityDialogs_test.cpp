@@ -37,22 +37,6 @@ protected:
     LiquidityDialogs() : FormsSuite({{"kivu_lq005", "kivu_lq006", "kivu_op001", "kivu_op003"}, false, kEntryDay}) {}
 };
 
-// The clerk moves into the field, selects its text and types over it (an empty text: deletes it), then
-// leaves it with Tab.
-void type(Tfr_ReportEntry& e, const QString& control, const QString& text) {
-    QWidget* w = e.Field(control);
-    ASSERT_NE(w, nullptr) << control.toStdString();
-    w->setFocus(Qt::TabFocusReason);
-    QTest::qWait(2);
-    ASSERT_EQ(QApplication::focusWidget(), w) << control.toStdString();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(w, Qt::Key_Delete);
-    else
-        QTest::keyClicks(w, text);
-    QTest::keyClick(w, Qt::Key_Tab);
-}
-
 struct Typing {
     QString control;
     QString text; // empty: the box is cleared
@@ -73,7 +57,7 @@ void runCases(const FormDescriptor& d, const QList<RuleCase>& cases) {
         e->SetState(0);
         ShowActive(e.get());
         for (const Typing& t : c.typed)
-            type(*e, t.control, t.text);
+            TypeInto(*e, t.control, t.text);
         for (const auto& [control, text] : c.shown)
             EXPECT_EQ(e->text(control), text) << control.toStdString();
         EXPECT_EQ(e->State(), 1); // every typed change marks the dialog changed
@@ -210,8 +194,8 @@ TEST_F(LiquidityDialogs, OneThirdIsShownRoundedAndStoredWhole) {
         for (const EntryField& f : LQ005Descriptor().fields)
             if (f.kind == FieldKind::Amount)
                 started << e->text(f.control);
-        type(*e, "kas", "1");
-        type(*e, "kewajiban_segera_dibayar", "3");
+        TypeInto(*e, "kas", "1");
+        TypeInto(*e, "kewajiban_segera_dibayar", "3");
         EXPECT_EQ(e->text("cash_ratio"), "33.33");
         EXPECT_EQ(e->amount("cash_ratio"), 1.0 / 3.0 * 100);
         Click(e->findChild<QPushButton*>("bt_save"));
@@ -334,7 +318,7 @@ TEST_F(LiquidityDialogs, TambahDefaultsAndWhatMakesCancelAsk) {
                 }
             }
             for (const Typing& t : c.typed)
-                type(*e, t.control, t.text);
+                TypeInto(*e, t.control, t.text);
             if (c.asks)
                 prompter.answerYes();
             QTest::keyClick(e, Qt::Key_Escape);

@@ -290,12 +290,11 @@ TEST_F(ReportList, TambahOverAnExistingKeyOverwritesIt) {
     list.show();
     list.FormActivate();
     OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
+        ShowActive(e);
         EXPECT_EQ(e->EntryMode, "1");
         EXPECT_EQ(e->State(), 0);
-        e->setText("nomor_cif", "T0001");
-        e->FieldExit("nomor_cif");
-        e->setText("sandi_jenis_dpk", "2");
-        e->FieldExit("sandi_jenis_dpk");
+        TypeInto(*e, "nomor_cif", "T0001");
+        TypeInto(*e, "sandi_jenis_dpk", "2");
         e->setAmount("nominal", 99.25);
         Click(e->findChild<QPushButton*>("bt_save"));
     });
@@ -320,9 +319,9 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
     list.FormActivate();
     auto moveTo = [](const QString& cif) {
         OnNextWindow<Tfr_EntryFormKivuLQ003>([cif](Tfr_EntryFormKivuLQ003* e) {
+            ShowActive(e);
             EXPECT_EQ(e->EntryMode, "2");
-            e->setText("nomor_cif", cif);
-            e->FieldExit("nomor_cif");
+            TypeInto(*e, "nomor_cif", cif);
             Click(e->findChild<QPushButton*>("bt_save"));
         });
     };
@@ -506,8 +505,8 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     ASSERT_EQ(current(), "T0004");
 
     OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
-        e->setText("nomor_cif", "T0001");
-        e->FieldExit("nomor_cif");
+        ShowActive(e);
+        TypeInto(*e, "nomor_cif", "T0001");
         e->setText("sandi_jenis_dpk", "1");
         Click(e->findChild<QPushButton*>("bt_save"));
     });
@@ -523,8 +522,8 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     EXPECT_EQ(current(), "T0006");
 
     OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
-        e->setText("nomor_cif", "T0009");
-        e->FieldExit("nomor_cif");
+        ShowActive(e);
+        TypeInto(*e, "nomor_cif", "T0009");
         Click(e->findChild<QPushButton*>("bt_save"));
     });
     Click(list.bt_edit);

@@ -30,10 +30,9 @@ protected:
     // Tambah of customer T0001 through the LQ003-A list window and its entry dialog.
     static void tambahLq003(Tfr_FormKivuLQ003& list, double nominal) {
         OnNextWindow<Tfr_EntryFormKivuLQ003>([nominal](Tfr_EntryFormKivuLQ003* e) {
-            e->setText("nomor_cif", "T0001");
-            e->FieldExit("nomor_cif");
-            e->setText("sandi_jenis_dpk", "2");
-            e->FieldExit("sandi_jenis_dpk");
+            ShowActive(e);
+            TypeInto(*e, "nomor_cif", "T0001");
+            TypeInto(*e, "sandi_jenis_dpk", "2");
             e->setAmount("nominal", nominal);
             Click(e->findChild<QPushButton*>("bt_save"));
         });
