@@ -112,11 +112,25 @@ inline QWidget* Typed(const QString& text, Qt::Key key = Qt::Key_unknown) {
     return w;
 }
 
-// The clerk moves into the field, selects its text and types over it (an empty text: deletes it), then
-// leaves it with Tab.
+// Clicks the tab of the entry dialog's page that holds `w`, as the clerk turns to it.
+inline void TurnToPageOf(QWidget* w) {
+    auto* pages = w->window()->findChild<QTabWidget*>("sPageControl1");
+    if (!pages)
+        return;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->widget(i)->isAncestorOf(w)) {
+            QTabBar* tabs = pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        }
+    }
+}
+
+// The clerk turns to the field's page, moves into the field, selects its text and types over it (an empty text: deletes
+// it), then leaves it with Tab.
 inline void TypeInto(Tfr_ReportEntry& e, const QString& control, const QString& text) {
     QWidget* w = e.Field(control);
     ASSERT_NE(w, nullptr) << control.toStdString();
+    TurnToPageOf(w);
     w->setFocus(Qt::TabFocusReason);
     QTest::qWait(2);
     ASSERT_EQ(QApplication::focusWidget(), w) << control.toStdString();
@@ -184,19 +198,6 @@ inline void InsertLoan(const QString& account, const QString& cif, double balanc
                                  "LIMIT 1"),
                  DbSuite::scalar("SELECT sandi FROM kivu_ref_kategori_usaha WHERE selectable = 1 ORDER BY id "
                                  "LIMIT 1")));
-}
-
-// Clicks the tab of the entry dialog's page that holds `w`, as the clerk turns to it.
-inline void TurnToPageOf(QWidget* w) {
-    auto* pages = w->window()->findChild<QTabWidget*>("sPageControl1");
-    if (!pages)
-        return;
-    for (int i = 0; i < pages->count(); ++i) {
-        if (pages->widget(i)->isAncestorOf(w)) {
-            QTabBar* tabs = pages->tabBar();
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-        }
-    }
 }
 
 // Clicks a lookup button and gives the table its lookup list showed, closing the list.

@@ -47,10 +47,10 @@ TEST_F(ReportEntry, CodeCheck) {
                             {"", "", ""},
                             {"120", "", "Deposito Berjangka"},
                             {"", "", "Deposito Berjangka"}};
+    ShowActive(&e);
     for (const Case& c : cases) {
         prompter.clear();
-        e.setText("sandi_jenis_agunan", c.code);
-        e.FieldExit("sandi_jenis_agunan");
+        TypeInto(e, "sandi_jenis_agunan", c.code);
         EXPECT_EQ(prompter.last(), c.message) << c.code.toStdString();
         EXPECT_EQ(lineText(e, "nm_sandi_jenis_agunan"), c.description) << c.code.toStdString();
     }
@@ -104,14 +104,13 @@ TEST_F(ReportEntry, CustomerCheck) {
     InsertCustomer("T0001", "SITI AMINAH", "ktp-3310010101");
     ScriptedPrompter prompter;
     Tfr_EntryFormKivuLQ003 e;
-    e.setText("nomor_cif", "t0001");
+    ShowActive(&e);
+    TypeInto(e, "nomor_cif", "t0001");
     EXPECT_EQ(lineText(e, "nomor_cif"), "T0001");
-    e.FieldExit("nomor_cif");
     EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
     EXPECT_EQ(lineText(e, "no_identitas"), "KTP-3310010101");
     EXPECT_TRUE(prompter.texts().isEmpty());
-    e.setText("nomor_cif", "T9999");
-    e.FieldExit("nomor_cif");
+    TypeInto(e, "nomor_cif", "T9999");
     EXPECT_EQ(prompter.texts(), QStringList({"Nomor CIF \"T9999\": kode sandi tersebut tidak ada"}));
     EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
 }
@@ -126,14 +125,18 @@ TEST_F(ReportEntry, AccountCheckFillsOrRefuses) {
     e.EntryMode = "1";
     e.PrepareNew(SessionDate);
     e.SetState(0);
+    ShowActive(&e);
 
-    e.setText("no_rekening", "TR-TAKEN");
+    e.Field("no_rekening")->setFocus(Qt::TabFocusReason);
+    Typed("TR-TAKEN");
     e.SetState(0); // typing marked it; the refusal itself leaves the state alone
-    e.FieldExit("no_rekening");
+    Typed("", Qt::Key_Tab);
     EXPECT_EQ(prompter.texts(), QStringList({"Nomor Rekening sudah ada...!"}));
     EXPECT_EQ(lineText(e, "nomor_cif"), "");
     EXPECT_EQ(e.State(), 0);
 
+    // The refused number keeps the caret, so no key reaches the identity number's exit with a new number
+    // unchecked: its rule is run as it stands.
     prompter.clear();
     e.setText("no_rekening", "TR-001");
     e.FieldExit("no_identitas"); // leaving either field runs it on no_rekening
@@ -160,8 +163,8 @@ TEST_F(ReportEntry, AccountCheckFillsOrRefuses) {
     Tfr_EntryFormKivuCR006 edit;
     edit.EntryMode = "2";
     edit.SetState(0);
-    edit.setText("no_rekening", "TR-TAKEN");
-    edit.FieldExit("no_rekening");
+    ShowActive(&edit);
+    TypeInto(edit, "no_rekening", "TR-TAKEN");
     EXPECT_EQ(lineText(edit, "nomor_cif"), "");
     EXPECT_EQ(edit.State(), 1);
 }
@@ -174,8 +177,8 @@ TEST_F(ReportEntry, AccountFillStopsAtAnEmptyDate) {
     Tfr_EntryFormKivuCR006 e;
     e.EntryMode = "1";
     e.PrepareNew(QDate(2026, 12, 4));
-    e.setText("no_rekening", "TR-002");
-    RunReported([&] { e.FieldExit("no_rekening"); });
+    ShowActive(&e);
+    TypeInto(e, "no_rekening", "TR-002");
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().kind, 0);
     EXPECT_EQ(lineText(e, "nama_cif"), "BUDI");
@@ -190,7 +193,7 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
     Tfr_EntryFormKivuLQ003 e;
     e.PrepareNew(SessionDate);
     e.SetState(0);
-    e.show();
+    ShowActive(&e);
     e.setAmount("nominal", 5);
     EXPECT_EQ(e.State(), 1);
     Click(e.findChild<QPushButton*>("bt_save"));
@@ -198,8 +201,7 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
                                              "Jenis DPK masih kosong !\r\n"}));
     EXPECT_TRUE(e.isVisible());
 
-    e.setText("nomor_cif", "T0001");
-    e.FieldExit("nomor_cif");
+    TypeInto(e, "nomor_cif", "T0001");
     EXPECT_EQ(e.State(), 1);
     prompter.clear();
     prompter.answerNo();
