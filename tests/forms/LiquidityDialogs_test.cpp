@@ -336,7 +336,7 @@ TEST_F(LiquidityDialogs, TambahDefaultsAndWhatMakesCancelAsk) {
     Tfr_EntryFormKivuOP003 e;
     e.PrepareNew(SessionDate);
     e.SetState(0);
-    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { l->Pick(); });
+    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { Click(l->bt_pilih); });
     e.show();
     Click(e.findChild<QPushButton*>("bt_sandi_jenis_buku"));
     EXPECT_EQ(e.text("sandi_jenis_buku"), "1");

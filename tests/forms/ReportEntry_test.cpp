@@ -63,6 +63,9 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
     ScriptedPrompter prompter;
     Tfr_EntryFormKivuCR006 e;
     e.SetState(0);
+    e.show();
+    QPushButton* lookup = e.findChild<QPushButton*>("bt_sandi_jenis_agunan");
+    TurnToPageOf(lookup);
     bool refusedStayedOpen = false;
     OnNextWindow<Tfr_MasterRefKIVU>([&](Tfr_MasterRefKIVU* l) {
         QTest::keyClicks(l->codesGrid, "tanah");
@@ -75,15 +78,15 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
         EXPECT_EQ(codes, QStringList({"200", "210", "220", "230"}));
         EXPECT_TRUE(l->bt_pilih->isDefault());
         EXPECT_EQ(l->PickedCode(), "200"); // a heading: not selectable
-        l->Pick();
+        Click(l->bt_pilih);
         refusedStayedOpen = l->isVisible();
         QTest::keyClick(l->searchBox, Qt::Key_Down);
         QTest::keyClick(l->searchBox, Qt::Key_Down);
         QTest::keyClick(l->searchBox, Qt::Key_Up);
         EXPECT_EQ(l->PickedCode(), "210");
-        l->Pick();
+        Click(l->bt_pilih);
     });
-    e.LookupCode("sandi_jenis_agunan");
+    Click(lookup);
     EXPECT_TRUE(refusedStayedOpen);
     EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
     EXPECT_EQ(lineText(e, "nm_sandi_jenis_agunan"), "Tanah dan Bangunan Bersertifikat Hak Milik");
@@ -91,7 +94,7 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
 
     e.SetState(0);
     OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { Click(l->bt_close); });
-    e.LookupCode("sandi_jenis_agunan");
+    Click(lookup);
     EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
     EXPECT_EQ(e.State(), 0);
     // The refused heading said why.
