@@ -1,5 +1,6 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
+#include "support/TestWindows.h"
 
 #include "core/Errors.h"
 #include "core/Session.h"
@@ -70,7 +71,7 @@ TEST(SafetyNet, EscapedErrorsAreLoggedShownAndTheProgramGoesOn) {
     });
     button.show();
     for (int i = 0; i < 4; ++i)
-        QTest::mouseClick(&button, Qt::LeftButton);
+        Click(&button);
     EXPECT_EQ(clicks, 4);
     EXPECT_EQ(prompter.texts(),
               (QStringList{"Koneksi ke database terputus, perintah tidak dijalankan. Silakan ulangi.\r\nPesan dari "

@@ -21,10 +21,6 @@ using namespace kivu;
 
 namespace {
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 struct Attempt {
     QString login;
     QString password;
@@ -43,14 +39,14 @@ QString approveInConsole(Tfr_KIVU& w, const QList<Attempt>& attempts, ScriptedPr
             QTest::keyClicks(d->ed_user, a.login);
             QTest::keyClicks(d->ed_password, a.password);
             prompter.clear();
-            click(d->bt_setujui);
+            Click(d->bt_setujui);
             ASSERT_EQ(prompter.texts().size(), 1);
             EXPECT_TRUE(prompter.last().startsWith(a.message)) << prompter.last().toStdString();
         }
         if (d->isVisible())
-            click(d->bt_batal);
+            Click(d->bt_batal);
     });
-    click(w.bt_setujui);
+    Click(w.bt_setujui);
     return summary;
 }
 
@@ -59,12 +55,12 @@ void editThroughConsole(Tfr_KIVU& w) {
     OnNextWindow<Tfr_FormKivuLQ003>([](Tfr_FormKivuLQ003* list) {
         OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
             e->setAmount("nominal", 777);
-            click(e->findChild<QPushButton*>("bt_save"));
+            Click(e->findChild<QPushButton*>("bt_save"));
         });
-        click(list->bt_edit);
-        click(list->bt_close);
+        Click(list->bt_edit);
+        Click(list->bt_close);
     });
-    click(w.findChild<QPushButton*>("bt_form0800"));
+    Click(w.findChild<QPushButton*>("bt_form0800"));
 }
 
 const Attempt kAccepted{"operator", "operator123", "Data laporan tanggal 11 Desember 2026 disetujui oleh operator."};
@@ -134,7 +130,7 @@ TEST_F(ApprovalTest, SwitchOnGatesExportAndArchiveKeepsTheApprover) {
     QTemporaryDir dir;
     const QStringList exportArgs = QStringList{"export", "--folder", dir.path(), "--yes"} + AdminLogin();
 
-    click(w.bt_proses);
+    Click(w.bt_proses);
     EXPECT_TRUE(prompter.last().startsWith("Data laporan tanggal 11 Desember 2026 belum disetujui."))
         << prompter.last().toStdString();
     CliRun cli = RunKivuCli(exportArgs);
@@ -155,7 +151,7 @@ TEST_F(ApprovalTest, SwitchOnGatesExportAndArchiveKeepsTheApprover) {
     // Voided by an edit in the program, then by one outside it (only the digest sees that one).
     editThroughConsole(w);
     prompter.clear();
-    click(w.bt_proses);
+    Click(w.bt_proses);
     EXPECT_TRUE(prompter.last().startsWith(WeekApproval::VoidedText())) << prompter.last().toStdString();
     cli = RunKivuCli(exportArgs);
     EXPECT_EQ(cli.exitCode, 1);
@@ -163,7 +159,7 @@ TEST_F(ApprovalTest, SwitchOnGatesExportAndArchiveKeepsTheApprover) {
     approveInConsole(w, {kAccepted}, prompter);
     exec("UPDATE kivu_lq003 SET nominal = nominal + 1 ORDER BY no_cif LIMIT 1");
     prompter.clear();
-    click(w.bt_proses);
+    Click(w.bt_proses);
     EXPECT_TRUE(prompter.last().startsWith(WeekApproval::VoidedText())) << prompter.last().toStdString();
     EXPECT_TRUE(FilesIn(dir).isEmpty());
 
@@ -171,13 +167,13 @@ TEST_F(ApprovalTest, SwitchOnGatesExportAndArchiveKeepsTheApprover) {
     approveInConsole(w, {kAccepted}, prompter);
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(w.bt_proses);
+    Click(w.bt_proses);
     ASSERT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     prompter.answerYes();
-    click(w.bt_save);
+    Click(w.bt_save);
     ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     prompter.answerYes();
-    click(w.bt_update_status);
+    Click(w.bt_update_status);
     ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_EQ(scalar("SELECT CONCAT(a.disetujui_oleh, ' ', a.digest = p.digest) FROM kivu_persetujuan_arsip a JOIN "
                      "kivu_persetujuan p ON p.tgl_laporan = '2026-12-11' WHERE a.kode_arsip = '11122026'"),

@@ -21,10 +21,6 @@ namespace {
 
 const QString kCode = "11122026";
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // The enabled buttons of the console, by name.
 QStringList enabledButtons(Tfr_KIVU& w) {
     QStringList names;
@@ -45,7 +41,7 @@ public:
         if (window && kind != 3) {
             enabledAtMessage << enabledButtons(*window);
             gaugeAtMessage << window->sGaugeJenisLaporan->isVisible();
-            window->reject(); // Esc or the window's close box while an action runs
+            QTest::keyClick(window, Qt::Key_Escape); // Esc while an action runs
         }
         return HookedPrompter::ShowMsg(kind, text);
     }
@@ -81,13 +77,13 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(w.bt_proses);
+    Click(w.bt_proses);
     ASSERT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     ASSERT_TRUE(w.bt_save->isEnabled());
 
     // Save Point: eleven restore point tables with their keys.
     prompter.answerYes();
-    click(w.bt_save);
+    Click(w.bt_save);
     EXPECT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_TRUE(w.bt_update_status->isEnabled());
     for (const QString& t : ReportTables()) {
@@ -102,7 +98,7 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
 
     // Update Status: the archived rows are the restore point's, the restore points are gone, the date is sent.
     prompter.answerYes();
-    click(w.bt_update_status);
+    Click(w.bt_update_status);
     EXPECT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_FALSE(w.bt_update_status->isEnabled());
     for (const QString& t : ReportTables()) {
@@ -121,11 +117,11 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
 
     // The date is sent: Export All refuses it, Ganti Periode moves on.
     prompter.clear();
-    click(w.bt_proses);
+    Click(w.bt_proses);
     EXPECT_EQ(prompter.texts(), QStringList{"Maaf, Status Kirim Data Pelaporan Tgl Laporan=11 Desember 2026 sudah "
                                             "ada...! (Kode Arsip : 11122026)"});
     prompter.answerYes();
-    click(w.bt_ganti_bulan);
+    Click(w.bt_ganti_bulan);
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
 
     // The next week's work, then Restore Data of the archived week brings it back.
@@ -135,11 +131,11 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     QString listed;
     OnNextWindow<Tfr_DaftarBackupZOTRA>([&](Tfr_DaftarBackupZOTRA* list) {
         listed = list->Current().kodeArsip;
-        click(list->bt_pilih);
+        Click(list->bt_pilih);
         if (list->isVisible())
             list->reject(); // a failing pick must not hang the test
     });
-    click(w.bt_restore_data);
+    Click(w.bt_restore_data);
     EXPECT_EQ(listed, kCode);
     EXPECT_EQ(prompter.last(), ArchivePoints::RestoredMessage());
     for (const QString& t : ReportTables()) {
@@ -155,11 +151,11 @@ TEST_F(ArchiveConsoleTest, ArchiveCycle) {
     exec("DELETE FROM kivu_cr006");
     prompter.answerYes();
     OnNextWindow<Tfr_DaftarBackupZOTRA>([&](Tfr_DaftarBackupZOTRA* list) {
-        click(list->bt_pilih);
+        Click(list->bt_pilih);
         if (list->isVisible())
             list->reject();
     });
-    click(w.bt_restore_point);
+    Click(w.bt_restore_point);
     EXPECT_EQ(prompter.last(), ArchivePoints::RestoredMessage());
     EXPECT_EQ(TableRows("kivu_cr006"), week["kivu_cr006"]);
     EXPECT_EQ(prompter.pendingAnswers(), 0);
@@ -180,9 +176,9 @@ TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
     prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(w.bt_proses);
+    Click(w.bt_proses);
     prompter.answerYes();
-    click(w.bt_save);
+    Click(w.bt_save);
     ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     for (const QStringList& enabled : prompter.enabledAtMessage)
         EXPECT_TRUE(enabled.isEmpty()) << enabled.join(' ').toStdString();
@@ -203,10 +199,10 @@ TEST_F(ArchiveConsoleTest, BusyWhileAnActionRuns) {
     prompter.answerYes(); // the fixture's rows have findings OJK would refuse: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(fresh.bt_proses);
+    Click(fresh.bt_proses);
     prompter.answerYes();
     prompter.answerNo();
-    click(fresh.bt_save);
+    Click(fresh.bt_save);
     repair.reset();
     EXPECT_TRUE(prompter.last().startsWith("Proses Save Point dibatalkan...!"));
     EXPECT_TRUE(fresh.bt_save->isEnabled());
@@ -223,11 +219,11 @@ TEST_F(ArchiveConsoleTest, RestoreWithoutAChoice) {
     w.show();
     for (QPushButton* button : {w.bt_restore_data, w.bt_restore_point}) {
         prompter.answerYes();
-        OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* list) { click(list->bt_close); });
-        click(button);
+        OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* list) { Click(list->bt_close); });
+        Click(button);
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         prompter.answerNo();
-        click(button);
+        Click(button);
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     }
     EXPECT_EQ(
@@ -254,7 +250,7 @@ TEST_F(ArchiveConsoleTest, ImportAllGates) {
     QFile::rename(ready, ready + ".x");
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(w.bt_import_text_all);
+    Click(w.bt_import_text_all);
     EXPECT_TRUE(prompter.last().startsWith("Proses Import Form 0012 GAGAL...!\r\nFile tidak ditemukan: "));
     EXPECT_TRUE(w.bt_proses->isEnabled());
     EXPECT_FALSE(w.bt_save->isEnabled());
@@ -264,7 +260,7 @@ TEST_F(ArchiveConsoleTest, ImportAllGates) {
     QFile::rename(ready + ".x", ready);
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(w.bt_import_text_all);
+    Click(w.bt_import_text_all);
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_EQ(prompter.folderInitials().last(), dir.path());
     EXPECT_TRUE(w.bt_save->isEnabled());

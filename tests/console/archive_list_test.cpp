@@ -47,7 +47,7 @@ TEST_F(ArchiveListTest, EmptyListPicksNothing) {
     activate(&list);
     EXPECT_EQ(list.objectName(), "fr_DaftarBackupZOTRA");
     EXPECT_EQ(list.windowTitle(), "Daftar Backup KIVU");
-    QTest::mouseClick(list.bt_pilih, Qt::LeftButton);
+    Click(list.bt_pilih);
     list.searchBox->setFocus();
     QTest::keyClicks(list.searchBox, "1");
     EXPECT_TRUE(list.bt_pilih->isDefault());
@@ -55,14 +55,14 @@ TEST_F(ArchiveListTest, EmptyListPicksNothing) {
     QTest::mouseDClick(list.archivesGrid->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(Tfr_template::TagOf(&list), 0);
-    QTest::mouseClick(list.bt_close, Qt::LeftButton);
+    Click(list.bt_close);
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(Tfr_template::TagOf(&list), 0);
     EXPECT_TRUE(prompter.messages().isEmpty());
 
     OnNextWindow<Tfr_DaftarBackupZOTRA>([](Tfr_DaftarBackupZOTRA* l) {
-        QTest::mouseClick(l->bt_pilih, Qt::LeftButton);
-        QTest::mouseClick(l->bt_close, Qt::LeftButton);
+        Click(l->bt_pilih);
+        Click(l->bt_close);
     });
     EXPECT_FALSE(Tfr_DaftarBackupZOTRA::Choose(nullptr).has_value());
 }
@@ -187,7 +187,7 @@ TEST_F(ArchiveListTest, UnreadableListToldOnce) {
         activate(&list);
         activate(&other);
         activate(&list);
-        QTest::mouseClick(list.bt_pilih, Qt::LeftButton);
+        Click(list.bt_pilih);
         EXPECT_TRUE(list.isVisible());
     }
     repair1.reset();

@@ -1,6 +1,7 @@
 #include "ConsoleFixtures.h"
 #include "ScriptedPrompter.h"
 #include "TestDatabase.h"
+#include "TestWindows.h"
 #include "console/Tfr_KIVU.h"
 #include "console/logic/SubmissionExport.h"
 #include "core/Ini.h"
@@ -48,7 +49,6 @@ protected:
         exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'");
         exec("INSERT INTO sistem (jenis, tanggal) VALUES ('TGL_KIVU', '2026-12-04')");
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 };
 
 TEST_F(ConsoleTest, ShowsCodesAndPeriodAndStartingGates) {
@@ -149,10 +149,11 @@ TEST_F(ConsoleTest, WithoutTheBankCodeExportRefusesAndNothingIsStored) {
     ScriptedPrompter prompter;
     {
         Tfr_KIVU w;
+        w.show();
         EXPECT_TRUE(prompter.messages().isEmpty());
         EXPECT_TRUE(w.kode_ljk->text().isEmpty());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM parameter WHERE id = 'KIVU_KODE_LJK'"), "0");
-        click(w.bt_proses); // refused before any question
+        Click(w.bt_proses); // refused before any question
         EXPECT_EQ(prompter.texts(),
                   QStringList{"Kode LJK bank belum diisi, Export All tidak dapat dijalankan.\r\nIsi sandi LJK bank "
                               "(6 digit) pada parameter KIVU_KODE_LJK di tabel parameter, atau KodeLJK pada bagian "
@@ -171,7 +172,8 @@ TEST_F(ConsoleTest, WithoutTheBankCodeExportRefusesAndNothingIsStored) {
 TEST_F(ConsoleTest, GantiPeriodeNeedsTheArchivedDate) {
     ScriptedPrompter prompter;
     Tfr_KIVU w;
-    click(w.bt_ganti_bulan);
+    w.show();
+    Click(w.bt_ganti_bulan);
     EXPECT_EQ(
         prompter.texts(),
         QStringList{"Maaf, Anda belum melakukan Update Status Kirim Data Pelaporan Periode=11 Desember 2026...!"});
@@ -184,15 +186,16 @@ TEST_F(ConsoleTest, GantiPeriodeMovesThePeriodOn) {
          "('11122026','2026-12-05','2026-12-11')");
     ScriptedPrompter prompter;
     Tfr_KIVU w;
+    w.show();
     prompter.answerNo();
-    click(w.bt_ganti_bulan);
+    Click(w.bt_ganti_bulan);
     // The question names the report date the period moves to.
     EXPECT_EQ(prompter.last(), "Jalankan Proses Ganti Periode Data manjadi 18 Desember 2026 ?");
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 11));
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-04");
 
     prompter.answerYes();
-    click(w.bt_ganti_bulan);
+    Click(w.bt_ganti_bulan);
     EXPECT_EQ(prompter.last(), "Proses Ganti Periode sudah dijalankan...");
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
     EXPECT_EQ(w.tgl_awal->date(), QDate(2026, 12, 12));
@@ -214,7 +217,7 @@ static void expectGantiPeriodeKeepsThePeriod(Tfr_KIVU& w, ScriptedPrompter& prom
         std::optional<ScopedRepair> repair(std::in_place, QStringList{"DROP TRIGGER IF EXISTS sistem_locked"});
         prompter.clear();
         prompter.answerYes();
-        QTest::mouseClick(w.bt_ganti_bulan, Qt::LeftButton);
+        Click(w.bt_ganti_bulan);
         repair.reset();
         ASSERT_EQ(prompter.messages().size(), 2);
         EXPECT_EQ(prompter.messages()[1].kind, 2);
@@ -229,6 +232,7 @@ TEST_F(ConsoleTest, GantiPeriodeFailureKeepsThePeriod) {
          "('11122026','2026-12-05','2026-12-11')");
     ScriptedPrompter prompter;
     Tfr_KIVU w;
+    w.show();
     expectGantiPeriodeKeepsThePeriod(w, prompter, QDate(2026, 12, 11), "2026-12-04");
 }
 
@@ -239,9 +243,10 @@ TEST_F(ConsoleTest, GantiPeriodeThatWouldChangeNothingSaysSo) {
          "('11122026','2026-12-05','2026-12-11'), ('18122026','2026-12-12','2026-12-18')");
     ScriptedPrompter prompter;
     Tfr_KIVU w;
+    w.show();
     exec("DELETE FROM sistem WHERE jenis = 'TGL_KIVU'"); // gone after the console was opened
     prompter.answerYes();
-    click(w.bt_ganti_bulan);
+    Click(w.bt_ganti_bulan);
     EXPECT_EQ(prompter.last(), "Proses Ganti Periode sudah dijalankan...");
     EXPECT_EQ(scalar("SELECT tanggal FROM sistem WHERE jenis = 'TGL_KIVU'"), "2026-12-11");
     EXPECT_EQ(w.per_tgl->date(), QDate(2026, 12, 18));
@@ -255,14 +260,14 @@ TEST_F(ConsoleTest, KeysInTheSettingMenuBelongToTheMenu) {
     Tfr_KIVU w;
     w.show();
     QApplication::setActiveWindow(&w);
-    click(w.bt_setting);
+    Click(w.bt_setting);
     QTRY_VERIFY(w.settingMenu->isVisible());
     QTest::keyClick(w.settingMenu, Qt::Key_Escape);
     QTRY_VERIFY(!w.settingMenu->isVisible());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(prompter.messages().isEmpty());
 
-    click(w.bt_setting);
+    Click(w.bt_setting);
     QTRY_VERIFY(w.settingMenu->isVisible());
     QTest::keyClick(w.settingMenu, Qt::Key_Down);
     prompter.inputCancel();
@@ -276,6 +281,7 @@ TEST_F(ConsoleTest, KeysInTheSettingMenuBelongToTheMenu) {
 TEST_F(ConsoleTest, MaxRecordsPerFileSetting) {
     ScriptedPrompter prompter;
     Tfr_KIVU w;
+    w.show();
     QAction* s1 = w.findChild<QAction*>("S1");
     ASSERT_NE(s1, nullptr);
     EXPECT_EQ(s1->text(), "Setting Max. Record Per File");
@@ -285,7 +291,9 @@ TEST_F(ConsoleTest, MaxRecordsPerFileSetting) {
             prompter.inputCancel();
         else
             prompter.inputAnswer(answer);
-        s1->trigger();
+        Click(w.bt_setting);
+        QTRY_VERIFY(w.settingMenu->isVisible());
+        QTest::mouseClick(w.settingMenu, Qt::LeftButton, {}, w.settingMenu->actionGeometry(s1).center());
         EXPECT_EQ(scalar("SELECT `value` FROM parameter WHERE id = 'KIVU_JUMLAH_REC_PERFILE'"), stored)
             << answer.toStdString();
     }
@@ -302,13 +310,13 @@ TEST_F(ConsoleTest, ExportAllGates) {
     QTemporaryDir dir;
 
     prompter.answerNo();
-    click(w.bt_proses);
+    Click(w.bt_proses);
     EXPECT_TRUE(w.bt_proses->isEnabled());
     EXPECT_FALSE(w.bt_save->isEnabled());
 
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(w.bt_proses);
+    Click(w.bt_proses);
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_TRUE(prompter.gaugeShown.last());
     EXPECT_TRUE(w.sGaugeJenisLaporan->isHidden());
@@ -321,14 +329,15 @@ TEST_F(ConsoleTest, ExportAllGates) {
     // The next run offers the folder chosen last.
     prompter.answerYes();
     prompter.folderAnswer({});
-    click(w.bt_proses);
+    Click(w.bt_proses);
     EXPECT_EQ(prompter.folderInitials().last(), dir.path());
 
     // An archived date is refused.
     exec("INSERT INTO kivu_backup_log (kode_arsip, tgl_awal, tgl_laporan) VALUES "
          "('11122026','2026-12-05','2026-12-11')");
     Tfr_KIVU fresh;
-    click(fresh.bt_proses);
+    fresh.show();
+    Click(fresh.bt_proses);
     EXPECT_TRUE(prompter.last().startsWith("Maaf, Status Kirim Data Pelaporan Tgl Laporan=11 Desember 2026"));
     EXPECT_TRUE(fresh.bt_proses->isEnabled());
     EXPECT_FALSE(fresh.bt_save->isEnabled());
@@ -339,10 +348,11 @@ TEST_F(ConsoleTest, ExportAllFailure) {
     exec("INSERT INTO kivu_ref_kode_form (kode_form, nama_form, nama_table) VALUES ('0050','X','kivu_hilang')");
     ScriptedPrompter prompter;
     Tfr_KIVU w;
+    w.show();
     QTemporaryDir dir;
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(w.bt_proses);
+    Click(w.bt_proses);
     exec("DELETE FROM kivu_ref_kode_form WHERE kode_form = '0050'");
     EXPECT_TRUE(prompter.last().startsWith("Proses Export Form 0050 GAGAL...!\r\nTabel kivu_hilang: "));
     EXPECT_FALSE(prompter.contains(SubmissionExport::DoneMessage()));
@@ -359,12 +369,12 @@ TEST_F(ConsoleTest, CloseQuestionAndUnregister) {
     auto w = std::make_unique<Tfr_KIVU>();
     w->show();
     prompter.answerNo();
-    click(w->bt_close);
+    Click(w->bt_close);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(prompter.last(), "Keluar dan kembali ke menu utama ?");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = '" + key + "'"), "1");
     prompter.answerYes();
-    click(w->bt_close);
+    Click(w->bt_close);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM daftar_dblock WHERE key_name = '" + key + "'"), "0");
 }
@@ -373,6 +383,7 @@ TEST_F(ConsoleTest, CloseQuestionAndUnregister) {
 TEST_F(ConsoleTest, FormButtonOpensTheListWithThePeriod) {
     ScriptedPrompter prompter;
     Tfr_KIVU w;
+    w.show();
     const QList<QPair<QString, QString>> cases{
         {"0000", "fr_FormKivuCR006"}, {"0001", "fr_FormKivuCR007"}, {"0002", "fr_FormKivuCR008"},
         {"0003", "fr_FormKivuCR009"}, {"0011", "fr_FormKivuOP001"}, {"0012", "fr_FormKivuOP002"},
@@ -389,7 +400,7 @@ TEST_F(ConsoleTest, FormButtonOpensTheListWithThePeriod) {
                 list->done(QDialog::Rejected);
             }
         });
-        click(w.findChild<QPushButton*>("bt_form" + code));
+        Click(w.findChild<QPushButton*>("bt_form" + code));
         EXPECT_EQ(opened, window);
         // LQ006-A and OP003-A are handed the report date only.
         EXPECT_EQ(start, code == "0100" || code == "1000" ? QDate() : QDate(2026, 12, 5));

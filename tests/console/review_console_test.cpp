@@ -28,10 +28,6 @@ using namespace kivu;
 // The week's review in the console: Periksa, the findings window, its trends and Export All's question.
 namespace {
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // The finding rows of the window, "form | key | column | severity".
 QStringList listed(Tfr_HasilPemeriksaan* w) {
     QStringList rows;
@@ -101,9 +97,9 @@ TEST_F(ReviewConsoleTest, PeriksaListsTheFindingsAndLeadsToTheRow) {
         w->tv_temuan->setFocus();
         w->tv_temuan->setCurrentItem(w->tv_temuan->topLevelItem(1)->child(0));
         QTest::keyClick(w->tv_temuan, Qt::Key_Return);
-        click(w->bt_close);
+        Click(w->bt_close);
     });
-    click(console.bt_periksa);
+    Click(console.bt_periksa);
     EXPECT_EQ(title, "Hasil Pemeriksaan");
     const QString op002 = scalar("SELECT no_rekening_bank FROM kivu_op002 ORDER BY no_rekening_bank LIMIT 1");
     EXPECT_EQ(rows, QStringList({"OP001-A (1 temuan) | sandi_kantor ZZZ, tanggal 07/12/2026 | sandi_kantor | salah",
@@ -129,9 +125,9 @@ TEST_F(ReviewConsoleTest, PeriksaFindsWhatExportAllWouldRefuse) {
     OnNextWindow<Tfr_HasilPemeriksaan>([&](Tfr_HasilPemeriksaan* w) {
         rows = listed(w);
         problem = w->Findings().value(0).problem;
-        click(w->bt_close);
+        Click(w->bt_close);
     });
-    click(console.bt_periksa);
+    Click(console.bt_periksa);
     exec("UPDATE kivu_lq003 SET nama_nasabah = '" + name + "' WHERE no_cif = '" + cif + "'");
     EXPECT_EQ(rows, QStringList{"LQ003-A (1 temuan) | no_cif " + cif + " | nama_nasabah | salah"});
     EXPECT_EQ(problem, "Nilai \"A|B\" berisi tanda \"|\"");
@@ -151,7 +147,7 @@ TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
     prompter.answerNo();
-    click(console.bt_proses);
+    Click(console.bt_proses);
     EXPECT_EQ(prompter.texts(), QStringList({"Pastikan Anda sudah memilih Kode Jenis Laporan dengan benar, Lanjutkan ?",
                                              "Ada 1 temuan yang akan ditolak OJK. Tetap export ?",
                                              "Export dibatalkan, tidak ada file yang ditulis."}));
@@ -173,7 +169,7 @@ TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {
     prompter.answerYes();
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(console.bt_proses);
+    Click(console.bt_proses);
     EXPECT_EQ(prompter.texts().value(1), "Ada 1 temuan yang akan ditolak OJK. Tetap export ?");
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_EQ(FilesIn(dir).size(), 22);
@@ -184,7 +180,7 @@ TEST_F(ReviewConsoleTest, ExportAllAsksOnlyForWhatTheRegulatorWouldRefuse) {
     prompter.clear();
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(console.bt_proses);
+    Click(console.bt_proses);
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_FALSE(prompter.texts().join('\n').contains("temuan"));
     ASSERT_TRUE(console.findChild<Tfr_HasilPemeriksaan*>());
@@ -209,7 +205,7 @@ TEST_F(ReviewConsoleTest, ExportAllReadsTheWeekOnce) {
     prompter.folderAnswer(dir.path());
     prompter.answerYes();
     const qlonglong before = rowsRead();
-    click(console.bt_proses);
+    Click(console.bt_proses);
     const qlonglong read = rowsRead() - before;
     exec("DELETE FROM kivu_lq003 WHERE no_cif LIKE 'Z%'");
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
@@ -242,9 +238,9 @@ TEST_F(ReviewConsoleTest, TrendsDrawTheArchivedWeeksAndMarkTheJumps) {
             points << static_cast<QLineSeries*>(series[0])->count();
             marked << static_cast<QScatterSeries*>(series[1])->count();
         }
-        click(w->bt_close);
+        Click(w->bt_close);
     });
-    click(console.bt_periksa);
+    Click(console.bt_periksa);
     EXPECT_EQ(charts,
               QStringList({"ch_0901 LQ005-A Cash Ratio %", "ch_1000 LQ006-A LDR %", "ch_0011 OP001-A Total Saldo Akhir",
                            "ch_0000 CR006-A Total Baki Debet", "ch_0001 CR007-A Total Baki Debet Sesudah",
@@ -264,32 +260,32 @@ TEST_F(ReviewConsoleTest, TheButtonsKeepTheWeeklyOrder) {
     QTemporaryDir dir;
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(console.bt_proses);
+    Click(console.bt_proses);
     ASSERT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     ASSERT_TRUE(console.bt_save->isEnabled());
     prompter.answerYes();
-    click(console.bt_save);
+    Click(console.bt_save);
     EXPECT_FALSE(console.bt_save->isEnabled());
     EXPECT_TRUE(console.bt_update_status->isEnabled());
     prompter.answerYes();
-    click(console.bt_update_status);
+    Click(console.bt_update_status);
     ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
 
     // Import All of the sent files opens Save Point again; that Save Point does not open Update Status again.
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(console.bt_import_text_all);
+    Click(console.bt_import_text_all);
     ASSERT_TRUE(console.bt_save->isEnabled()) << prompter.last().toStdString();
     prompter.answerYes();
-    click(console.bt_save);
+    Click(console.bt_save);
     ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_FALSE(console.bt_save->isEnabled());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
 
     // Ganti Periode: both stay off until the new week is exported or imported whole.
     prompter.answerYes();
-    click(console.bt_ganti_bulan);
+    Click(console.bt_ganti_bulan);
     ASSERT_EQ(console.per_tgl->date(), QDate(2026, 12, 18));
     EXPECT_FALSE(console.bt_save->isEnabled());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
@@ -303,13 +299,13 @@ TEST_F(ReviewConsoleTest, TheButtonsKeepTheWeeklyOrder) {
     QFile::rename(lq006 + ".txt", lq006 + ".txt.x");
     prompter.answerYes();
     prompter.folderAnswer(next.path());
-    click(console.bt_import_text_all);
+    Click(console.bt_import_text_all);
     EXPECT_EQ(prompter.last(), SubmissionImport::PartialMessage({"Form 1000 (kivu_lq006)"}));
     EXPECT_FALSE(console.bt_save->isEnabled());
     QFile::rename(lq006 + ".txt.x", lq006 + ".txt");
     prompter.answerYes();
     prompter.folderAnswer(next.path());
-    click(console.bt_import_text_all);
+    Click(console.bt_import_text_all);
     EXPECT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_TRUE(console.bt_save->isEnabled());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
@@ -317,12 +313,12 @@ TEST_F(ReviewConsoleTest, TheButtonsKeepTheWeeklyOrder) {
     prompter.answerYes(); // last week's dates are outside the new period: export anyway
     prompter.answerYes();
     prompter.folderAnswer(dir.path());
-    click(console.bt_proses);
+    Click(console.bt_proses);
     ASSERT_EQ(prompter.last(), SubmissionExport::DoneMessage());
     EXPECT_TRUE(console.bt_save->isEnabled());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
     prompter.answerYes();
-    click(console.bt_save);
+    Click(console.bt_save);
     ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_FALSE(console.bt_save->isEnabled());
     EXPECT_TRUE(console.bt_update_status->isEnabled());
@@ -331,7 +327,7 @@ TEST_F(ReviewConsoleTest, TheButtonsKeepTheWeeklyOrder) {
     EXPECT_FALSE(other.bt_save->isEnabled());
     EXPECT_TRUE(other.bt_update_status->isEnabled());
     prompter.answerYes();
-    click(console.bt_update_status);
+    Click(console.bt_update_status);
     ASSERT_EQ(prompter.last(), ArchivePoints::ArchivedMessage());
     EXPECT_FALSE(console.bt_update_status->isEnabled());
     EXPECT_EQ(prompter.pendingAnswers(), 0);

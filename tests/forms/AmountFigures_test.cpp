@@ -74,10 +74,11 @@ void entry(Tfr_ReportList& list, bool edit, const std::function<void(Tfr_ReportE
         if (e->isVisible())
             e->SetState(0), e->reject();
     });
+    list.show(); // the clerk works in the open list
     if (edit)
-        list.bt_editClick();
+        Click(list.bt_edit);
     else
-        list.bt_tambahClick();
+        Click(list.bt_tambah);
     EXPECT_TRUE(ran);
 }
 

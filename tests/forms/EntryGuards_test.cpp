@@ -70,10 +70,6 @@ QPushButton* buttonOf(QWidget* w, const char* name) {
     return w->findChild<QPushButton*>(name);
 }
 
-void clickButton(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-}
-
 // Runs Tambah of a list window; `act` works in the shown dialog.
 void tambah(Tfr_ReportList& list, const std::function<void(Tfr_ReportEntry*)>& act) {
     bool ran = false;
@@ -84,7 +80,8 @@ void tambah(Tfr_ReportList& list, const std::function<void(Tfr_ReportEntry*)>& a
         if (e->isVisible()) // a case that left it open: closed unchanged, without a question
             e->SetState(0), e->reject();
     });
-    list.bt_tambahClick();
+    list.show(); // the clerk works in the open list
+    Click(list.bt_tambah);
     EXPECT_TRUE(ran);
 }
 
@@ -117,7 +114,7 @@ TEST_F(EntryGuards, ClickThenTypeGivesTheTypedNumber) {
             }
             clickInto(*e, "kas", c.place);
             keys(c.typed, Qt::Key_Tab);
-            clickButton(buttonOf(e, "bt_save"));
+            Click(buttonOf(e, "bt_save"));
         });
         EXPECT_EQ(scalar("SELECT kas FROM kivu_lq005"), c.stored);
         EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
@@ -168,7 +165,7 @@ TEST_F(EntryGuards, SeparatorsNeverMoveTheValue) {
                 EXPECT_LE(e->text("saldo_awal").count('.'), 1) << e->text("saldo_awal").toStdString();
             }
             if (c.message.isEmpty() || bySave)
-                clickButton(buttonOf(e, "bt_save"));
+                Click(buttonOf(e, "bt_save"));
             if (c.message.isEmpty())
                 return;
             ASSERT_EQ(prompter.messages().size(), 1);
@@ -202,7 +199,7 @@ TEST_F(EntryGuards, TotalsFollowAClearedBox) {
         keys("", Qt::Key_Tab);
         EXPECT_EQ(e->text("jumlah_kewajiban_lancar"), "0.00");
         EXPECT_EQ(e->text("cash_ratio"), "0.00");
-        clickButton(buttonOf(e, "bt_save"));
+        Click(buttonOf(e, "bt_save"));
     });
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', kas, jumlah_alat_likuid, jumlah_kewajiban_lancar, cash_ratio) "
                      "FROM kivu_lq005"),
@@ -222,7 +219,7 @@ TEST_F(EntryGuards, TotalsFollowAClearedBox) {
         keys("", Qt::Key_Tab);
         EXPECT_EQ(e->text("jumlah_komponen_dana"), "0.00");
         EXPECT_EQ(e->text("ldr"), "0.00");
-        clickButton(buttonOf(e, "bt_save"));
+        Click(buttonOf(e, "bt_save"));
     });
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', jumlah_kredit_yang_diberikan, jumlah_komponen_dana, ldr) FROM kivu_lq006"),
               "800|0|0");
@@ -237,6 +234,7 @@ TEST_F(EntryGuards, AKeyIsUniqueAsItWillBeWritten) {
     InsertCustomer("T0001", "SITI", "3310");
     ScriptedPrompter prompter;
     Tfr_FormKivuCR006 list;
+    list.show();
     list.FormActivate();
     tambah(list, [&](Tfr_ReportEntry* e) {
         clickInto(*e, "no_rekening", Middle);
@@ -248,7 +246,7 @@ TEST_F(EntryGuards, AKeyIsUniqueAsItWillBeWritten) {
     // Edit of another row to the account as written.
     prompter.clear();
     list.searchBox->setText("TR-9");
-    clickButton(list.bt_search);
+    Click(list.bt_search);
     ASSERT_EQ(list.CurrentRecord().value("no_rekening").toString(), "TR-9");
     bool refused = false;
     OnNextWindow<Tfr_ReportEntry>([&](Tfr_ReportEntry* e) {
@@ -259,21 +257,21 @@ TEST_F(EntryGuards, AKeyIsUniqueAsItWillBeWritten) {
         for (const EntryField& f : CR006Descriptor().fields)
             if (f.kind == FieldKind::Code && e->text(f.control).isEmpty())
                 e->setText(f.control, TypicalEntry(CR006Descriptor(), f));
-        clickButton(buttonOf(e, "bt_save"));
+        Click(buttonOf(e, "bt_save"));
         refused = e->isVisible();
         EXPECT_EQ(prompter.last(),
                   "Data Nomor Rekening 00.331.000.038 sudah ada...!\r\nTersimpan sebagai: Nomor Rekening 00331000038");
         prompter.answerYes();
         e->reject();
     });
-    list.bt_editClick();
+    Click(list.bt_edit);
     EXPECT_TRUE(refused);
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_rekening ORDER BY no_rekening) FROM kivu_cr006"), "00331000038,TR-9");
 
     // The search finds the stored number from the written-out one.
     list.SelectRow(1);
     list.searchBox->setText("003-31-000038");
-    clickButton(list.bt_search);
+    Click(list.bt_search);
     EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), "00331000038");
 
     // Two rows of one account as written: Export All writes nothing and names both.
@@ -329,11 +327,11 @@ TEST_F(EntryGuards, TambahAsksBeforeOverwriting) {
             clickInto(*e, c.amount, Middle);
             keys("99", Qt::Key_Tab);
             prompter.answerNo();
-            clickButton(buttonOf(e, "bt_save"));
+            Click(buttonOf(e, "bt_save"));
             EXPECT_TRUE(e->isVisible());
             EXPECT_EQ(scalar(stored), "7");
             prompter.answerYes();
-            clickButton(buttonOf(e, "bt_save"));
+            Click(buttonOf(e, "bt_save"));
             EXPECT_FALSE(e->isVisible());
         });
         EXPECT_EQ(prompter.texts(), QStringList({c.question, c.question}));
@@ -379,7 +377,7 @@ TEST_F(EntryGuards, EscAndCancelAskAndNeverCheck) {
             prompter.answerYes();
             for (int i = 0; i < 2; ++i) {
                 if (c.cancelButton)
-                    clickButton(buttonOf(e, "bt_cancel"));
+                    Click(buttonOf(e, "bt_cancel"));
                 else
                     keys("", Qt::Key_Escape);
                 QTest::qWait(2);
@@ -436,9 +434,11 @@ TEST_F(EntryGuards, UnselectableRowsLookDifferentAndSayWhy) {
         ASSERT_EQ(l->PickedCode(), "200");
         QTest::keyClick(l->searchBox, Qt::Key_Return);
         EXPECT_TRUE(l->isVisible());
-        l->bt_close->click();
+        Click(l->bt_close);
     });
-    buttonOf(&e, "bt_sandi_jenis_agunan")->click();
+    e.show();
+    TurnToPageOf(buttonOf(&e, "bt_sandi_jenis_agunan"));
+    Click(buttonOf(&e, "bt_sandi_jenis_agunan"));
     EXPECT_EQ(greyed, QStringList(scalar("SELECT GROUP_CONCAT(sandi ORDER BY id) FROM kivu_ref_jenis_agunan WHERE "
                                          "selectable = 0")
                                       .split(',')));
@@ -483,7 +483,7 @@ TEST_F(EntryGuards, OneTambahPerFormStoresTheTypedAmounts) {
                 if (f.kind == FieldKind::Amount)
                     typed[f.column] = text;
             }
-            clickButton(buttonOf(e, "bt_save"));
+            Click(buttonOf(e, "bt_save"));
             EXPECT_FALSE(e->isVisible());
         });
         EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();

@@ -105,7 +105,7 @@ TEST_F(EntryKeyboard, F4OpensTheCodeLookup) {
         QTest::keyClicks(l->searchBox, wanted);
         QTest::keyClick(l->searchBox, Qt::Key_Return);
         if (l->isVisible()) // not picked: the test fails below instead of waiting here
-            l->bt_close->click();
+            Click(l->bt_close);
     });
     Typed("", Qt::Key_F4);
     EXPECT_TRUE(table.endsWith("kivu_ref_jenis_kredit")) << table.toStdString();

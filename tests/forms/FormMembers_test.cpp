@@ -48,7 +48,8 @@ protected:
         list.PeriodStart = kStart;
         list.PeriodEnd = kEnd;
         prompter.answerYes();
-        list.bt_importClick();
+        list.show();
+        Click(list.bt_import);
     }
     static QString row(const QString& table, const QString& key, const QString& columns) {
         return scalar("SELECT CONCAT_WS('|', " + columns + ") FROM " + table + " WHERE " +
@@ -138,16 +139,17 @@ TEST_F(FormMembers, EditWritesTheStoredRowBack) {
         const QString before = scalar("SELECT GROUP_CONCAT(" + all + " ORDER BY " + d->keyColumns.first() +
                                       " SEPARATOR '\\n') FROM " + d->table);
         Tfr_ReportList list(*d);
+        list.show();
         list.FormActivate();
         list.SelectRow(1);
         const QString key = list.CurrentKey().first().toString();
         bool saved = false;
         OnNextWindow<Tfr_ReportEntry>([&saved](Tfr_ReportEntry* e) {
             EXPECT_EQ(e->EntryMode, "2");
-            e->bt_saveClick();
+            Click(e->findChild<QPushButton*>("bt_save"));
             saved = e->State() == 2;
         });
-        list.bt_editClick();
+        Click(list.bt_edit);
         EXPECT_TRUE(saved) << prompter.texts().join(" | ").toStdString();
         EXPECT_EQ(scalar("SELECT GROUP_CONCAT(" + all + " ORDER BY " + d->keyColumns.first() +
                          " SEPARATOR '\\n') FROM " + d->table),
@@ -314,7 +316,7 @@ TEST_F(FormMembers, AccountFillOfCR007AndCR009) {
         EXPECT_EQ(cr9.text(blank), "") << blank;
     EXPECT_DOUBLE_EQ(cr9.amount("plafon"), 0);
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
-    cr9.bt_saveClick();
+    Click(cr9.findChild<QPushButton*>("bt_save"));
     EXPECT_EQ(prompter.texts(), QStringList({"Jenis Agunan masih kosong !\r\nPerubahan Kualitas masih kosong !\r\n"
                                              "Kualitas Lama masih kosong !\r\nKualitas Baru masih kosong !\r\n"
                                              "Penyebab Perubahan Kualitas masih kosong !\r\n"}));

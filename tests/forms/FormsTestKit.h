@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -111,6 +112,36 @@ inline QWidget* Typed(const QString& text, Qt::Key key = Qt::Key_unknown) {
     return w;
 }
 
+// Clicks the tab of the entry dialog's page that holds `w`, as the clerk turns to it.
+inline void TurnToPageOf(QWidget* w) {
+    auto* pages = w->window()->findChild<QTabWidget*>("sPageControl1");
+    if (!pages)
+        return;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->widget(i)->isAncestorOf(w)) {
+            QTabBar* tabs = pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        }
+    }
+}
+
+// The clerk turns to the field's page, moves into the field, selects its text and types over it (an empty text: deletes
+// it), then leaves it with Tab.
+inline void TypeInto(Tfr_ReportEntry& e, const QString& control, const QString& text) {
+    QWidget* w = e.Field(control);
+    ASSERT_NE(w, nullptr) << control.toStdString();
+    TurnToPageOf(w);
+    w->setFocus(Qt::TabFocusReason);
+    QTest::qWait(2);
+    ASSERT_EQ(QApplication::focusWidget(), w) << control.toStdString();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(w, Qt::Key_Delete);
+    else
+        QTest::keyClicks(w, text);
+    QTest::keyClick(w, Qt::Key_Tab);
+}
+
 // The grid's rows as the values of one column, in grid order (every batch fetched).
 // What the entry tests type into a text, code or customer box of a new row (a pickable code, a test account or
 // customer, "X1" for another required text); empty: the box is left as it is.
@@ -174,9 +205,9 @@ inline QString LookupOpenedBy(QPushButton* button) {
     QString opened;
     OnNextWindow<Tfr_MasterRefKIVU>([&opened](Tfr_MasterRefKIVU* l) {
         opened = l->nm_table->text();
-        l->bt_close->click();
+        Click(l->bt_close);
     });
-    button->click();
+    Click(button);
     return opened;
 }
 
@@ -197,6 +228,7 @@ struct EntryFieldSpec {
 // page and group, the date format of a date, the reference table its button opens and the name box beside it;
 // and these are all of the dialog's fields, in tab order.
 inline void ExpectEntryFields(Tfr_ReportEntry& e, const FormDescriptor& d, const QList<EntryFieldSpec>& fields) {
+    e.show(); // the lookups are clicked in the dialog as the clerk sees it
     auto* pages = e.findChild<QTabWidget*>("sPageControl1");
     ASSERT_NE(pages, nullptr);
     QStringList controls;
@@ -227,6 +259,7 @@ inline void ExpectEntryFields(Tfr_ReportEntry& e, const FormDescriptor& d, const
         ASSERT_EQ(button != nullptr, !f.lookup.isEmpty());
         if (!button)
             continue;
+        TurnToPageOf(button);
         EXPECT_EQ(LookupOpenedBy(button), DbSuite::databaseName() + "." + f.lookup);
         EXPECT_NE(e.findChild<QLineEdit*>("nm_" + f.control), nullptr);
     }

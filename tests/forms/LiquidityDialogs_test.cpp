@@ -37,22 +37,6 @@ protected:
     LiquidityDialogs() : FormsSuite({{"kivu_lq005", "kivu_lq006", "kivu_op001", "kivu_op003"}, false, kEntryDay}) {}
 };
 
-// The clerk moves into the field, selects its text and types over it (an empty text: deletes it), then
-// leaves it with Tab.
-void type(Tfr_ReportEntry& e, const QString& control, const QString& text) {
-    QWidget* w = e.Field(control);
-    ASSERT_NE(w, nullptr) << control.toStdString();
-    w->setFocus(Qt::TabFocusReason);
-    QTest::qWait(2);
-    ASSERT_EQ(QApplication::focusWidget(), w) << control.toStdString();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(w, Qt::Key_Delete);
-    else
-        QTest::keyClicks(w, text);
-    QTest::keyClick(w, Qt::Key_Tab);
-}
-
 struct Typing {
     QString control;
     QString text; // empty: the box is cleared
@@ -73,7 +57,7 @@ void runCases(const FormDescriptor& d, const QList<RuleCase>& cases) {
         e->SetState(0);
         ShowActive(e.get());
         for (const Typing& t : c.typed)
-            type(*e, t.control, t.text);
+            TypeInto(*e, t.control, t.text);
         for (const auto& [control, text] : c.shown)
             EXPECT_EQ(e->text(control), text) << control.toStdString();
         EXPECT_EQ(e->State(), 1); // every typed change marks the dialog changed
@@ -201,6 +185,7 @@ TEST_F(LiquidityDialogs, OneThirdIsShownRoundedAndStoredWhole) {
     Tfr_FormKivuLQ005 list;
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
+    list.show();
     list.FormActivate();
     list.SelectRow(0);
     QStringList started;
@@ -209,13 +194,13 @@ TEST_F(LiquidityDialogs, OneThirdIsShownRoundedAndStoredWhole) {
         for (const EntryField& f : LQ005Descriptor().fields)
             if (f.kind == FieldKind::Amount)
                 started << e->text(f.control);
-        type(*e, "kas", "1");
-        type(*e, "kewajiban_segera_dibayar", "3");
+        TypeInto(*e, "kas", "1");
+        TypeInto(*e, "kewajiban_segera_dibayar", "3");
         EXPECT_EQ(e->text("cash_ratio"), "33.33");
         EXPECT_EQ(e->amount("cash_ratio"), 1.0 / 3.0 * 100);
-        e->bt_saveClick();
+        Click(e->findChild<QPushButton*>("bt_save"));
     });
-    list.bt_tambahClick();
+    Click(list.bt_tambah);
     EXPECT_EQ(started, QStringList({"12/11/2026", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
                                     "0.00", "0.00", "0.00", "0.00"}));
     EXPECT_EQ(scalar("SELECT cash_ratio = 1e0 / 3e0 * 100e0 FROM kivu_lq005 WHERE periode_data = '2026-12-11'"), "1");
@@ -255,15 +240,16 @@ TEST_F(LiquidityDialogs, EditFillsInTableOrderWithTheRulesRunning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d->table.toStdString() + " row " + std::to_string(c.row));
         Tfr_ReportList list(*c.d);
+        list.show();
         list.FormActivate();
         list.SelectRow(c.row);
         const QVariant key = list.CurrentKey().first();
         OnNextWindow<Tfr_ReportEntry>([&c](Tfr_ReportEntry* e) {
             for (const auto& [control, text] : c.shown)
                 EXPECT_EQ(e->text(control), text) << control.toStdString();
-            e->bt_saveClick();
+            Click(e->findChild<QPushButton*>("bt_save"));
         });
-        list.bt_editClick();
+        Click(list.bt_edit);
         QSqlQuery q = dm_bpr1().Query("SELECT CONCAT_WS('|', " + FormSql::ColumnList(*c.d) + ") FROM " +
                                           Tdm_bpr1::Table(c.d->table) + " WHERE periode_data = ?",
                                       {key});
@@ -332,13 +318,14 @@ TEST_F(LiquidityDialogs, TambahDefaultsAndWhatMakesCancelAsk) {
                 }
             }
             for (const Typing& t : c.typed)
-                type(*e, t.control, t.text);
+                TypeInto(*e, t.control, t.text);
             if (c.asks)
                 prompter.answerYes();
             QTest::keyClick(e, Qt::Key_Escape);
             closed = !e->isVisible();
         });
-        list.bt_tambahClick();
+        list.show();
+        Click(list.bt_tambah);
         EXPECT_TRUE(closed);
         EXPECT_EQ(prompter.contains("Batalkan perubahan data ?"), c.asks);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + c.d->table), "0");
@@ -349,8 +336,9 @@ TEST_F(LiquidityDialogs, TambahDefaultsAndWhatMakesCancelAsk) {
     Tfr_EntryFormKivuOP003 e;
     e.PrepareNew(SessionDate);
     e.SetState(0);
-    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { l->Pick(); });
-    e.findChild<QPushButton*>("bt_sandi_jenis_buku")->click();
+    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { Click(l->bt_pilih); });
+    e.show();
+    Click(e.findChild<QPushButton*>("bt_sandi_jenis_buku"));
     EXPECT_EQ(e.text("sandi_jenis_buku"), "1");
     EXPECT_FALSE(e.text("nm_sandi_jenis_buku").isEmpty());
     EXPECT_EQ(e.State(), 1);
@@ -367,6 +355,7 @@ TEST_F(LiquidityDialogs, EditOfTheOfficeForms) {
         const QString all = "CONCAT_WS('|', " + FormSql::ColumnList(*d) + ")";
         const QString before = scalar("SELECT " + all + " FROM " + d->table);
         Tfr_ReportList list(*d);
+        list.show();
         list.FormActivate();
         list.SelectRow(0);
         QStringList shown;
@@ -375,9 +364,9 @@ TEST_F(LiquidityDialogs, EditOfTheOfficeForms) {
                                   "jumlah_stok_akhir"})
                 if (e->Field(c))
                     shown << e->text(c);
-            e->bt_saveClick();
+            Click(e->findChild<QPushButton*>("bt_save"));
         });
-        list.bt_editClick();
+        Click(list.bt_edit);
         EXPECT_EQ(scalar("SELECT " + all + " FROM " + d->table), before);
         EXPECT_EQ(shown, d == &OP001Descriptor()
                              ? QStringList({"002", "Kantor Cabang Delanggu", "12/07/2026", "99.00"})

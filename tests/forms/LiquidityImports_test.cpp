@@ -60,7 +60,8 @@ protected:
         list.PeriodStart = list.Descriptor().periodEndOnly ? QDate() : start;
         list.PeriodEnd = end;
         prompter.answerYes();
-        list.bt_import->click();
+        list.show();
+        Click(list.bt_import);
     }
 };
 
@@ -293,11 +294,12 @@ TEST_F(LiquidityImports, DateSearchFindsTheDayTyped) {
     ScriptedPrompter prompter;
     for (const FormDescriptor* d : {&LQ005Descriptor(), &LQ006Descriptor(), &OP001Descriptor()}) {
         Tfr_ReportList list(*d);
+        list.show();
         list.FormActivate();
         for (const auto& [typed, found] : cases) {
             list.SelectRow(1);
             list.searchBox->setText(typed);
-            list.bt_searchClick();
+            Click(list.bt_search);
             EXPECT_EQ(list.CurrentRecord().value(d->searchColumn).toDate().toString(Qt::ISODate), found)
                 << d->table.toStdString() << " " << typed.toStdString();
         }

@@ -142,7 +142,7 @@ TEST_F(ListKeyboard, LookupEnterPicksTheHighlightedRow) {
         highlighted = l->PickedCode();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         if (l->isVisible())
-            l->bt_close->click();
+            Click(l->bt_close);
     });
     Typed("", Qt::Key_F4);
     ASSERT_FALSE(highlighted.isEmpty());

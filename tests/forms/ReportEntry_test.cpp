@@ -47,10 +47,10 @@ TEST_F(ReportEntry, CodeCheck) {
                             {"", "", ""},
                             {"120", "", "Deposito Berjangka"},
                             {"", "", "Deposito Berjangka"}};
+    ShowActive(&e);
     for (const Case& c : cases) {
         prompter.clear();
-        e.setText("sandi_jenis_agunan", c.code);
-        e.FieldExit("sandi_jenis_agunan");
+        TypeInto(e, "sandi_jenis_agunan", c.code);
         EXPECT_EQ(prompter.last(), c.message) << c.code.toStdString();
         EXPECT_EQ(lineText(e, "nm_sandi_jenis_agunan"), c.description) << c.code.toStdString();
     }
@@ -63,6 +63,9 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
     ScriptedPrompter prompter;
     Tfr_EntryFormKivuCR006 e;
     e.SetState(0);
+    e.show();
+    QPushButton* lookup = e.findChild<QPushButton*>("bt_sandi_jenis_agunan");
+    TurnToPageOf(lookup);
     bool refusedStayedOpen = false;
     OnNextWindow<Tfr_MasterRefKIVU>([&](Tfr_MasterRefKIVU* l) {
         QTest::keyClicks(l->codesGrid, "tanah");
@@ -75,23 +78,23 @@ TEST_F(ReportEntry, LookupPicksOnlySelectableRows) {
         EXPECT_EQ(codes, QStringList({"200", "210", "220", "230"}));
         EXPECT_TRUE(l->bt_pilih->isDefault());
         EXPECT_EQ(l->PickedCode(), "200"); // a heading: not selectable
-        l->Pick();
+        Click(l->bt_pilih);
         refusedStayedOpen = l->isVisible();
         QTest::keyClick(l->searchBox, Qt::Key_Down);
         QTest::keyClick(l->searchBox, Qt::Key_Down);
         QTest::keyClick(l->searchBox, Qt::Key_Up);
         EXPECT_EQ(l->PickedCode(), "210");
-        l->Pick();
+        Click(l->bt_pilih);
     });
-    e.LookupCode("sandi_jenis_agunan");
+    Click(lookup);
     EXPECT_TRUE(refusedStayedOpen);
     EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
     EXPECT_EQ(lineText(e, "nm_sandi_jenis_agunan"), "Tanah dan Bangunan Bersertifikat Hak Milik");
     EXPECT_EQ(e.State(), 1);
 
     e.SetState(0);
-    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { l->bt_close->click(); });
-    e.LookupCode("sandi_jenis_agunan");
+    OnNextWindow<Tfr_MasterRefKIVU>([](Tfr_MasterRefKIVU* l) { Click(l->bt_close); });
+    Click(lookup);
     EXPECT_EQ(lineText(e, "sandi_jenis_agunan"), "210");
     EXPECT_EQ(e.State(), 0);
     // The refused heading said why.
@@ -104,14 +107,13 @@ TEST_F(ReportEntry, CustomerCheck) {
     InsertCustomer("T0001", "SITI AMINAH", "ktp-3310010101");
     ScriptedPrompter prompter;
     Tfr_EntryFormKivuLQ003 e;
-    e.setText("nomor_cif", "t0001");
+    ShowActive(&e);
+    TypeInto(e, "nomor_cif", "t0001");
     EXPECT_EQ(lineText(e, "nomor_cif"), "T0001");
-    e.FieldExit("nomor_cif");
     EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
     EXPECT_EQ(lineText(e, "no_identitas"), "KTP-3310010101");
     EXPECT_TRUE(prompter.texts().isEmpty());
-    e.setText("nomor_cif", "T9999");
-    e.FieldExit("nomor_cif");
+    TypeInto(e, "nomor_cif", "T9999");
     EXPECT_EQ(prompter.texts(), QStringList({"Nomor CIF \"T9999\": kode sandi tersebut tidak ada"}));
     EXPECT_EQ(lineText(e, "nama_cif"), "SITI AMINAH");
 }
@@ -126,14 +128,18 @@ TEST_F(ReportEntry, AccountCheckFillsOrRefuses) {
     e.EntryMode = "1";
     e.PrepareNew(SessionDate);
     e.SetState(0);
+    ShowActive(&e);
 
-    e.setText("no_rekening", "TR-TAKEN");
+    e.Field("no_rekening")->setFocus(Qt::TabFocusReason);
+    Typed("TR-TAKEN");
     e.SetState(0); // typing marked it; the refusal itself leaves the state alone
-    e.FieldExit("no_rekening");
+    Typed("", Qt::Key_Tab);
     EXPECT_EQ(prompter.texts(), QStringList({"Nomor Rekening sudah ada...!"}));
     EXPECT_EQ(lineText(e, "nomor_cif"), "");
     EXPECT_EQ(e.State(), 0);
 
+    // The refused number keeps the caret, so no key reaches the identity number's exit with a new number
+    // unchecked: its rule is run as it stands.
     prompter.clear();
     e.setText("no_rekening", "TR-001");
     e.FieldExit("no_identitas"); // leaving either field runs it on no_rekening
@@ -160,8 +166,8 @@ TEST_F(ReportEntry, AccountCheckFillsOrRefuses) {
     Tfr_EntryFormKivuCR006 edit;
     edit.EntryMode = "2";
     edit.SetState(0);
-    edit.setText("no_rekening", "TR-TAKEN");
-    edit.FieldExit("no_rekening");
+    ShowActive(&edit);
+    TypeInto(edit, "no_rekening", "TR-TAKEN");
     EXPECT_EQ(lineText(edit, "nomor_cif"), "");
     EXPECT_EQ(edit.State(), 1);
 }
@@ -174,8 +180,8 @@ TEST_F(ReportEntry, AccountFillStopsAtAnEmptyDate) {
     Tfr_EntryFormKivuCR006 e;
     e.EntryMode = "1";
     e.PrepareNew(QDate(2026, 12, 4));
-    e.setText("no_rekening", "TR-002");
-    RunReported([&] { e.FieldExit("no_rekening"); });
+    ShowActive(&e);
+    TypeInto(e, "no_rekening", "TR-002");
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().kind, 0);
     EXPECT_EQ(lineText(e, "nama_cif"), "BUDI");
@@ -190,23 +196,22 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
     Tfr_EntryFormKivuLQ003 e;
     e.PrepareNew(SessionDate);
     e.SetState(0);
-    e.show();
+    ShowActive(&e);
     e.setAmount("nominal", 5);
     EXPECT_EQ(e.State(), 1);
-    e.bt_saveClick();
+    Click(e.findChild<QPushButton*>("bt_save"));
     EXPECT_EQ(prompter.texts(), QStringList({"Nomor CIF masih kosong !\r\nNo. Identitas masih kosong !\r\n"
                                              "Jenis DPK masih kosong !\r\n"}));
     EXPECT_TRUE(e.isVisible());
 
-    e.setText("nomor_cif", "T0001");
-    e.FieldExit("nomor_cif");
+    TypeInto(e, "nomor_cif", "T0001");
     EXPECT_EQ(e.State(), 1);
     prompter.clear();
     prompter.answerNo();
-    e.reject();
+    Click(e.findChild<QPushButton*>("bt_cancel"));
     EXPECT_TRUE(e.isVisible());
     prompter.answerYes();
-    e.reject();
+    Click(e.findChild<QPushButton*>("bt_cancel"));
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(prompter.texts(), QStringList({"Batalkan perubahan data ?", "Batalkan perubahan data ?"}));
     EXPECT_EQ(e.State(), 1);
@@ -215,7 +220,7 @@ TEST_F(ReportEntry, SaveAndCloseRules) {
     unchanged.SetState(0);
     unchanged.show();
     prompter.clear();
-    unchanged.reject();
+    Click(unchanged.findChild<QPushButton*>("bt_cancel"));
     EXPECT_FALSE(unchanged.isVisible());
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
@@ -363,7 +368,7 @@ TEST_F(ReportEntry, TooLongTextFromTheCoreIsShownWholeAndStopsTheSave) {
     EXPECT_EQ(e.text("no_identitas"), longId);
     e.setText("sandi_jenis_debitur", scalar("SELECT sandi FROM kivu_ref_jenis_debitur WHERE selectable = 1 LIMIT 1"));
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.last().toStdString();
-    QTest::mouseClick(e.findChild<QPushButton*>("bt_save"), Qt::LeftButton);
+    Click(e.findChild<QPushButton*>("bt_save"));
     EXPECT_EQ(prompter.texts(), QStringList({"No. Identitas lebih dari 25 karakter !\r\n"}));
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(e.State(), 1);
@@ -423,7 +428,7 @@ TEST_F(ReportEntry, AmountFieldsBehaveLikeAmounts) {
     // A required amount box is still a currency edit to the required-fields check: 0 is refused.
     Tfr_template::SetTag(saldoAwal, 1);
     saldoAwal->clear();
-    e.bt_saveClick();
+    Click(e.findChild<QPushButton*>("bt_save"));
     EXPECT_EQ(prompter.texts(),
               QStringList({"Nomor CIF masih kosong !\r\nNomor Rekening masih kosong !\r\n"
                            "Sandi Bank Penempatan masih kosong !\r\nLokasi Bank masih kosong !\r\n"

@@ -72,7 +72,8 @@ TEST_F(ReportList, ImportReplacesTheTableWithTheViewRows) {
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
-    list.bt_importClick();
+    list.show();
+    Click(list.bt_import);
     EXPECT_EQ(prompter.texts(), QStringList({"Proses Import Data dari Database Core ?", "Proses Import Selesai..."}));
 
     QSqlQuery view =
@@ -124,11 +125,15 @@ TEST_F(ReportList, ImportKeepsTheWindowAliveButItsActionsOff) {
             steps << list.importGauge->value();
             for (QPushButton* b : {list.bt_import, list.bt_tambah, list.bt_edit, list.bt_delete, list.bt_close})
                 actionsOff = actionsOff && !b->isEnabled();
-            list.bt_importClick(); // no question is asked: the scripted prompter would fail on it
-            list.reject();
+            // The clerk presses Import again and Esc: no question is asked (the scripted prompter would fail on
+            // it), and the window stays.
+            QTest::mouseClick(list.bt_import, Qt::LeftButton, {}, list.bt_import->rect().center());
+            QTest::keyClick(&list, Qt::Key_Escape);
+            EXPECT_TRUE(list.isVisible());
         };
+        list.show();
         prompter.answerYes();
-        list.bt_importClick();
+        Click(list.bt_import);
         refuseOne.reset();
         ASSERT_FALSE(steps.isEmpty());
         EXPECT_EQ(steps.first(), oneRefused ? 1 : 10);
@@ -148,7 +153,8 @@ TEST_F(ReportList, CreditImportMapsRenamedColumns) {
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
-    list.bt_importClick();
+    list.show();
+    Click(list.bt_import);
     EXPECT_EQ(prompter.last(), "Proses Import Selesai...");
     QSqlQuery view =
         dm_bpr1().Query("SELECT no_rekening, kode_kelompok, tgl_mulai FROM " + Tdm_bpr1::Table("view_imp_cr006"));
@@ -171,12 +177,13 @@ TEST_F(ReportList, ImportRefusesAnEmptyView) {
     list.PeriodStart = QDate(1990, 1, 1);
     list.PeriodEnd = QDate(1990, 1, 7);
     prompter.answerYes();
-    list.bt_importClick();
+    list.show();
+    Click(list.bt_import);
     EXPECT_EQ(prompter.last(), "Maaf tidak ada data...!");
     prompter.answerNo();
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
-    list.bt_importClick();
+    Click(list.bt_import);
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_cif) FROM kivu_lq003"), "HAND1");
 }
 
@@ -190,7 +197,8 @@ TEST_F(ReportList, ImportTellsTheRowsTheTableRefused) {
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
-    list.bt_importClick();
+    list.show();
+    Click(list.bt_import);
     repair1.reset();
     const QStringList lines = list.importLog->toPlainText().split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
@@ -249,25 +257,27 @@ TEST_F(ReportList, SearchAndItsFallback) {
     cr006Row("1239", "001", 10);
     ScriptedPrompter prompter;
     Tfr_FormKivuCR006 list;
+    list.show();
     list.FormActivate();
     for (const auto& [text, found] : QList<QPair<QString, QString>>{{" 123 ", "1239"}, {"1234567", "12-345-67"}}) {
         list.SelectRow(0);
         list.searchBox->setText(text);
-        list.bt_searchClick();
+        Click(list.bt_search);
         EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), found) << text.toStdString();
     }
     list.searchBox->setText("999");
-    list.bt_searchClick();
+    Click(list.bt_search);
     EXPECT_EQ(list.CurrentRecord().value("no_rekening").toString(), "12-345-67");
     EXPECT_TRUE(prompter.texts().isEmpty());
 
     lq003Row("C1", "SITI-AMINAH", 1);
     lq003Row("C2", "BUDI", 1);
     Tfr_FormKivuLQ003 lq;
+    lq.show();
     lq.FormActivate();
     lq.SelectRow(1);
     lq.searchBox->setText("SITIAMINAH");
-    lq.bt_searchClick();
+    Click(lq.bt_search);
     EXPECT_EQ(lq.CurrentRecord().value("no_cif").toString(), "C1");
 }
 
@@ -277,19 +287,19 @@ TEST_F(ReportList, TambahOverAnExistingKeyOverwritesIt) {
     lq003Row("T0001", "NAMA LAMA", 5);
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
+    list.show();
     list.FormActivate();
     OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
+        ShowActive(e);
         EXPECT_EQ(e->EntryMode, "1");
         EXPECT_EQ(e->State(), 0);
-        e->setText("nomor_cif", "T0001");
-        e->FieldExit("nomor_cif");
-        e->setText("sandi_jenis_dpk", "2");
-        e->FieldExit("sandi_jenis_dpk");
+        TypeInto(*e, "nomor_cif", "T0001");
+        TypeInto(*e, "sandi_jenis_dpk", "2");
         e->setAmount("nominal", 99.25);
-        e->bt_saveClick();
+        Click(e->findChild<QPushButton*>("bt_save"));
     });
     prompter.answerYes();
-    list.bt_tambahClick();
+    Click(list.bt_tambah);
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', flag_detail, nama_nasabah, no_identitas, jenis_dpk, nominal) "
                      "FROM kivu_lq003"),
               "D|SITI AMINAH|3310010101|2|99.25");
@@ -305,27 +315,28 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
     lq003Row("T0002", "DUA", 20);
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
+    list.show();
     list.FormActivate();
     auto moveTo = [](const QString& cif) {
         OnNextWindow<Tfr_EntryFormKivuLQ003>([cif](Tfr_EntryFormKivuLQ003* e) {
+            ShowActive(e);
             EXPECT_EQ(e->EntryMode, "2");
-            e->setText("nomor_cif", cif);
-            e->FieldExit("nomor_cif");
-            e->bt_saveClick();
+            TypeInto(*e, "nomor_cif", cif);
+            Click(e->findChild<QPushButton*>("bt_save"));
         });
     };
     list.searchBox->setText("SATU");
-    list.bt_searchClick();
+    Click(list.bt_search);
     moveTo("T0003");
-    list.bt_editClick();
+    Click(list.bt_edit);
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(no_cif, '=', nominal) ORDER BY no_cif) FROM kivu_lq003"),
               "T0002=20,T0003=10");
     EXPECT_TRUE(prompter.texts().isEmpty());
 
     list.searchBox->setText("TIGA");
-    list.bt_searchClick();
+    Click(list.bt_search);
     moveTo("T0002");
-    list.bt_editClick();
+    Click(list.bt_edit);
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_TRUE(prompter.last().startsWith("Data gagal disimpan...!\r\n")) << prompter.last().toStdString();
     EXPECT_TRUE(prompter.last().contains("Duplicate"));
@@ -338,7 +349,7 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
     std::optional<ScopedRepair> repair2(std::in_place, QStringList{"RENAME TABLE vant_logbin_off TO vant_logbin"});
     prompter.clear();
     moveTo("T0002");
-    EXPECT_NO_THROW(list.bt_editClick());
+    EXPECT_NO_THROW(Click(list.bt_edit));
     repair2.reset();
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_TRUE(prompter.last().startsWith("Data gagal disimpan...!\r\n")) << prompter.last().toStdString();
@@ -348,19 +359,20 @@ TEST_F(ReportList, EditMovesTheKeyAndWarnsWhenItIsTaken) {
 TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
+    list.show();
     list.FormActivate();
-    list.bt_deleteClick();
-    list.bt_editClick();
+    Click(list.bt_delete);
+    Click(list.bt_edit);
     EXPECT_EQ(prompter.texts(), QStringList({"Maaf, Tdak ada data...!", "Maaf, Tdak ada data...!"}));
     prompter.clear();
 
     lq003Row("C1", "SATU", 1);
     list.FormActivate();
     prompter.answerNo();
-    list.bt_deleteClick();
+    Click(list.bt_delete);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "1");
     prompter.answerYes();
-    list.bt_deleteClick();
+    Click(list.bt_delete);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM kivu_lq003"), "0");
     EXPECT_EQ(scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log"), "fr_FormKivuLQ003:Hapus No CIF=C1 Jenis DPK=1");
     EXPECT_TRUE(GridValues(list, "no_cif").isEmpty());
@@ -370,10 +382,11 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'terkunci'");
     std::optional<ScopedRepair> repair3(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_keep_lq004"});
     Tfr_FormKivuLQ004 lq4;
+    lq4.show();
     lq4.FormActivate();
     prompter.clear();
     prompter.answerYes();
-    lq4.bt_deleteClick();
+    Click(lq4.bt_delete);
     repair3.reset();
     EXPECT_TRUE(prompter.last().startsWith("Data gagal dihapus...!\r\n"));
     EXPECT_TRUE(prompter.last().contains("terkunci"));
@@ -388,7 +401,7 @@ TEST_F(ReportList, DeleteLogsTheRowAndTellsAFailure) {
     std::optional<ScopedRepair> repair5(std::in_place, QStringList{"DROP TRIGGER IF EXISTS t_keep_lq004"});
     prompter.clear();
     prompter.answerYes();
-    EXPECT_NO_THROW(lq4.bt_deleteClick());
+    EXPECT_NO_THROW(Click(lq4.bt_delete));
     repair5.reset();
     repair4.reset();
     ASSERT_EQ(prompter.messages().size(), 2);
@@ -430,9 +443,10 @@ TEST_F(DeleteLog, EachFormWritesItsLine) {
         SCOPED_TRACE(d->table.toStdString());
         ScriptedPrompter prompter;
         Tfr_ReportList list(*d);
+        list.show();
         list.FormActivate();
         prompter.answerYes();
-        list.bt_deleteClick();
+        Click(list.bt_delete);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + d->table), "0");
         EXPECT_EQ(scalar("SELECT CONCAT(kd_menu, ':', ket) FROM user_log WHERE kd_menu = '" + d->windowName + "'"),
                   log);
@@ -445,13 +459,14 @@ TEST_F(ReportList, LargeTableFetchesLazily) {
     lq003Bulk();
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
+    list.show();
     list.FormActivate();
     EXPECT_LT(list.MainQuery()->rowCount(), 5000);
     EXPECT_TRUE(list.MainQuery()->canFetchMore());
     EXPECT_EQ(list.jml_rec->text(), "5,000");
     EXPECT_EQ(list.formTotal->text(), "10,000.00");
     list.searchBox->setText("nasabah 04999");
-    list.bt_searchClick();
+    Click(list.bt_search);
     EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4999");
 }
 
@@ -481,6 +496,7 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
         lq003Row(cif, QString("NASABAH ") + cif, 1);
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
+    list.show();
     list.FormActivate();
     auto current = [&list] {
         return list.CurrentRecord().value("no_cif").toString();
@@ -489,28 +505,28 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     ASSERT_EQ(current(), "T0004");
 
     OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
-        e->setText("nomor_cif", "T0001");
-        e->FieldExit("nomor_cif");
+        ShowActive(e);
+        TypeInto(*e, "nomor_cif", "T0001");
         e->setText("sandi_jenis_dpk", "1");
-        e->bt_saveClick();
+        Click(e->findChild<QPushButton*>("bt_save"));
     });
-    list.bt_tambahClick();
+    Click(list.bt_tambah);
     EXPECT_EQ(GridValues(list, "no_cif").first(), "T0001");
     EXPECT_EQ(current(), "T0001"); // the added row is the current one
     list.SelectRow(2);
     ASSERT_EQ(current(), "T0004");
 
     prompter.answerYes();
-    list.bt_deleteClick();
+    Click(list.bt_delete);
     EXPECT_EQ(scalar("SELECT ket FROM user_log"), "Hapus No CIF=T0004 Jenis DPK=1");
     EXPECT_EQ(current(), "T0006");
 
     OnNextWindow<Tfr_EntryFormKivuLQ003>([](Tfr_EntryFormKivuLQ003* e) {
-        e->setText("nomor_cif", "T0009");
-        e->FieldExit("nomor_cif");
-        e->bt_saveClick();
+        ShowActive(e);
+        TypeInto(*e, "nomor_cif", "T0009");
+        Click(e->findChild<QPushButton*>("bt_save"));
     });
-    list.bt_editClick();
+    Click(list.bt_edit);
     EXPECT_EQ(scalar("SELECT GROUP_CONCAT(no_cif ORDER BY no_cif) FROM kivu_lq003"), "T0001,T0002,T0008,T0009");
     EXPECT_EQ(current(), "T0009");
 
@@ -518,7 +534,7 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     list.FormActivate();
     EXPECT_EQ(current(), "T0009");
     prompter.answerYes();
-    list.bt_deleteClick();
+    Click(list.bt_delete);
     EXPECT_EQ(current(), "T0008"); // the last row went: the one before it
     EXPECT_TRUE(prompter.texts().size() == 2) << prompter.texts().join(" | ").toStdString();
 
@@ -527,7 +543,8 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     cr.PeriodStart = kStart;
     cr.PeriodEnd = kEnd;
     prompter.answerYes();
-    cr.bt_importClick();
+    cr.show();
+    Click(cr.bt_import);
     cr.FormActivate();
     const QStringList accounts = GridValues(cr, "no_rekening");
     ASSERT_GE(accounts.size(), 3);
@@ -536,7 +553,7 @@ TEST_F(ReportList, CurrentRowFollowsItsKey) {
     cr.SelectRow(2);
     ASSERT_EQ(cr.CurrentRecord().value("no_rekening").toString(), accounts[1]);
     prompter.answerYes();
-    cr.bt_importClick();
+    Click(cr.bt_import);
     EXPECT_EQ(cr.CurrentRecord().value("no_rekening").toString(), accounts[1]);
 }
 
@@ -552,7 +569,8 @@ TEST_F(ReportList, RefusedEmptyingStopsTheImport) {
     list.PeriodStart = kStart;
     list.PeriodEnd = kEnd;
     prompter.answerYes();
-    list.bt_importClick();
+    list.show();
+    Click(list.bt_import);
     repair6.reset();
     ASSERT_EQ(prompter.texts().size(), 2);
     EXPECT_EQ(prompter.messages()[1].kind, 2);
@@ -699,13 +717,13 @@ TEST_F(ReportList, SearchFindsTheRowInTheServer) {
     const QString chosen = list.CurrentRecord().value("no_cif").toString();
     for (const char* nothing : {"tidak ada", "%", "_ASABAH"}) {
         list.searchBox->setText(nothing);
-        list.bt_searchClick();
+        Click(list.bt_search);
         EXPECT_EQ(list.MainQuery()->rowCount(), first) << nothing;
         EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), chosen) << nothing;
     }
 
     list.searchBox->setText("  Nasabah 04321 ");
-    list.bt_searchClick();
+    Click(list.bt_search);
     EXPECT_EQ(list.CurrentRecord().value("no_cif").toString(), "B4321");
     EXPECT_LE(list.MainQuery()->rowCount(), 2 * KeysetQueryModel::BatchSize);
     const int row = list.CurrentRow();

@@ -14,10 +14,6 @@ using namespace kivu;
 
 namespace {
 
-void click(QPushButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 class RowHistory : public FormsSuite {
 protected:
     RowHistory() : FormsSuite({{"kivu_riwayat", "kivu_lq003"}}) {}
@@ -34,22 +30,21 @@ protected:
     // Tambah of customer T0001 through the LQ003-A list window and its entry dialog.
     static void tambahLq003(Tfr_FormKivuLQ003& list, double nominal) {
         OnNextWindow<Tfr_EntryFormKivuLQ003>([nominal](Tfr_EntryFormKivuLQ003* e) {
-            e->setText("nomor_cif", "T0001");
-            e->FieldExit("nomor_cif");
-            e->setText("sandi_jenis_dpk", "2");
-            e->FieldExit("sandi_jenis_dpk");
+            ShowActive(e);
+            TypeInto(*e, "nomor_cif", "T0001");
+            TypeInto(*e, "sandi_jenis_dpk", "2");
             e->setAmount("nominal", nominal);
-            click(e->findChild<QPushButton*>("bt_save"));
+            Click(e->findChild<QPushButton*>("bt_save"));
         });
-        click(list.bt_tambah);
+        Click(list.bt_tambah);
     }
     // Edit of the current row's nominal.
     static void editLq003(Tfr_FormKivuLQ003& list, double nominal) {
         OnNextWindow<Tfr_EntryFormKivuLQ003>([nominal](Tfr_EntryFormKivuLQ003* e) {
             e->setAmount("nominal", nominal);
-            click(e->findChild<QPushButton*>("bt_save"));
+            Click(e->findChild<QPushButton*>("bt_save"));
         });
-        click(list.bt_edit);
+        Click(list.bt_edit);
     }
 };
 
@@ -66,7 +61,7 @@ QList<QStringList> shownByF7(Tfr_ReportList& list) {
                 cells << m->item(r, c)->text();
             rows << cells;
         }
-        click(w->bt_close);
+        Click(w->bt_close);
     });
     list.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
@@ -99,9 +94,9 @@ TEST_F(RowHistory, EditOfTwoAmountsShowsTwoRowsUnderF7) {
     OnNextWindow<Tfr_EntryFormKivuCR006>([](Tfr_EntryFormKivuCR006* e) {
         e->setAmount("plafon_awal", 61234567);
         e->setAmount("plafon_efektif", 55500000.5);
-        click(e->findChild<QPushButton*>("bt_save"));
+        Click(e->findChild<QPushButton*>("bt_save"));
     });
-    click(list.bt_edit);
+    Click(list.bt_edit);
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(" / ").toStdString();
     const QStringList old = before.split('/');
     EXPECT_EQ(changes("Edit"), "plafon_awal:" + old[0] + ">61234567 plafon_efektif:" + old[1] + ">55500000.5");
@@ -136,13 +131,13 @@ TEST_F(RowHistory, TambahDeleteAndFillKeepTheirRows) {
     EXPECT_EQ(changes("Edit"), "");
 
     prompter.answerYes();
-    click(list.bt_delete);
+    Click(list.bt_delete);
     EXPECT_EQ(changes("Delete"), "flag_detail:D>- no_cif:T0001>- nama_nasabah:SITI AMINAH>- "
                                  "no_identitas:3310010101>- jenis_dpk:2>- nominal:99.25>-");
 
     tambahLq003(list, 5);
     prompter.answerYes();
-    click(list.bt_import);
+    Click(list.bt_import);
     EXPECT_EQ(scalar("SELECT CONCAT_WS('/', kode_form, kunci, kolom, jumlah_sebelum, jumlah_sesudah) FROM kivu_riwayat "
                      "WHERE aksi = 'Fill'"),
               "0800/1/" + scalar("SELECT COUNT(*) FROM kivu_lq003"));
@@ -186,13 +181,13 @@ TEST_F(RowHistory, ChangeWithoutItsHistoryIsRolledBack) {
         {"delete",
          [&] {
              prompter.answerYes();
-             click(list.bt_delete);
+             Click(list.bt_delete);
          },
          "Data gagal dihapus...!"},
         {"import",
          [&] {
              prompter.answerYes();
-             click(list.bt_import);
+             Click(list.bt_import);
          },
          "Riwayat perubahan tidak dapat dicatat, import dibatalkan...!"},
     };

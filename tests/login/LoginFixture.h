@@ -2,6 +2,7 @@
 
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
+#include "support/TestWindows.h"
 
 #include "core/Session.h"
 #include "db/Tdm_bpr1.h"

@@ -40,12 +40,12 @@ TEST_F(LoginSettingsTest, CtrlF6ShowsTheSettingButtonWhoseWindowChangesTheLoginL
             QTest::keyClicks(e.con_name, "cabang");
             e.db_name_core->setText("inti");
             e.chk_test_koneksi->setChecked(false);
-            QTest::mouseClick(e.bt_save, Qt::LeftButton);
+            Click(e.bt_save);
         };
-        QTest::mouseClick(settings->bt_new, Qt::LeftButton);
-        QTest::mouseClick(settings->bt_cancel, Qt::LeftButton); // profiles are written already
+        Click(settings->bt_new);
+        Click(settings->bt_cancel); // profiles are written already
     });
-    QTest::mouseClick(login.bt_config, Qt::LeftButton);
+    Click(login.bt_config);
     EXPECT_TRUE(sawSettings);
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.last().toStdString();
     ASSERT_EQ(login.cb_db->count(), 2);
@@ -72,9 +72,10 @@ TEST_F(LoginSettingsTest, UnwritableIniFolderIsToldAndTheOldFileStays) {
                 consoles << caption;
             };
             ASSERT_EQ(prompter.messages().size(), 1) << how;
+            login.show();
             login.log_user->setText(kClerk);
             login.log_password->setText(kPassword);
-            QTest::mouseClick(login.bt_ok, Qt::LeftButton);
+            Click(login.bt_ok);
         }
         EXPECT_EQ(consoles.size(), 1) << how;
         const QString warning = "Setting tidak dapat disimpan ke berkas " + unwritable.file("kivu.ini") + " !\r\n";

@@ -44,8 +44,8 @@ std::function<void(Tfr_SettingKoneksi&)> typeAndSave(const QString& name, const 
             e.db_name_core->selectAll();
             QTest::keyClicks(e.db_name_core, core);
         }
-        QTest::mouseClick(e.chk_test_koneksi, Qt::LeftButton);
-        QTest::mouseClick(e.bt_save, Qt::LeftButton);
+        Click(e.chk_test_koneksi);
+        Click(e.bt_save);
     };
 }
 
@@ -185,14 +185,14 @@ TEST_F(ProgramSettingTest, ProfileActionsOnIniFixtures) {
         ASSERT_EQ(w.SelectedSlot(), c.select) << c.name;
         switch (c.action) {
         case Action::New:
-            QTest::mouseClick(w.bt_new, Qt::LeftButton);
+            Click(w.bt_new);
             break;
         case Action::Edit:
-            QTest::mouseClick(w.bt_edit, Qt::LeftButton);
+            Click(w.bt_edit);
             break;
         case Action::Delete:
             prompter.answerYes();
-            QTest::mouseClick(w.bt_delete, Qt::LeftButton);
+            Click(w.bt_delete);
             break;
         }
         EXPECT_EQ(Render(SectionsOf(file)), Render(SectionsOfText(c.after))) << c.name;
@@ -214,9 +214,10 @@ TEST_F(ProgramSettingTest, AfterNewAndEditTheEntryOfItsSlotIsSelectedAndShown) {
     useIni(P(1, 1, "A") + P(3, 3, "C"));
     ScriptedPrompter prompter;
     Tfr_ProgramSetting w;
+    w.show();
     EXPECT_EQ(w.con_host->text(), "10.0.0.1");
     w.openEditor = typeAndSave("baru", "inti", nullptr);
-    QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    Click(w.bt_new);
     EXPECT_EQ(w.SelectedSlot(), 4);
     EXPECT_EQ(w.cb_backup_db->currentText(), "BARU");
     EXPECT_EQ(w.con_host->text(), "localhost");
@@ -232,10 +233,10 @@ TEST_F(ProgramSettingTest, AfterNewAndEditTheEntryOfItsSlotIsSelectedAndShown) {
         e.show();
         QTest::keyClicks(e.db_username, "kivu");
         QTest::keyClicks(e.db_password, "Rahasia!");
-        QTest::mouseClick(e.chk_test_koneksi, Qt::LeftButton);
-        QTest::mouseClick(e.bt_save, Qt::LeftButton);
+        Click(e.chk_test_koneksi);
+        Click(e.bt_save);
     };
-    QTest::mouseClick(w.bt_edit, Qt::LeftButton);
+    Click(w.bt_edit);
     EXPECT_EQ(w.SelectedSlot(), 3);
     EXPECT_EQ(DecryptText(IniReadString(IniFilePath, "KONEKSI_03", "UserName", "")), "kivu");
     EXPECT_EQ(DecryptText(IniReadString(IniFilePath, "KONEKSI_03", "Password", "")), "Rahasia!");
@@ -244,11 +245,11 @@ TEST_F(ProgramSettingTest, AfterNewAndEditTheEntryOfItsSlotIsSelectedAndShown) {
     const QByteArray before = FileBytes(IniFilePath);
     w.openEditor = [](Tfr_SettingKoneksi& e) {
         e.show();
-        QTest::mouseClick(e.bt_cancel, Qt::LeftButton);
+        Click(e.bt_cancel);
     };
-    QTest::mouseClick(w.bt_edit, Qt::LeftButton);
+    Click(w.bt_edit);
     prompter.answerNo();
-    QTest::mouseClick(w.bt_delete, Qt::LeftButton);
+    Click(w.bt_delete);
     EXPECT_EQ(FileBytes(IniFilePath), before);
 }
 
@@ -267,7 +268,7 @@ TEST_F(ProgramSettingTest, NewThroughTheModalEditor) {
             }
         }
     });
-    QTest::mouseClick(w.bt_new, Qt::LeftButton);
+    Click(w.bt_new);
     EXPECT_TRUE(sawEditor);
     EXPECT_EQ(IniReadString(IniFilePath, "KONEKSI_02", "Name", ""), "MODAL");
 }
@@ -296,18 +297,18 @@ TEST_F(ProgramSettingTest, ColoursAndUpdateFileAreWrittenOnSaveAndAppliedAtOnce)
 
     w.show();
     prompter.colourAnswer(255); // red
-    QTest::mouseClick(w.ColorGridOddFront, Qt::LeftButton);
+    Click(w.ColorGridOddFront);
     prompter.colourAnswer(16711680); // pure blue
-    QTest::mouseClick(w.ColorGridOddBg, Qt::LeftButton);
+    Click(w.ColorGridOddBg);
     prompter.colourCancel();
-    QTest::mouseClick(w.ColorGridMaxFront, Qt::LeftButton);
+    Click(w.ColorGridMaxFront);
     EXPECT_EQ(prompter.colourCaptions(), QStringList({"Kombinasi Warna Huruf", "Warna Latar", "Warna Item Max Stock"}));
     EXPECT_EQ(prompter.colourInitials(), QList<int>({0, 12345, 255}));
     EXPECT_EQ(w.ColorGridOddBg->Colour(), QColor(0, 0, 255));
     w.ColorGridRow->selectAll();
     QTest::keyClicks(w.ColorGridRow, "4");
     w.nm_ip_sms->setText("10.1.1.1");
-    QTest::mouseClick(w.bt_ok, Qt::LeftButton);
+    Click(w.bt_ok);
 
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Tfr_template::TagOf(&w), 2);
@@ -351,10 +352,10 @@ TEST_F(ProgramSettingTest, CancelWritesNothing) {
     Tfr_ProgramSetting w;
     w.show();
     prompter.colourAnswer(255);
-    QTest::mouseClick(w.ColorGridSelectedBg, Qt::LeftButton);
+    Click(w.ColorGridSelectedBg);
     QTest::keyClicks(w.ColorGridRow, "5");
     QTest::keyClicks(w.nm_domain, "x.id");
-    QTest::mouseClick(w.bt_cancel, Qt::LeftButton);
+    Click(w.bt_cancel);
     EXPECT_FALSE(w.isVisible());
     EXPECT_NE(Tfr_template::TagOf(&w), 2);
     EXPECT_EQ(FileBytes(file), before);
@@ -403,7 +404,7 @@ TEST_F(ProgramSettingTest, FullOrReadOnlyFolderWarnsAndKeepsTheOldFiles) {
         Tfr_ProgramSetting w;
         w.show();
         w.nm_domain->setText("baru.id");
-        QTest::mouseClick(w.bt_ok, Qt::LeftButton);
+        Click(w.bt_ok);
         ASSERT_EQ(prompter.messages().size(), 1) << how;
         EXPECT_EQ(prompter.messages()[0].kind, 2) << how;
         EXPECT_TRUE(prompter.last().startsWith("Setting tidak dapat disimpan ke berkas " + unwritable.file("kivu.ini")))
@@ -413,9 +414,9 @@ TEST_F(ProgramSettingTest, FullOrReadOnlyFolderWarnsAndKeepsTheOldFiles) {
 
         // Profile actions tell the same and change nothing either.
         w.openEditor = typeAndSave("baru", "inti", nullptr);
-        QTest::mouseClick(w.bt_new, Qt::LeftButton);
+        Click(w.bt_new);
         prompter.answerYes();
-        QTest::mouseClick(w.bt_delete, Qt::LeftButton);
+        Click(w.bt_delete);
         EXPECT_EQ(prompter.messages().size(), 4) << how;
         EXPECT_EQ(prompter.messages()[1].kind, 2);
         EXPECT_EQ(prompter.messages()[3].kind, 2);
@@ -435,8 +436,9 @@ TEST_F(ProgramSettingTest, UpdateFileThatCannotBeWrittenPutsTheIniFileBack) {
     SetProgramPaths(unwritable.path(), file);
     ScriptedPrompter prompter;
     Tfr_ProgramSetting w;
+    w.show();
     w.nm_domain->setText("baru.id");
-    QTest::mouseClick(w.bt_ok, Qt::LeftButton);
+    Click(w.bt_ok);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.last().startsWith("Setting tidak dapat disimpan ke berkas " + unwritable.file("update.ini")))
         << prompter.last().toStdString();

@@ -103,7 +103,7 @@ TEST_F(SettingKoneksiTest, SaveChecksTheRequiredFieldsInOrder) {
         const QString kept = blank->text();
         blank->setText("   ");
         prompter.clear();
-        QTest::mouseClick(e.bt_save, Qt::LeftButton);
+        Click(e.bt_save);
         EXPECT_EQ(prompter.texts(), QStringList{"Semua field harap di isi dengan benar...!"})
             << blank->objectName().toStdString();
         EXPECT_EQ(prompter.messages()[0].kind, 2);
@@ -114,7 +114,7 @@ TEST_F(SettingKoneksiTest, SaveChecksTheRequiredFieldsInOrder) {
     // Two blank: the first in the check's order is the one focused (db_name_core before db_host_id).
     e.db_host_id->clear();
     e.db_name_core->clear();
-    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    Click(e.bt_save);
     EXPECT_EQ(QApplication::focusWidget(), e.db_name_core);
     e.db_host_id->setText("HO");
     e.db_name_core->setText("kivu");
@@ -122,7 +122,7 @@ TEST_F(SettingKoneksiTest, SaveChecksTheRequiredFieldsInOrder) {
     // Empty VPN host and account fields are fine; without the test box no connection is tried.
     prompter.clear();
     e.db_ip_vpn->clear();
-    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    Click(e.bt_save);
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.last().toStdString();
     EXPECT_EQ(Tfr_template::TagOf(&e), 2);
     EXPECT_FALSE(e.isVisible());
@@ -135,7 +135,7 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         Editor ed;
         Tfr_SettingKoneksi& e = ed.e;
         ed.fillServer(databaseName(), TestServer::user(), TestServer::password());
-        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        Click(e.bt_test);
         EXPECT_EQ(prompter.texts(), QStringList{kOpenedInClear});
         EXPECT_EQ(prompter.messages()[0].kind, 1);
         const QString name = e.TestConnectionName();
@@ -146,7 +146,7 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
 
         prompter.clear();
         e.db_password->setText("salah");
-        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        Click(e.bt_test);
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages()[0].kind, 1);
         // The server's reason follows, so a wrong password is told from an unreachable host.
@@ -156,7 +156,7 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         prompter.clear();
         e.db_password->setText(TestServer::password());
         e.db_port->setText("1");
-        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        Click(e.bt_test);
         EXPECT_TRUE(prompter.last().startsWith("Koneksi gagal, harap periksa kembali...!\r\n"))
             << prompter.last().toStdString();
         EXPECT_TRUE(prompter.last().contains("connect")) << prompter.last().toStdString();
@@ -173,18 +173,18 @@ TEST_F(SettingKoneksiTest, ConnectionTestUsesItsOwnConnectionAndTheStoredAccount
         e.db_username->clear();
         e.db_password->clear();
         e.EditedProfileSection = "KONEKSI_01";
-        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        Click(e.bt_test);
         EXPECT_EQ(prompter.texts(), QStringList{kOpenedInClear});
         // A profile with nothing stored uses an empty account, which the server refuses.
         prompter.clear();
         e.EditedProfileSection = "KONEKSI_09";
-        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        Click(e.bt_test);
         EXPECT_TRUE(prompter.last().startsWith("Koneksi gagal, harap periksa kembali...!\r\n"))
             << prompter.last().toStdString();
 
         // Closing the dialog removes the test connection.
         prompter.answerYes(); // it was changed: "Batalkan perubahan data ?" comes first
-        QTest::mouseClick(e.bt_cancel, Qt::LeftButton);
+        Click(e.bt_cancel);
         EXPECT_FALSE(e.isVisible());
         EXPECT_FALSE(QSqlDatabase::connectionNames().contains(name));
     }
@@ -223,7 +223,7 @@ TEST_F(SettingKoneksiTest, TestTellsWhetherTheConnectionIsEncrypted) {
         e.db_ssl_ca->selectAll();
         QTest::keyClick(e.db_ssl_ca, Qt::Key_Delete);
         QTest::keyClicks(e.db_ssl_ca, c.ca);
-        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        Click(e.bt_test);
         ASSERT_EQ(prompter.messages().size(), 1) << c.downs;
         EXPECT_TRUE(prompter.last().startsWith(c.says)) << c.downs << ": " << prompter.last().toStdString();
     }
@@ -236,7 +236,7 @@ TEST_F(SettingKoneksiTest, SaveTestsFirstWhenAskedAndPortMustBeANumber) {
     Editor ed;
     Tfr_SettingKoneksi& e = ed.e;
     ed.fillServer(databaseName(), TestServer::user(), "salah");
-    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    Click(e.bt_save);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.last().startsWith("Koneksi gagal, harap periksa kembali...!\r\n"))
         << prompter.last().toStdString();
@@ -250,7 +250,7 @@ TEST_F(SettingKoneksiTest, SaveTestsFirstWhenAskedAndPortMustBeANumber) {
         e.db_port->selectAll();
         QTest::keyClick(e.db_port, Qt::Key_Delete);
         QTest::keyClicks(e.db_port, port);
-        QTest::mouseClick(e.bt_test, Qt::LeftButton);
+        Click(e.bt_test);
         ASSERT_EQ(prompter.messages().size(), 1) << port;
         EXPECT_EQ(prompter.messages()[0].kind, 2) << port;
         EXPECT_EQ(prompter.last(), "Port harus diisi angka...!") << port;
@@ -260,7 +260,7 @@ TEST_F(SettingKoneksiTest, SaveTestsFirstWhenAskedAndPortMustBeANumber) {
     prompter.clear();
     e.db_port->setText(QString::number(TestServer::port()));
     e.db_password->setText(TestServer::password());
-    QTest::mouseClick(e.bt_save, Qt::LeftButton);
+    Click(e.bt_save);
     EXPECT_EQ(prompter.texts(), QStringList{kOpenedInClear});
     EXPECT_EQ(Tfr_template::TagOf(&e), 2);
     EXPECT_FALSE(e.isVisible());
@@ -276,7 +276,7 @@ TEST_F(SettingKoneksiTest, ClosingAChangedDialogAsksFirst) {
     QTest::keyClicks(e.con_name, "baru");
     EXPECT_EQ(Tfr_template::TagOf(&e), 1);
     prompter.answerNo();
-    QTest::mouseClick(e.bt_cancel, Qt::LeftButton);
+    Click(e.bt_cancel);
     EXPECT_EQ(prompter.texts(), QStringList{"Batalkan perubahan data ?"});
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(e.con_name->text(), "BARU");
@@ -290,7 +290,7 @@ TEST_F(SettingKoneksiTest, ClosingAChangedDialogAsksFirst) {
     Editor fresh;
     fresh.e.con_name->setText("ISI"); // the opener's filling
     Tfr_template::SetTag(&fresh.e, 0);
-    QTest::mouseClick(fresh.e.bt_cancel, Qt::LeftButton);
+    Click(fresh.e.bt_cancel);
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_FALSE(fresh.e.isVisible());
 }

@@ -44,7 +44,7 @@ protected:
             return server;
         };
         dialog.show();
-        QTest::mouseClick(dialog.bt_ok, Qt::LeftButton);
+        Click(dialog.bt_ok);
         const bool accepted = Tfr_template::TagOf(&dialog) == 2;
         EXPECT_EQ(accepted, !dialog.isVisible());
         if (accepted) {
@@ -175,7 +175,7 @@ TEST_F(WorkingDateTest, RefusalKeepsTheSessionDateAndEscLeavesTagZero) {
         return QDate(2027, 3, 13);
     };
     dialog.show();
-    QTest::mouseClick(dialog.bt_ok, Qt::LeftButton);
+    Click(dialog.bt_ok);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(SessionDate, QDate(2026, 12, 5));
     QTest::keyClick(dialog.tgl, Qt::Key_Escape);
@@ -191,7 +191,7 @@ TEST_F(WorkingDateTest, MalformedClosingDateIsReportedAndTheDialogStaysOpen) {
         return QDate(2027, 3, 11);
     };
     dialog.show();
-    QTest::mouseClick(dialog.bt_ok, Qt::LeftButton);
+    Click(dialog.bt_ok);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].kind, 0);
     EXPECT_TRUE(dialog.isVisible());

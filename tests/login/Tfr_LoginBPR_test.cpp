@@ -49,11 +49,12 @@ struct LoginWindow {
         w.openConsole = [this](const QString& caption) {
             consoleCaptions << caption;
         };
+        w.show();
     }
     void attempt(const QString& user, const QString& password) {
         w.log_user->setText(user);
         w.log_password->setText(password);
-        QTest::mouseClick(w.bt_ok, Qt::LeftButton);
+        Click(w.bt_ok);
     }
     bool ended() const { return !ends.isEmpty(); }
 };
@@ -147,7 +148,7 @@ TEST_F(LoginTest, LoginNameIsLowerCasedAndCtrlKeysToggleHiddenControls) {
     EXPECT_TRUE(l.w.bt_config->isVisibleTo(&l.w));
     QTest::keyClick(l.w.log_user, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_TRUE(l.w.titleStrip->isVisibleTo(&l.w));
-    QTest::mouseClick(l.w.titleStripClose, Qt::LeftButton);
+    Click(l.w.titleStripClose);
     EXPECT_FALSE(l.w.titleStrip->isVisibleTo(&l.w));
 }
 
@@ -350,7 +351,8 @@ TEST_F(LoginTest, EscInTheRealDateDialogEndsTheProgram) {
     });
     w.log_user->setText(kClerk);
     w.log_password->setText(kPassword);
-    w.bt_okClick();
+    w.show();
+    Click(w.bt_ok);
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(ends.isEmpty());
     EXPECT_EQ(registrations(), 0);
@@ -409,7 +411,7 @@ TEST_F(LoginTest, CheckUpdateTellsWhatItFoundOrWhyItCouldNotLook) {
     ScriptedPrompter prompter;
     LoginWindow l;
     l.w.cb_db->setCurrentIndex(1);
-    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
+    Click(l.w.bt_cek_update);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].kind, 2);
     EXPECT_TRUE(
@@ -429,14 +431,14 @@ TEST_F(LoginTest, CheckUpdateTellsWhatItFoundOrWhyItCouldNotLook) {
         {nullptr, "", 1, "Versi terbaru belum tercatat di database."},
     };
     l.w.cb_db->setCurrentIndex(0);
-    QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton); // connects, so the cases can set the parameter
+    Click(l.w.bt_cek_update); // connects, so the cases can set the parameter
     for (const Case& c : cases) {
         prompter.clear();
         dm_bpr1().ExecSqlRaise("DELETE FROM " + Tdm_bpr1::Table("parameter") + " WHERE id = 'LAST_VERSION_KIVU'");
         if (c.lastVersion)
             dm_bpr1().WriteParameter("LAST_VERSION_KIVU", c.lastVersion);
         IniWriteString(IniFilePath, "Configuration", "WebHost", c.webHost);
-        QTest::mouseClick(l.w.bt_cek_update, Qt::LeftButton);
+        Click(l.w.bt_cek_update);
         ASSERT_EQ(prompter.messages().size(), 1) << c.says;
         EXPECT_EQ(prompter.messages()[0].kind, c.kind) << c.says;
         const QString text = prompter.last();
@@ -546,7 +548,8 @@ TEST_F(LoginTest, LoginNameIgnoresCaseButNotAccents) {
     LoginWindow l;
     l.w.log_user->setText("UJIKASIR");
     l.w.log_password->setText(kPassword);
-    l.w.bt_okClick();
+    l.w.show();
+    Click(l.w.bt_ok);
     EXPECT_EQ(l.consoleCaptions.size(), 1) << prompter.last().toStdString();
     EXPECT_EQ(SessionUserId, scalar("SELECT user_id FROM `user` WHERE `user` = 'ujikasir'"));
 }

@@ -1,4 +1,5 @@
 #include "support/ScriptedPrompter.h"
+#include "support/TestWindows.h"
 
 #include "ui/ColourSelect.h"
 #include "ui/QtPrompter.h"
@@ -42,13 +43,14 @@ TEST(ColourChoice, PickerAsksThePrompterAndKeepsItsValueOnCancel) {
     ScriptedPrompter prompter;
     ColourSelect picker("Warna Item Terpilih");
     picker.SetValue(255);
+    picker.show();
     EXPECT_EQ(picker.Colour(), QColor(255, 0, 0));
     prompter.colourAnswer(32768);
-    QTest::mouseClick(&picker, Qt::LeftButton);
+    Click(&picker);
     EXPECT_EQ(picker.Value(), 32768);
     EXPECT_EQ(picker.Colour(), QColor(0, 128, 0));
     prompter.colourCancel();
-    QTest::mouseClick(&picker, Qt::LeftButton);
+    Click(&picker);
     EXPECT_EQ(picker.Value(), 32768);
     EXPECT_EQ(prompter.colourCaptions(), QStringList({"Warna Item Terpilih", "Warna Item Terpilih"}));
     EXPECT_EQ(prompter.colourInitials(), QList<int>({255, 32768}));
