@@ -27,6 +27,13 @@ protected:
                       "'-')) ORDER BY id SEPARATOR ' ') FROM kivu_riwayat WHERE aksi = '" +
                       aksi + "'");
     }
+    // The list window of the demo week, open and active as the console leaves it.
+    static void openWeek(Tfr_ReportList& list) {
+        list.PeriodStart = QDate(2026, 12, 5);
+        list.PeriodEnd = QDate(2026, 12, 11);
+        ShowActive(&list);
+        list.FormActivate();
+    }
     // Tambah of customer T0001 through the LQ003-A list window and its entry dialog.
     static void tambahLq003(Tfr_FormKivuLQ003& list, double nominal) {
         OnNextWindow<Tfr_EntryFormKivuLQ003>([nominal](Tfr_EntryFormKivuLQ003* e) {
@@ -120,10 +127,7 @@ TEST_F(RowHistory, EditOfTwoAmountsShowsTwoRowsUnderF7) {
 TEST_F(RowHistory, TambahDeleteAndFillKeepTheirRows) {
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
-    list.PeriodStart = QDate(2026, 12, 5);
-    list.PeriodEnd = QDate(2026, 12, 11);
-    ShowActive(&list);
-    list.FormActivate();
+    openWeek(list);
     tambahLq003(list, 99.25);
     EXPECT_EQ(changes("Tambah"), "flag_detail:->D no_cif:->T0001 nama_nasabah:->SITI AMINAH no_identitas:->3310010101 "
                                  "jenis_dpk:->2 nominal:->99.25");
@@ -157,10 +161,7 @@ TEST_F(RowHistory, TambahDeleteAndFillKeepTheirRows) {
 TEST_F(RowHistory, ChangeWithoutItsHistoryIsRolledBack) {
     ScriptedPrompter prompter;
     Tfr_FormKivuLQ003 list;
-    list.PeriodStart = QDate(2026, 12, 5);
-    list.PeriodEnd = QDate(2026, 12, 11);
-    ShowActive(&list);
-    list.FormActivate();
+    openWeek(list);
     tambahLq003(list, 10);
     exec("RENAME TABLE kivu_riwayat TO kivu_riwayat_off");
     ScopedRepair repair({"RENAME TABLE kivu_riwayat_off TO kivu_riwayat"});
